@@ -1,0 +1,36 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Scene.h"
+#include "platform/render/FrameRenderer.h"
+
+namespace ilavi {
+
+void Engine::tick(float dt) {
+    if (!scene_.loaded()) scene_.load();
+    if (dt < 0) dt = 0;
+    scene_.time().advance(dt);
+
+    const double h = scene_.time().fixedDeltaTime();
+    accumulator_ += dt;
+    int steps = 0;
+    // The slack keeps a frame of exactly h from being one rounding error short of a step.
+    while (accumulator_ + 1e-9 >= h && h > 0) {
+        accumulator_ -= h;
+        if (steps++ >= kMaxFixedStepsPerFrame) continue;
+        scene_.fixedUpdateBehaviours();
+        physics_.step(scene_, static_cast<float>(h));
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+
+    if (PointerRouter* ui = scene_.uiRouter()) ui->routePointer();
+    physics_.routePointer(scene_);
+
+    scene_.updateBehaviours();
+    scene_.runSequences();
+    scene_.mainThread().drain();
+    scene_.removeDestroyed();
+}
+
+void Engine::draw(DrawList& out) { renderFrame(scene_, out); }
+
+}  // namespace ilavi

@@ -1,0 +1,66 @@
+// This frame's input: the primary pointer, touches, the wheel, the back key and typed text.
+// A backend fills it at the start of each frame; game code only reads it. Screen positions
+// are in pixels with the origin at the top left and y growing downwards.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace ilavi {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    long fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;  // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Backspace, Delete, Enter, Left, Right, Home, End, Tab };
+
+class Input {
+public:
+    // Reading (game code).
+    bool pointerDown() const { return pointerDown_; }  // went down this frame
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerUp() const { return pointerUp_; }      // went up this frame
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Mouse-wheel axis for this frame; positive zooms in. One wheel notch is 0.1.
+    float wheel() const { return wheel_; }
+    bool backKey() const { return backKey_; }           // pressed this frame (Escape / Android back)
+    const std::string& typedText() const { return typedText_; }  // UTF-8 typed this frame
+    bool keyDown(Key k) const;
+
+    // Filling (backends and tests).
+    // Starts a new frame: clears the edges, drops ended touches, marks the rest stationary.
+    void beginFrame();
+    void pointerPress(Vec2 p);
+    void pointerMove(Vec2 p);
+    void pointerRelease(Vec2 p);
+    void touchBegin(long id, Vec2 p);
+    void touchMove(long id, Vec2 p);
+    void touchEnd(long id, Vec2 p);
+    void addWheel(float amount) { wheel_ += amount; }
+    void pressBack() { backKey_ = true; }
+    void typeText(const std::string& utf8) { typedText_ += utf8; }
+    void pressKey(Key k) { keys_.push_back(k); }
+
+private:
+    Touch* findTouch(long id);
+
+    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    Vec2 pointerPosition_;
+    std::vector<Touch> touches_;
+    float wheel_ = 0;
+    bool backKey_ = false;
+    std::string typedText_;
+    std::vector<Key> keys_;
+};
+
+}  // namespace ilavi

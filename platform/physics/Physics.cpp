@@ -1,0 +1,56 @@
+#include "platform/physics/Physics.h"
+
+#include <vector>
+
+#include "platform/engine/Scene.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/HitShape.h"
+#include "platform/render/Camera.h"
+
+namespace ilavi {
+
+void Physics::step(Scene& scene, float h) {
+    std::vector<Body*> bodies;
+    scene.forEachActiveObject([&](GameObject& o) {
+        if (auto* b = o.getComponent<Body>()) bodies.push_back(b);
+    });
+    for (Body* b : bodies) b->integrate(h);
+}
+
+HitShape* Physics::shapeAt(Scene& scene, Vec2 world) {
+    HitShape* best = nullptr;
+    scene.forEachActiveObject([&](GameObject& o) {
+        auto* s = o.getComponent<HitShape>();
+        if (!s || !s->enabled) return;
+        if (best && s->order < best->order) return;
+        if (s->containsWorldPoint(world)) best = s;
+    });
+    return best;
+}
+
+namespace {
+template <class Fn>
+void tellBehaviours(GameObject& o, Fn fn) {
+    for (Behaviour* b : o.getComponents<Behaviour>())
+        if (b->isActiveAndEnabled()) fn(*b);
+}
+}  // namespace
+
+void Physics::routePointer(Scene& scene) {
+    const Input& in = scene.input();
+    Camera* cam = scene.mainCamera();
+    if (in.pointerDown() && cam) {
+        Vec3 w = cam->screenToWorldPoint(in.pointerPosition());
+        HitShape* s = shapeAt(scene, {w.x, w.y});
+        pressedObject_ = s ? s->gameObject().id() : 0;
+        if (s) tellBehaviours(s->gameObject(), [](Behaviour& b) { b.onPointerDown(); });
+    }
+    if (in.pointerUp() && pressedObject_) {
+        GameObject* o = scene.objectById(pressedObject_);
+        pressedObject_ = 0;
+        if (o && !o->destroyed() && o->activeInHierarchy())
+            tellBehaviours(*o, [](Behaviour& b) { b.onPointerUp(); });
+    }
+}
+
+}  // namespace ilavi

@@ -1,0 +1,27 @@
+// The physics steps of a frame: integrating bodies and routing pointer presses to hit shapes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/Math.h"
+
+namespace ilavi {
+
+class Scene;
+class HitShape;
+
+class Physics {
+public:
+    // Moves every active body by one step of length h.
+    void step(Scene& scene, float h);
+    // Sends this frame's press to the topmost shape under the pointer, and the release of a
+    // press to the shape that took it.
+    void routePointer(Scene& scene);
+    // The topmost active shape under a world point, or nullptr.
+    static HitShape* shapeAt(Scene& scene, Vec2 world);
+
+private:
+    std::uint64_t pressedObject_ = 0;
+};
+
+}  // namespace ilavi
