@@ -1,0 +1,336 @@
+// Stored preferences on SQLite, with every value mirrored in memory so that a read never waits
+// on the disk.
+//
+// The store runs in WAL mode with synchronous=FULL: each write is one appended frame and one
+// fsync of the log before the call returns, so it survives the process being killed and also
+// a power cut. A rollback journal with FULL would be as safe but costs three or four fsyncs
+// per write (journal, database, journal removal), and writes happen on the main thread
+// whenever the player flips a setting. WAL's NORMAL level is not enough: it may lose the last
+// writes on power loss.
+#include "platform/storage/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unordered_map>
+#include <variant>
+
+namespace fs = std::filesystem;
+
+namespace ilavi {
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite";
+constexpr const char* kCorruptNotice = "Ayarlar okunamadı; varsayılanlarla başlandı.";
+constexpr const char* kUnavailableNotice = "Ayarlar kaydedilemiyor; bu oturumdaki değişiklikler saklanmayacak.";
+
+using Value = std::variant<int32_t, std::string>;
+
+enum class LoadResult { ok, corrupt, unavailable };
+
+// The file holds something that is not our store: moving it aside and starting over is right.
+// Anything else (locked by another copy of the game, no permission, disk errors) says nothing
+// about the content, so the file is left alone.
+bool meansCorrupt(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+    case SQLITE_ERROR:  // our own SQL only fails like this when the schema is not ours
+        return true;
+    default:
+        return false;
+    }
+}
+
+void syncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string utcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Keeps the unreadable store for inspection, with its log and shared-memory files renamed to
+// match so the three still belong together.
+bool moveAside(const fs::path& file) {
+    std::string base = file.string() + ".corrupt-" + utcStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    fs::rename(file, target, ec);
+    if (ec && fs::exists(file, ec)) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path side = file.string() + suffix;
+        if (fs::exists(side, ec)) {
+            fs::rename(side, target + suffix, ec);
+            if (ec) fs::remove(side, ec);
+        }
+    }
+    return true;
+}
+
+uintmax_t sizeOr0(const fs::path& p) {
+    std::error_code ec;
+    uintmax_t n = fs::file_size(p, ec);
+    return ec ? 0 : n;
+}
+
+// False only for a non-empty file we can read that does not start like a database. SQLite
+// would delete the log lying next to such a file; judging it first keeps the log for the copy
+// that is moved aside.
+bool mayBeDatabase(const fs::path& file) {
+    if (sizeOr0(file) == 0) return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true;  // let SQLite say why it cannot be opened
+    char magic[16] = {};
+    in.read(magic, sizeof magic);
+    return in.gcount() == sizeof magic && std::memcmp(magic, "SQLite format 3", sizeof magic) == 0;
+}
+
+}  // namespace
+
+struct Prefs::Impl {
+    std::unordered_map<std::string, Value> cache;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    std::string notice;
+    int lastRc = SQLITE_OK;
+
+    ~Impl() { close(); }
+
+    void close() {
+        sqlite3_finalize(put);
+        sqlite3_finalize(remove);
+        put = remove = nullptr;
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    void logFailure(const char* what, const std::string& key) const {
+        std::fprintf(stderr, "ilavi: prefs: %s \"%s\" failed: %s\n", what, key.c_str(),
+                     db ? sqlite3_errmsg(db) : "no store");
+    }
+
+    bool exec(const char* sql) {
+        lastRc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        return lastRc == SQLITE_OK;
+    }
+
+    // Runs a statement that yields one text row, such as a pragma.
+    bool queryText(const char* sql, std::string& out) {
+        sqlite3_stmt* stmt = nullptr;
+        lastRc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (lastRc == SQLITE_OK) {
+            lastRc = sqlite3_step(stmt);
+            if (lastRc == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(stmt, 0);
+                out = text ? reinterpret_cast<const char*>(text) : "";
+                lastRc = SQLITE_OK;
+            } else if (lastRc == SQLITE_DONE) {
+                out.clear();
+                lastRc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return lastRc == SQLITE_OK;
+    }
+
+    LoadResult failed() {
+        LoadResult r = meansCorrupt(lastRc) ? LoadResult::corrupt : LoadResult::unavailable;
+        close();
+        cache.clear();
+        return r;
+    }
+
+    LoadResult load(const fs::path& file) {
+        if (!mayBeDatabase(file)) {
+            lastRc = SQLITE_NOTADB;
+            return LoadResult::corrupt;
+        }
+        lastRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (lastRc != SQLITE_OK) return failed();
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+
+        std::string check;
+        if (!queryText("PRAGMA quick_check", check)) return failed();
+        if (check != "ok") {
+            lastRc = SQLITE_CORRUPT;
+            return failed();
+        }
+        // A database file is whole pages; a tail cut mid-page can pass the check above. With a
+        // non-empty log the file may legitimately lag behind, so only judge it alone.
+        std::string pageSize;
+        if (!queryText("PRAGMA page_size", pageSize)) return failed();
+        uintmax_t page = std::strtoull(pageSize.c_str(), nullptr, 10);
+        if (page > 0 && sizeOr0(file.string() + "-wal") == 0 && sizeOr0(file) % page != 0) {
+            lastRc = SQLITE_CORRUPT;
+            return failed();
+        }
+
+        std::string mode;
+        if (!queryText("PRAGMA journal_mode=WAL", mode)) return failed();
+        if (mode != "wal") {
+            std::fprintf(stderr, "ilavi: prefs: write-ahead log unavailable, using %s journal\n", mode.c_str());
+        }
+        // fullfsync matters only where fsync alone does not reach the platter (macOS).
+        if (!exec("PRAGMA synchronous=FULL; PRAGMA fullfsync=1; PRAGMA checkpoint_fullfsync=1")) return failed();
+        if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
+            return failed();
+        }
+
+        sqlite3_stmt* all = nullptr;
+        lastRc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &all, nullptr);
+        if (lastRc != SQLITE_OK) return failed();
+        while ((lastRc = sqlite3_step(all)) == SQLITE_ROW) {
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+            // Values of other kinds can only come from outside the game; they read as missing.
+            if (sqlite3_column_type(all, 1) == SQLITE_INTEGER) {
+                sqlite3_int64 v = sqlite3_column_int64(all, 1);
+                if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                    cache[std::move(key)] = static_cast<int32_t>(v);
+                }
+            } else if (sqlite3_column_type(all, 1) == SQLITE_TEXT) {
+                const unsigned char* text = sqlite3_column_text(all, 1);
+                int n = sqlite3_column_bytes(all, 1);
+                cache[std::move(key)] = std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
+            }
+        }
+        sqlite3_finalize(all);
+        if (lastRc != SQLITE_DONE) return failed();
+
+        lastRc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &put, nullptr);
+        if (lastRc != SQLITE_OK) return failed();
+        lastRc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr);
+        if (lastRc != SQLITE_OK) return failed();
+        return LoadResult::ok;
+    }
+
+    static int bindText(sqlite3_stmt* stmt, int index, const std::string& s) {
+        return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+    // One statement in autocommit mode: committed, and synced, when step returns.
+    void run(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) logFailure(what, key);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+    void write(const std::string& key, Value value) {
+        if (db) {
+            int rc = bindText(put, 1, key);
+            if (rc == SQLITE_OK) {
+                if (const int32_t* i = std::get_if<int32_t>(&value)) {
+                    rc = sqlite3_bind_int(put, 2, *i);
+                } else {
+                    rc = bindText(put, 2, std::get<std::string>(value));
+                }
+            }
+            if (rc == SQLITE_OK) {
+                run(put, "storing", key);
+            } else {
+                logFailure("storing", key);
+                sqlite3_clear_bindings(put);
+            }
+        }
+        cache[key] = std::move(value);
+    }
+};
+
+Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Prefs::~Prefs() = default;
+
+std::unique_ptr<Prefs> Prefs::open(const std::string& dataDir) {
+    auto impl = std::make_unique<Impl>();
+    fs::path dir(dataDir);
+    std::error_code ec;
+    bool dirExisted = fs::is_directory(dir, ec);
+    fs::create_directories(dir, ec);
+    if (!dirExisted && fs::is_directory(dir, ec)) {
+        syncDirectory(dir.has_parent_path() ? dir.parent_path() : fs::path("."));
+    }
+
+    fs::path file = dir / kFileName;
+    LoadResult result = impl->load(file);
+    if (result == LoadResult::corrupt) {
+        std::fprintf(stderr, "ilavi: prefs: store unreadable (%s), starting with defaults\n",
+                     sqlite3_errstr(impl->lastRc));
+        result = moveAside(file) ? impl->load(file) : LoadResult::unavailable;
+        impl->notice = result == LoadResult::ok ? kCorruptNotice : kUnavailableNotice;
+    } else if (result == LoadResult::unavailable) {
+        std::fprintf(stderr, "ilavi: prefs: cannot open store (%s), keeping settings in memory\n",
+                     sqlite3_errstr(impl->lastRc));
+        impl->notice = kUnavailableNotice;
+    }
+    if (result != LoadResult::ok) {
+        impl->close();
+        impl->cache.clear();
+    }
+    return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+}
+
+std::unique_ptr<Prefs> Prefs::openInMemory() {
+    return std::unique_ptr<Prefs>(new Prefs(std::make_unique<Impl>()));
+}
+
+int32_t Prefs::getInt(const std::string& key) const {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return 0;
+    const int32_t* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : 0;
+}
+
+std::string Prefs::getString(const std::string& key) const {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return {};
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string();
+}
+
+bool Prefs::hasKey(const std::string& key) const { return impl_->cache.count(key) != 0; }
+
+void Prefs::setInt(const std::string& key, int32_t value) { impl_->write(key, value); }
+
+void Prefs::setString(const std::string& key, const std::string& value) { impl_->write(key, value); }
+
+void Prefs::deleteKey(const std::string& key) {
+    if (impl_->db) {
+        if (Impl::bindText(impl_->remove, 1, key) == SQLITE_OK) {
+            impl_->run(impl_->remove, "deleting", key);
+        } else {
+            impl_->logFailure("deleting", key);
+        }
+    }
+    impl_->cache.erase(key);
+}
+
+std::string Prefs::openNotice() const { return impl_->notice; }
+
+bool Prefs::persistent() const { return impl_->db != nullptr; }
+
+}  // namespace ilavi

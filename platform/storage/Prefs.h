@@ -1,0 +1,51 @@
+// Stored preferences: the player's settings and local best records, kept by key in the data
+// folder. Reads come from memory; every write is on disk before the call returns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ilavi {
+
+// A key holds one value, either a 32-bit integer or a string; writing one kind replaces the
+// other. Reading a missing key, or a key that holds the other kind, yields 0 or "".
+// Keys and strings are UTF-8 of any content. Main thread only.
+class Prefs {
+public:
+    // Opens (or creates) `prefs.sqlite` in dataDir, creating the folder if needed. Never fails:
+    // a corrupt store is moved aside as `prefs.sqlite.corrupt-<UTC time>` and a fresh one is
+    // used; a store that cannot be opened at all leaves the file alone and keeps this session's
+    // values in memory only. Either way openNotice() says so.
+    static std::unique_ptr<Prefs> open(const std::string& dataDir);
+
+    // A store that lives in memory only, for tests and tools.
+    static std::unique_ptr<Prefs> openInMemory();
+
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    int32_t getInt(const std::string& key) const;
+    std::string getString(const std::string& key) const;
+    bool hasKey(const std::string& key) const;
+
+    // Writes go straight to disk. Should the disk refuse a write, the value still holds for
+    // the rest of the session and the failure is logged.
+    void setInt(const std::string& key, int32_t value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteKey(const std::string& key);
+
+    // Empty, or a short Turkish sentence for the player when the store could not be used as is.
+    std::string openNotice() const;
+
+    // True when values are written to disk (false for openInMemory and after a failed open).
+    bool persistent() const;
+
+private:
+    struct Impl;
+    explicit Prefs(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ilavi

@@ -1,0 +1,26 @@
+// System services for tests: records what the game asked for and answers what the test says.
+#pragma once
+
+#include "platform/system/SystemServices.h"
+
+#include <string>
+#include <vector>
+
+namespace ilavi {
+
+class FakeSystem : public SystemServices {
+public:
+    bool openUrl(const std::string& url) override {
+        openedUrls.push_back(url);
+        return true;
+    }
+    void requestQuit() override { quit = true; }
+    bool quitRequested() const override { return quit; }
+    bool networkReachable() override { return reachable; }
+
+    std::vector<std::string> openedUrls;  // every address passed to openUrl, in order
+    bool quit = false;
+    bool reachable = true;
+};
+
+}  // namespace ilavi

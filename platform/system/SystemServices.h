@@ -1,0 +1,25 @@
+// What the game asks of the device beyond the scene: open a web page, quit, and whether the
+// network is reachable. DesktopSystem is the real one, FakeSystem the one tests use.
+#pragma once
+
+#include <string>
+
+namespace ilavi {
+
+class SystemServices {
+public:
+    virtual ~SystemServices() = default;
+
+    // Hands an http://, https:// or file:// address to the system's default handler without
+    // waiting for it. False when the address is refused or the handler could not be started.
+    virtual bool openUrl(const std::string& url) = 0;
+
+    // Asks the main loop to end after the current frame.
+    virtual void requestQuit() = 0;
+    virtual bool quitRequested() const = 0;
+
+    // Whether the device has any network it could reach the leaderboard through right now.
+    virtual bool networkReachable() = 0;
+};
+
+}  // namespace ilavi
