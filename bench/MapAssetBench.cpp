@@ -1,0 +1,21 @@
+// Reading the whole map asset from disk, as the game does once at start-up.
+#include "map/MapAsset.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_LoadMapAsset(benchmark::State& state) {
+    const std::string path = ilavi::defaultMapAssetPath();
+    for (auto _ : state) {
+        auto asset = ilavi::loadMapAsset(path);
+        if (!asset) {
+            state.SkipWithError("map asset missing or damaged");
+            break;
+        }
+        benchmark::DoNotOptimize(asset);
+    }
+}
+BENCHMARK(BM_LoadMapAsset)->Unit(benchmark::kMillisecond);
+
+}  // namespace
