@@ -36,6 +36,10 @@ public:
     bool backKey() const { return backKey_; }           // pressed this frame (Escape / Android back)
     const std::string& typedText() const { return typedText_; }  // UTF-8 typed this frame
     bool keyDown(Key k) const;
+    // Whether a text field has focus and wants typed text (on a phone: the on-screen keyboard).
+    // The UI sets it and it stays until changed; the backend follows it after every frame.
+    bool textInputWanted() const { return textInputWanted_; }
+    void setTextInputWanted(bool on) { textInputWanted_ = on; }
 
     // Filling (backends and tests).
     // Starts a new frame: clears the edges, drops ended touches, marks the rest stationary.
@@ -61,6 +65,7 @@ private:
     bool backKey_ = false;
     std::string typedText_;
     std::vector<Key> keys_;
+    bool textInputWanted_ = false;
 };
 
 }  // namespace ilavi
