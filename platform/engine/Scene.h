@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,16 @@ public:
     void addOverlay(OverlayPainter* p) { overlays_.push_back(p); }
     void removeOverlay(OverlayPainter* p);
 
+    // Services the scene's owner provides (stored preferences, the database, system services):
+    // registered by the app or the test harness, reached by behaviours through their scene.
+    template <class T>
+    void setService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     // Calls fn for every active object in hierarchy order (parents before children).
     template <class Fn>
     void forEachActiveObject(Fn&& fn) const {
@@ -137,6 +148,7 @@ private:
     const TextMetrics* textMetrics_ = nullptr;
     PointerRouter* uiRouter_ = nullptr;
     std::vector<OverlayPainter*> overlays_;
+    std::unordered_map<std::type_index, void*> services_;
 };
 
 }  // namespace ilavi

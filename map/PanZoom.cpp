@@ -1,0 +1,143 @@
+#include "map/PanZoom.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/HitShape.h"
+#include "platform/render/Camera.h"
+#include "shell/BackgroundScript.h"
+#include "shell/GameManager.h"
+
+namespace ilavi {
+
+namespace {
+Camera& camera(const PanZoom& p) { return *p.scene().mainCamera(); }
+BoxCollider* mapBox() {
+    GameManager* gm = GameManager::instance;
+    return gm && gm->map ? gm->map->getComponent<BoxCollider>() : nullptr;
+}
+}  // namespace
+
+float PanZoom::aspect() const {
+    return static_cast<float>(scene().screenWidth()) / static_cast<float>(scene().screenHeight());
+}
+
+Vec3 PanZoom::worldAt(Vec2 screen) const { return camera(*this).screenToWorldPoint(screen); }
+Vec3 PanZoom::worldUnderPointer() const { return worldAt(scene().input().pointerPosition()); }
+
+void PanZoom::start() {
+    BoxCollider* box = mapBox();
+    if (!box) return;
+    Rect b = box->worldBounds();
+    float W = b.w, H = b.h;
+    zoomMax = std::min(H * 0.5f, W / (2 * aspect()));
+    setCameraToStartState();
+    box->size = {2 * zoomMax * aspect(), 2 * zoomMax};
+    if (GameManager::instance->backgroundScript) GameManager::instance->backgroundScript->scaleBackground();
+    GameManager::instance->map->setActive(false);
+    panAndZoomOn = false;
+}
+
+void PanZoom::setCameraToStartState() {
+    Camera& cam = camera(*this);
+    cam.orthographicSize = zoomMax;
+    Vec3 mapPos = GameManager::instance && GameManager::instance->map
+                      ? GameManager::instance->map->transform().position()
+                      : Vec3{};
+    Vec3 p = cam.transform().position();
+    cam.transform().setPosition({mapPos.x, mapPos.y, p.z});
+    positions.clear();
+    times.clear();
+}
+
+void PanZoom::zoom(Vec3 zoomTowards, float increment) {
+    Camera& cam = camera(*this);
+    float s = cam.orthographicSize;
+    if (s != zoomMin && s != zoomMax) {
+        Vec3 p = cam.transform().position();
+        float k = increment / s;
+        cam.transform().setPosition({p.x + (zoomTowards.x - p.x) * k, p.y + (zoomTowards.y - p.y) * k, p.z});
+    }
+    cam.orthographicSize = std::clamp(cam.orthographicSize - increment, zoomMin, zoomMax);
+}
+
+Vec2 PanZoom::limits() const {
+    BoxCollider* box = mapBox();
+    Rect b = box ? box->worldBounds() : Rect{};
+    float s = camera(*this).orthographicSize;
+    return {b.w / 2 - s * aspect(), b.h / 2 - s};
+}
+
+void PanZoom::clampToLimits() {
+    Camera& cam = camera(*this);
+    Vec2 lim = limits();
+    Vec3 p = cam.transform().position();
+    // std::clamp needs lo <= hi; a view larger than the box pins the camera to the centre.
+    auto clampSym = [](float v, float l) { return l <= 0 ? 0.0f : std::clamp(v, -l, l); };
+    cam.transform().setPosition({clampSym(p.x, lim.x), clampSym(p.y, lim.y), p.z});
+}
+
+void PanZoom::update() {
+    if (!panAndZoomOn) return;
+    const Input& in = scene().input();
+    Camera& cam = camera(*this);
+    float now = scene().time().time();
+
+    zoom(worldUnderPointer(), in.wheel() * 3);
+
+    if (in.touchCount() == 2) {
+        const Touch& t0 = in.touch(0);
+        const Touch& t1 = in.touch(1);
+        Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
+        float increment = ((t0.position - t1.position).length() - (p0 - p1).length()) * 0.01f * zoomSpeed;
+        Vec3 w0 = worldAt(t0.position), w1 = worldAt(t1.position);
+        zoom({(w0.x + w1.x) / 2, (w0.y + w1.y) / 2, (w0.z + w1.z) / 2}, increment);
+        if (t0.phase == TouchPhase::Began || t1.phase == TouchPhase::Began) touchStart = worldUnderPointer();
+    }
+
+    if (in.pointerDown()) {
+        if (Body* body = gameObject().getComponent<Body>()) body->velocity = {};
+        touchStart = worldUnderPointer();
+        positions = {};
+        times = {};
+        positions.push_back(cam.transform().position());
+        times.push_back(now);
+    }
+
+    if (in.pointerHeld()) {
+        Vec3 w = worldUnderPointer();
+        Vec3 p = cam.transform().position();
+        cam.transform().setPosition({p.x + touchStart.x - w.x, p.y + touchStart.y - w.y, p.z});
+        positions.push_back(cam.transform().position());
+        times.push_back(now);
+        while (!times.empty() && times.front() < now - 0.1f) {
+            times.pop_front();
+            positions.pop_front();
+        }
+    }
+
+    clampToLimits();
+
+    if (in.pointerUp() && !positions.empty() && !times.empty()) {
+        Vec2 lim = limits();
+        Vec3 p = cam.transform().position();
+        Vec2 v{};
+        float dt = now - times.front();
+        if (dt > 0) v = Vec2{p.x - positions.front().x, p.y - positions.front().y} / dt;
+        if (!(p.x > -lim.x && p.x < lim.x)) v.x = 0;
+        if (!(p.y > -lim.y && p.y < lim.y)) v.y = 0;
+        Vec2 force = Vec2{std::clamp(v.x, -30.0f, 30.0f), std::clamp(v.y, -30.0f, 30.0f)} * adjustmentFloat;
+        if (Body* body = gameObject().getComponent<Body>()) body->addForce(force, ForceMode::Force);
+    }
+
+    if (in.touchCount() == 2) {
+        const Touch& t0 = in.touch(0);
+        const Touch& t1 = in.touch(1);
+        if (t0.phase == TouchPhase::Ended) touchStart = worldAt(t1.position);
+        if (t1.phase == TouchPhase::Ended) touchStart = worldAt(t0.position);
+    }
+}
+
+}  // namespace ilavi

@@ -1,0 +1,43 @@
+// Moves the main camera over the map: drag to pan (the map point under the pointer stays under
+// it), pinch and wheel to zoom towards the fingers or the pointer, a fling that glides on the
+// camera's body, and a clamp that keeps the view inside the map box every frame.
+#pragma once
+
+#include <deque>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace ilavi {
+
+class PanZoom : public Behaviour {
+public:
+    float adjustmentFloat = 1;
+    float zoomMin = 1;
+    float zoomMax = 5;
+    float zoomSpeed = 1;
+    float buttonZoomSpeed = 1;
+    std::deque<Vec3> positions;
+    bool panAndZoomOn = false;
+
+    void start() override;
+    void update() override;
+
+    // Whole map in view, camera over the map object, drag samples dropped.
+    void setCameraToStartState();
+    // One zoom step towards a world point; positive increments zoom in.
+    void zoom(Vec3 zoomTowards, float increment);
+    // Holds the camera inside the pan limits of the current view size.
+    void clampToLimits();
+
+private:
+    Vec3 worldUnderPointer() const;
+    Vec3 worldAt(Vec2 screen) const;
+    float aspect() const;
+    Vec2 limits() const;
+
+    Vec3 touchStart;
+    std::deque<float> times;
+};
+
+}  // namespace ilavi

@@ -1,0 +1,48 @@
+#include "map/cityScript.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "shell/GameManager.h"
+#include "shell/ModeBehaviour.h"
+
+namespace ilavi {
+
+namespace {
+Vec3 cameraPosition(const Scene& scene) {
+    Camera* cam = scene.mainCamera();
+    return cam ? cam->transform().position() : Vec3{};
+}
+}  // namespace
+
+void cityScript::start() { cityNo = gameObject().siblingIndex(); }
+
+void cityScript::onPointerDown() { firstCamPosition = cameraPosition(scene()); }
+
+void cityScript::onPointerUp() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->isMapClickable || !isCityClickable) return;
+    Vec3 now = cameraPosition(scene());
+    Vec3 d = now - firstCamPosition;
+    // The float nearest to 1e-10: the camera moved less than 0.00001 units.
+    if (d.x * d.x + d.y * d.y + d.z * d.z < 9.99999944e-11f) {
+        if (gm->script) gm->script->cityClicked(cityNo);
+    }
+}
+
+void cityScript::destroy() { scene().destroy(gameObject()); }
+
+Sequence cityScript::wrongChoiceAnim() {
+    SpriteRenderer* sprite = gameObject().getComponent<SpriteRenderer>();
+    return Sequence()
+        .then([sprite] {
+            if (sprite) sprite->color = colors::red;
+        })
+        .wait(0.2f)
+        .then([sprite] {
+            if (sprite && GameManager::instance) sprite->color = GameManager::instance->firstColor;
+        });
+}
+
+}  // namespace ilavi

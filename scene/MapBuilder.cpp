@@ -1,0 +1,47 @@
+#include "scene/MapBuilder.h"
+
+#include <memory>
+
+#include "map/cityScript.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/HitShape.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scene/Theme.h"
+
+namespace ilavi {
+
+GameObject& buildMap(Scene& scene, const MapAsset& asset) {
+    GameObject& map = scene.createObject("map");
+    auto& box = map.addComponent<BoxCollider>();
+    box.size = {theme::mapBoxWidth, theme::mapBoxHeight};
+    for (const ProvinceShape& p : asset.provinces) {
+        GameObject& shape = scene.createObject(p.name, &map);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->triangles = p.triangles;
+        for (const auto& polygon : p.polygons)
+            for (const auto& ring : polygon) mesh->outlines.push_back(ring);
+        mesh->computeBounds();
+        auto& sprite = shape.addComponent<SpriteRenderer>();
+        sprite.sprite.mesh = std::move(mesh);
+        sprite.color = theme::provinceBase;
+        sprite.outlineColor = theme::provinceBorder;
+        sprite.outlineWidth = theme::provinceBorderPx;
+        sprite.sortingOrder = 10;
+
+        auto& hit = shape.addComponent<HitShape>();
+        for (const auto& polygon : p.polygons)
+            for (const auto& ring : polygon) hit.shape.rings.push_back(ring);
+        hit.shape.computeBounds();
+
+        auto& city = shape.addComponent<cityScript>();
+        city.cityName = p.name;
+        city.region = p.region;
+        city.phoneCode = p.phoneCode;
+        city.population = p.population;
+        city.area = p.area;
+        city.famousWith = p.famousWith;
+    }
+    return map;
+}
+
+}  // namespace ilavi

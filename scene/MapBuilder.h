@@ -1,0 +1,14 @@
+// Builds the map object from the map asset: 81 province shapes in plate order, each with its
+// sprite, hit shape and cityScript, and the map box the camera is bounded by.
+#pragma once
+
+#include "map/MapAsset.h"
+
+namespace ilavi {
+
+class Scene;
+class GameObject;
+
+GameObject& buildMap(Scene& scene, const MapAsset& asset);
+
+}  // namespace ilavi

@@ -1,0 +1,57 @@
+// The game's one look: colours, type sizes and touch sizes on the 1920×1080 reference canvas.
+// Every screen takes its values from here.
+#pragma once
+
+#include "platform/engine/Math.h"
+
+namespace ilavi::theme {
+
+// Map
+inline const Color provinceBase = Color::rgb(0xF2E6C9);
+inline const Color provinceBorder = Color::rgb(0x5A4A3A);
+inline constexpr float provinceBorderPx = 1.5f;  // at 1080 px of screen height
+inline const Color seaDeep = Color::rgb(0x123456);
+// The map box: the country (about 20 units wide) with a little sea on both ends; tall enough
+// that a 4:3 screen still shows the whole width.
+inline constexpr float mapBoxWidth = 23.0f;
+inline constexpr float mapBoxHeight = 18.0f;
+
+// Panels and buttons
+inline const Color panel = Color::rgb(0x101418, 0.8f);
+inline const Color panelEdge = Color::rgb(0xFFFFFF, 0.12f);
+inline constexpr float panelRadius = 24;
+inline constexpr float buttonRadius = 20;
+inline const Color primary = Color::rgb(0xE0892F);
+inline const Color primaryText = Color::rgb(0x1A1A1A);
+inline const Color secondary = Color::rgb(0x2B3A48);
+inline const Color secondaryText = Color::rgb(0xF5F5F5);
+inline const Color bodyText = Color::rgb(0xF5F5F5);
+inline const Color infoOrange = Color::rgb(0xFF8C00);
+
+// Type (pixels on the reference canvas)
+inline constexpr float titleSize = 72;
+inline constexpr float promptSize = 64;
+inline constexpr float verdictSize = 56;
+inline constexpr float buttonTextSize = 40;
+inline constexpr float bodySize = 34;
+inline constexpr float smallSize = 28;
+
+// Touch
+inline constexpr float touchMin = 96;
+inline constexpr float touchGap = 24;
+
+// Regions (a palette colour-blind players can tell apart)
+inline const Color regionIcAnadolu = Color::rgb(0xE69F00);
+inline const Color regionKaradeniz = Color::rgb(0x009E73);
+inline const Color regionMarmara = Color::rgb(0x56B4E9);
+inline const Color regionEge = Color::rgb(0x0072B2);
+inline const Color regionAkdeniz = Color::rgb(0xF0E442);
+inline const Color regionDoguAnadolu = Color::rgb(0xD55E00);
+inline const Color regionGuneydoguAnadolu = Color::rgb(0xCC79A7);
+
+// Backgrounds: top and bottom of each sea gradient
+inline const Color bgGreenTop = Color::rgb(0x2E6B4F), bgGreenBottom = Color::rgb(0x174232);
+inline const Color bgBlueTop = Color::rgb(0x2C5F8A), bgBlueBottom = Color::rgb(0x123456);
+inline const Color bgGreyTop = Color::rgb(0x5B6470), bgGreyBottom = Color::rgb(0x2E333A);
+
+}  // namespace ilavi::theme

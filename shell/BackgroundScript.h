@@ -1,0 +1,47 @@
+// The background picture the player chose (green, blue or grey sea), fitted to the camera's
+// view together with the country outline shown on the menu.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/render/Sprite.h"
+
+namespace ilavi {
+
+class GameObject;
+
+class BackgroundScript : public Behaviour {
+public:
+    bool KeepAspectRatio = false;
+    int backgroundNo = 0;
+    GameObject* outline = nullptr;
+    Sprite background1;
+    Sprite background2;
+    Sprite background3;
+
+    void start() override;
+    // Shows the picture of backgroundNo (1, 2 or 3); any other number leaves the picture alone.
+    void setBackground();
+    void scaleBackground();
+    void scaleOutline();
+};
+
+// The settings' handler for one background choice: applies and stores its own number.
+class changeBackground : public Behaviour {
+public:
+    int spriteNo = 1;
+    void setBackground();
+};
+
+// Resets its object's animation and hides the object (the end of a closing animation).
+class disableActive : public Behaviour {
+public:
+    void disbleActive();
+};
+
+// Plays the object's "buttonAnimation" each time the object becomes active.
+class startAnimOnEnabled : public Behaviour {
+public:
+    void onEnable() override;
+};
+
+}  // namespace ilavi

@@ -1,0 +1,62 @@
+// The scene-wide game controller: the map, the three modes, the shared play flags, the base
+// colour of the provinces, the sounds and mode titles, and the running mode (script).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace ilavi {
+
+class GameObject;
+class ModeBehaviour;
+class DatabaseHandler;
+class BackgroundScript;
+struct AudioClip;
+
+class GameManager : public Behaviour {
+public:
+    ~GameManager() override;
+
+    static GameManager* instance;
+
+    GameObject* GAMEMODE_Selection = nullptr;
+    GameObject* GAMEMODE_Elimination = nullptr;
+    GameObject* GAMEMODE_ViewMap = nullptr;
+    std::array<std::string, 6> gameModesFind;
+    std::array<std::string, 2> gameModesElimination;
+    float colorChangeSpeed = 1;
+    GameObject* map = nullptr;
+    bool isZoomButtonsActive = true;
+    bool isMapClickable = false;
+    Color firstColor;
+    int gameMode = 0;
+    ModeBehaviour* script = nullptr;
+    DatabaseHandler* databaseHandler = nullptr;
+    BackgroundScript* backgroundScript = nullptr;
+    std::string firstUsername;
+    std::shared_ptr<const AudioClip> correctSound;
+    std::shared_ptr<const AudioClip> wrongSound;
+
+    void awake() override;
+    void start() override;
+
+    // Starts a mode: 0 the map explorer, 1 the find mode, 2 the elimination mode.
+    void startGame(int category, int gameMode);
+    // Checks the network and writes the leaderboard's loading label accordingly.
+    void CheckInternetConnection(GameObject* loadingText);
+};
+
+// A menu button that starts one mode.
+class StartGameButton : public Behaviour {
+public:
+    int category = 0;
+    int mode = 0;
+
+    void buttonPressed();
+};
+
+}  // namespace ilavi
