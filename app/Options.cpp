@@ -1,0 +1,180 @@
+#include "app/Options.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/system/DesktopSystem.h"
+
+namespace ilavi {
+
+namespace {
+
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
+template <class Int>
+bool parseInt(std::string_view s, Int& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseWindow(std::string_view s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w >= kMinWindowSide &&
+           h >= kMinWindowSide && w <= kMaxWindowSide && h <= kMaxWindowSide;
+}
+
+bool isWebAddress(std::string_view url) {
+    auto starts = [&](std::string_view p) {
+        if (url.size() <= p.size()) return false;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    return (starts("https://") || starts("http://")) && DesktopSystem::isOpenableUrl(url);
+}
+
+struct Parser {
+    const std::vector<std::string>& args;
+    std::size_t i = 0;
+    std::string error;
+
+    // The value of the option at args[i]: after '=' or the next argument.
+    std::optional<std::string> value(const std::string& name, const std::optional<std::string>& inlineValue) {
+        if (inlineValue) return inlineValue;
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> processEnvironment(const std::string& name) {
+    if (const char* v = std::getenv(name.c_str())) return std::string(v);
+    return std::nullopt;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Environment& env) {
+    ParsedOptions out;
+    Options& o = out.options;
+    std::optional<std::string> url, auth;
+    Parser p{args, 0, {}};
+    auto fail = [&](std::string message) {
+        out.error = std::move(message);
+        return out;
+    };
+
+    for (; p.i < args.size(); ++p.i) {
+        std::string name = args[p.i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        auto flag = [&](bool& field) {
+            if (inlineValue) return false;
+            field = true;
+            return true;
+        };
+        auto text = [&](std::string& field) {
+            auto v = p.value(name, inlineValue);
+            if (!v) return false;
+            field = *v;
+            return true;
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!flag(o.help)) return fail(name + " takes no value");
+        } else if (name == "--fullscreen") {
+            if (!flag(o.fullscreen)) return fail(name + " takes no value");
+        } else if (name == "--headless") {
+            if (!flag(o.headless)) return fail(name + " takes no value");
+        } else if (name == "--data-dir") {
+            if (!text(o.dataDir)) return fail(p.error);
+            if (o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (name == "--database-url") {
+            std::string v;
+            if (!text(v)) return fail(p.error);
+            url = v;
+        } else if (name == "--database-auth") {
+            std::string v;
+            if (!text(v)) return fail(p.error);
+            auth = v;
+        } else if (name == "--privacy-url" || name == "--store-url") {
+            std::string v;
+            if (!text(v)) return fail(p.error);
+            if (!isWebAddress(v)) return fail(name + " needs an http:// or https:// address");
+            (name == "--privacy-url" ? o.privacyUrl : o.storeUrl) = v;
+        } else if (name == "--window") {
+            std::string v;
+            if (!text(v)) return fail(p.error);
+            if (!parseWindow(v, o.windowWidth, o.windowHeight))
+                return fail("--window needs WIDTHxHEIGHT with sides from " + std::to_string(kMinWindowSide) +
+                            " to " + std::to_string(kMaxWindowSide) + ", like 1280x720 (got \"" + v + "\")");
+        } else if (name == "--frames") {
+            std::string v;
+            if (!text(v)) return fail(p.error);
+            if (!parseInt(v, o.frames) || o.frames < 1)
+                return fail("--frames needs a whole number of frames, 1 or more (got \"" + v + "\")");
+        } else if (name == "--seed") {
+            std::string v;
+            std::uint64_t seed = 0;
+            if (!text(v)) return fail(p.error);
+            if (!parseInt(v, seed)) return fail("--seed needs a whole number, 0 or more (got \"" + v + "\")");
+            o.seed = seed;
+        } else if (name == "--script") {
+            if (!text(o.scriptFile)) return fail(p.error);
+            if (o.scriptFile.empty()) return fail("--script needs a file");
+        } else if (name == "--screenshot") {
+            if (!text(o.screenshotFile)) return fail(p.error);
+            if (o.screenshotFile.empty()) return fail("--screenshot needs a file");
+        } else if (name.starts_with("-")) {
+            return fail("unknown option " + name);
+        } else {
+            return fail("unexpected argument \"" + name + "\" (options start with --)");
+        }
+    }
+
+    if (!url) url = env("ILAVI_DATABASE_URL");
+    if (!auth) auth = env("ILAVI_DATABASE_AUTH");
+    o.databaseUrl = url.value_or("");
+    o.databaseAuth = auth.value_or("");
+    if (!o.databaseUrl.empty() && !isWebAddress(o.databaseUrl))
+        return fail("the database URL (--database-url or ILAVI_DATABASE_URL) needs an http:// or https:// address");
+    return out;
+}
+
+std::string optionsHelp() {
+    return R"(Usage: ilavi [options]
+İl Avı: find and explore Turkey's 81 provinces on the map.
+
+  --data-dir DIR         where preferences and the leaderboard outbox are kept
+                         (default: the system's data folder for the game)
+  --database-url URL     the hosted leaderboard (environment: ILAVI_DATABASE_URL);
+                         without it an embedded leaderboard is used
+  --database-auth TOKEN  the hosted leaderboard's token (environment: ILAVI_DATABASE_AUTH)
+  --window WxH           window size, like 1280x720 (the default); also the picture size
+                         of --headless
+  --fullscreen           fill the screen
+  --privacy-url URL      the privacy policy page the settings open
+  --store-url URL        the game's store page the settings open
+  --headless             run without a window or a display: 1/60 s of game time per frame
+  --frames N             stop after N frames
+  --script FILE          play the input script in FILE (see app/Script.h for the commands)
+  --screenshot FILE      write the last frame to FILE, PNG (or BMP when FILE ends in .bmp)
+  --seed N               make the game's random draws repeatable
+  --help                 show this
+
+Exit status: 0 done, 1 a script check failed or a file could not be written,
+2 a bad option or a bad script line.
+)";
+}
+
+}  // namespace ilavi

@@ -1,0 +1,46 @@
+// The program's command line: the command line wins over the environment, which wins over the
+// defaults. Parsing is pure (the environment comes in as a function) so it can be tested.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ilavi {
+
+struct Options {
+    std::string dataDir;       // empty: the system's data folder for the game
+    std::string databaseUrl;   // --database-url, else ILAVI_DATABASE_URL; empty: embedded leaderboard
+    std::string databaseAuth;  // --database-auth, else ILAVI_DATABASE_AUTH; a secret
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string privacyUrl;  // empty: the game's own
+    std::string storeUrl;    // empty: the game's own
+    bool headless = false;
+    int frames = 0;  // 0: no limit (a window runs until closed; --headless runs 1 without a script)
+    std::string scriptFile;
+    std::string screenshotFile;
+    std::optional<std::uint64_t> seed;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good; never contains the auth token
+    bool ok() const { return error.empty(); }
+};
+
+// Looks a variable up in the environment; nullopt when it is not set.
+using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+// Reads the arguments after the program's name.
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Environment& env);
+// The process's own environment.
+std::optional<std::string> processEnvironment(const std::string& name);
+// What --help prints.
+std::string optionsHelp();
+
+}  // namespace ilavi

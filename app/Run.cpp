@@ -1,0 +1,230 @@
+#include "app/Run.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "app/ScriptRunner.h"
+#include "platform/engine/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlPaths.h"
+#include "platform/sdl/SoftwareRenderer.h"
+#include "platform/system/DesktopSystem.h"
+#include "scene/GameScene.h"
+
+namespace ilavi {
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// Takes the scene's text metrics back before the fonts behind them go.
+class MetricsInstall {
+public:
+    MetricsInstall(Scene& scene, const TextMetrics* metrics) : scene_(scene) { scene_.setTextMetrics(metrics); }
+    ~MetricsInstall() { scene_.setTextMetrics(nullptr); }
+    MetricsInstall(const MetricsInstall&) = delete;
+    MetricsInstall& operator=(const MetricsInstall&) = delete;
+
+private:
+    Scene& scene_;
+};
+
+class HeadlessHost : public ScriptHost {
+public:
+    HeadlessHost(HeadlessBackend& backend, std::shared_ptr<const FontLibrary> fonts)
+        : backend_(backend), fonts_(std::move(fonts)) {}
+
+    bool screenshot(const std::string& path, std::string& error) override {
+        Scene& scene = backend_.scene();
+        if (!picture_)
+            picture_ = std::make_unique<SoftwareRenderer>(scene.screenWidth(), scene.screenHeight(), fonts_);
+        picture_->resize(scene.screenWidth(), scene.screenHeight());
+        if (!picture_->ok()) {
+            error = "cannot make a picture of " + std::to_string(scene.screenWidth()) + "x" +
+                    std::to_string(scene.screenHeight());
+            return false;
+        }
+        backend_.engine().draw(list_);
+        picture_->render(list_);
+        return picture_->save(path, error);
+    }
+    void setScreenSize(int w, int h) override { backend_.setScreenSize(w, h); }
+
+private:
+    HeadlessBackend& backend_;
+    std::shared_ptr<const FontLibrary> fonts_;
+    std::unique_ptr<SoftwareRenderer> picture_;
+    DrawList list_;
+};
+
+class WindowHost : public ScriptHost {
+public:
+    explicit WindowHost(SdlBackend& backend) : backend_(backend) {}
+    bool screenshot(const std::string& path, std::string& error) override {
+        return backend_.saveScreenshot(path, error);
+    }
+    void setScreenSize(int w, int h) override { backend_.setPixelSize(w, h); }
+
+private:
+    SdlBackend& backend_;
+};
+
+struct Prepared {
+    GameConfig config;
+    std::string scriptSource;
+};
+
+bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status) {
+    GameConfig& c = out.config;
+    c.dataDir = o.dataDir.empty() ? sdlPrefPath("ilavi", "ilavi") : o.dataDir;
+    if (c.dataDir.empty()) {
+        errors << "ilavi: the system gives no data folder; pass one with --data-dir\n";
+        status = 1;
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(c.dataDir, ec);
+    if (!std::filesystem::is_directory(c.dataDir, ec)) {
+        errors << "ilavi: cannot use " << c.dataDir << " as the data folder\n";
+        status = 1;
+        return false;
+    }
+    if (c.dataDir.back() != '/') c.dataDir += '/';
+    c.databaseUrl = o.databaseUrl;
+    c.databaseAuth = o.databaseAuth;
+    c.privacyUrl = o.privacyUrl;
+    c.storeUrl = o.storeUrl;
+    c.seed = o.seed;
+
+    if (!o.scriptFile.empty()) {
+        std::ifstream in(o.scriptFile, std::ios::binary);
+        if (!in) {
+            errors << "ilavi: cannot read the script " << o.scriptFile << '\n';
+            status = 2;
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        out.scriptSource = text.str();
+    }
+    return true;
+}
+
+// Reads the script once the scene has added its commands; prints every bad line.
+bool readScript(const Options& o, const Prepared& p, const ScriptCommands& commands, ParsedScript& out,
+                std::ostream& errors) {
+    if (o.scriptFile.empty()) return true;
+    out = parseScript(p.scriptSource, &commands);
+    for (const auto& problem : out.problems) errors << o.scriptFile << ':' << problem.line << ": " << problem.message << '\n';
+    return out.ok();
+}
+
+int finish(int scriptStatus, bool screenshotFailed) { return scriptStatus != 0 ? scriptStatus : screenshotFailed ? 1 : 0; }
+
+int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
+    DesktopSystem system;  // outlives the scene, whose behaviours hold it
+    ScriptCommands commands;
+    Scene scene;
+    HeadlessBackend backend(scene, o.windowWidth, o.windowHeight);
+    auto fonts = std::make_shared<const FontLibrary>();
+    MetricsInstall metrics(scene, fonts.get());
+    p.config.system = &system;
+    p.config.scriptCommands = &commands;
+    buildGameScene(scene, p.config);
+
+    ParsedScript parsed;
+    if (!readScript(o, p, commands, parsed, errors)) return 2;
+    HeadlessHost host(backend, fonts);
+    const bool scripted = !o.scriptFile.empty();
+    ScriptRunner runner(std::move(parsed), o.scriptFile, scene, host, errors);
+
+    const long limit = o.frames > 0 ? o.frames : scripted ? std::numeric_limits<long>::max() : 1;
+    for (long frame = 0; frame < limit && !system.quitRequested(); ++frame) {
+        if (scripted) {
+            if (!runner.runUntilFrame()) break;
+            backend.queue([&runner](Input& in) { runner.feedFrame(in); });
+        }
+        const auto started = std::chrono::steady_clock::now();
+        backend.step(kHeadlessFrame);
+        if (scripted && runner.realTime())
+            std::this_thread::sleep_until(started + std::chrono::duration<double>(kHeadlessFrame));
+    }
+
+    bool screenshotFailed = false;
+    if (!o.screenshotFile.empty() && !runner.stoppedByError()) {
+        std::string problem;
+        if (!host.screenshot(o.screenshotFile, problem)) {
+            errors << "ilavi: " << problem << '\n';
+            screenshotFailed = true;
+        }
+    }
+    return finish(runner.exitStatus(), screenshotFailed);
+}
+
+int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
+    DesktopSystem system;  // outlives the scene, whose behaviours hold it
+    ScriptCommands commands;
+    Scene scene;
+    SdlBackend backend(scene);
+    SdlBackend::WindowConfig window;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
+    window.fullscreen = o.fullscreen;
+    std::string problem;
+    if (!backend.open(window, problem)) {
+        errors << "ilavi: " << problem << " (--headless runs without a display)\n";
+        return 1;
+    }
+    p.config.system = &system;
+    p.config.scriptCommands = &commands;
+    buildGameScene(scene, p.config);
+
+    ParsedScript parsed;
+    if (!readScript(o, p, commands, parsed, errors)) return 2;
+    WindowHost host(backend);
+    bool scripted = !o.scriptFile.empty();
+    ScriptRunner runner(std::move(parsed), o.scriptFile, scene, host, errors);
+
+    backend.run([&](Input& in) {
+        if (o.frames > 0 && backend.frameCount() >= static_cast<std::uint64_t>(o.frames)) return false;
+        if (system.quitRequested()) return false;
+        if (scripted) {
+            if (runner.runUntilFrame()) {
+                runner.feedFrame(in);
+            } else {
+                // A finished script leaves the game to the player; a quit or a bad line ends it.
+                scripted = false;
+                if (runner.quitRequested() || runner.stoppedByError()) return false;
+            }
+        }
+        return true;
+    });
+
+    bool screenshotFailed = false;
+    if (!o.screenshotFile.empty() && !runner.stoppedByError()) {
+        if (!backend.saveScreenshot(o.screenshotFile, problem)) {
+            errors << "ilavi: " << problem << '\n';
+            screenshotFailed = true;
+        }
+    }
+    return finish(runner.exitStatus(), screenshotFailed);
+}
+
+}  // namespace
+
+int runGame(const Options& options, std::ostream& errors) {
+    Prepared prepared;
+    int status = 0;
+    if (!prepare(options, prepared, errors, status)) return status;
+    return options.headless ? runHeadless(options, prepared, errors) : runWindowed(options, prepared, errors);
+}
+
+}  // namespace ilavi

@@ -1,0 +1,209 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "app/ScriptKeys.h"
+
+namespace ilavi {
+
+namespace {
+
+enum class Arg { Number, NonNegative, Count, Size, KeyName };
+
+struct Builtin {
+    std::string_view name;
+    std::vector<Arg> words;
+    bool text;
+    std::string_view usage;
+};
+
+const std::vector<Builtin>& builtins() {
+    using enum Arg;
+    static const std::vector<Builtin> table{
+        {"wait", {NonNegative}, false, "wait SECONDS"},
+        {"frames", {Count}, false, "frames N"},
+        {"sleep", {NonNegative}, false, "sleep SECONDS"},
+        {"press", {Number, Number}, false, "press X Y"},
+        {"move", {Number, Number}, false, "move X Y"},
+        {"release", {Number, Number}, false, "release X Y"},
+        {"click", {Number, Number}, false, "click X Y"},
+        {"tap", {Number, Number}, false, "tap X Y"},
+        {"drag", {Number, Number, Number, Number, NonNegative}, false, "drag X1 Y1 X2 Y2 SECONDS"},
+        {"pinch", {Number, Number, NonNegative, NonNegative, NonNegative}, false, "pinch X Y FROM TO SECONDS"},
+        {"wheel", {Number, Number, Number}, false, "wheel X Y AMOUNT"},
+        {"back", {}, false, "back"},
+        {"key", {KeyName}, false, "key NAME"},
+        {"type", {}, true, "type TEXT"},
+        {"screenshot", {}, true, "screenshot FILE"},
+        {"screen", {Size, Size}, false, "screen W H"},
+        {"quit", {}, false, "quit"},
+    };
+    return table;
+}
+
+const Builtin* findBuiltin(std::string_view name) {
+    for (auto& b : builtins())
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view skipSpace(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+// The next word of s, taken off its front.
+std::string_view takeWord(std::string_view& s) {
+    s = skipSpace(s);
+    std::size_t n = 0;
+    while (n < s.size() && !isSpace(s[n])) ++n;
+    std::string_view word = s.substr(0, n);
+    s.remove_prefix(n);
+    return word;
+}
+
+// Screen coordinates and seconds beyond this are typing mistakes, and would not fit a float.
+constexpr double kLargestNumber = 1e9;
+
+std::optional<double> number(std::string_view s) { return parseScriptNumber(s); }
+
+std::optional<long long> whole(std::string_view s) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// What is wrong with one word for its kind of argument; empty when it is good.
+std::string checkWord(Arg kind, std::string_view w) {
+    const std::string quoted = "\"" + std::string(w) + "\"";
+    switch (kind) {
+        case Arg::Number:
+            return number(w) ? "" : quoted + " is not a number";
+        case Arg::NonNegative: {
+            auto v = number(w);
+            if (!v) return quoted + " is not a number";
+            return *v >= 0 ? "" : quoted + " must be 0 or more";
+        }
+        case Arg::Count:
+        case Arg::Size: {
+            auto v = whole(w);
+            if (!v) return quoted + " is not a whole number";
+            const long long least = kind == Arg::Count ? 0 : 1;
+            if (*v < least) return quoted + " must be " + std::to_string(least) + " or more";
+            if (*v > 1'000'000'000) return quoted + " is too large";
+            return "";
+        }
+        case Arg::KeyName:
+            return scriptKey(w) ? "" : "unknown key " + quoted + " (" + std::string(kScriptKeyNames) + ")";
+    }
+    return "";
+}
+
+// Splits what follows a command's name into `words` words and, if `text`, the rest of the line.
+// Without a text argument a '#' starts a comment. Empty when the line does not fit the shape.
+std::optional<std::vector<std::string>> split(std::string_view rest, std::size_t words, bool text,
+                                              std::string& problem) {
+    std::vector<std::string> out;
+    if (!text) {
+        if (auto hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);
+        while (!skipSpace(rest).empty()) out.emplace_back(takeWord(rest));
+        if (out.size() != words) {
+            problem = "needs " + std::to_string(words) + (words == 1 ? " argument" : " arguments") + ", got " +
+                      std::to_string(out.size());
+            return std::nullopt;
+        }
+        return out;
+    }
+    for (std::size_t i = 0; i < words; ++i) {
+        std::string_view w = takeWord(rest);
+        if (w.empty()) {
+            problem = "needs " + std::to_string(words) + " words before the text";
+            return std::nullopt;
+        }
+        out.emplace_back(w);
+    }
+    rest = skipSpace(rest);
+    if (rest.empty()) {
+        problem = "needs text at the end";
+        return std::nullopt;
+    }
+    out.push_back(unescapeScriptText(rest));
+    return out;
+}
+
+}  // namespace
+
+std::optional<double> parseScriptNumber(std::string_view s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !(std::abs(v) <= kLargestNumber)) return std::nullopt;
+    return v;
+}
+
+std::string unescapeScriptText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+            out += text[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+ParsedScript parseScript(std::string_view source, const ScriptCommands* extensions) {
+    ParsedScript out;
+    int lineNo = 0;
+    while (!source.empty()) {
+        ++lineNo;
+        std::size_t eol = source.find('\n');
+        std::string_view line = source.substr(0, eol);
+        source.remove_prefix(eol == std::string_view::npos ? source.size() : eol + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        std::string_view rest = skipSpace(line);
+        if (rest.empty() || rest.front() == '#') continue;
+        const std::string name(takeWord(rest));
+        const Builtin* builtin = findBuiltin(name);
+        const ScriptCommands::Command* extension = extensions ? extensions->find(name) : nullptr;
+        if (!builtin && !extension) {
+            out.problems.push_back({lineNo, "unknown command \"" + name + "\""});
+            continue;
+        }
+
+        std::string problem;
+        if (builtin) {
+            auto args = split(rest, builtin->words.size(), builtin->text, problem);
+            for (std::size_t i = 0; args && problem.empty() && i < builtin->words.size(); ++i)
+                problem = checkWord(builtin->words[i], (*args)[i]);
+            if (args && problem.empty()) {
+                out.lines.push_back({lineNo, name, std::move(*args), nullptr});
+                continue;
+            }
+            problem = std::string(builtin->usage) + ": " + problem;
+        }
+        if (extension) {
+            std::string own;
+            auto args = split(rest, static_cast<std::size_t>(std::max(0, extension->words)), extension->text, own);
+            if (args) {
+                out.lines.push_back({lineNo, name, std::move(*args), extension});
+                continue;
+            }
+            const std::string usage = extension->usage.empty() ? name : extension->usage;
+            problem = builtin ? problem + "; or " + usage : usage + ": " + own;
+        }
+        out.problems.push_back({lineNo, problem});
+    }
+    return out;
+}
+
+}  // namespace ilavi

@@ -1,0 +1,59 @@
+// Input scripts that drive the game as a player would, one command a line:
+//
+//   wait SECONDS            let game time pass        frames N        let N frames pass
+//   sleep SECONDS           let wall-clock time pass, frames running at 60 a second
+//   press X Y · move X Y · release X Y               the primary pointer, in screen pixels
+//   click X Y · tap X Y     press, one frame, release
+//   drag X1 Y1 X2 Y2 SECONDS                         press, move over that game time, release
+//   pinch X Y FROM TO SECONDS   two touches around (X, Y), their distance going from FROM to
+//                           TO pixels; the first also drives the pointer, as on a phone
+//   wheel X Y AMOUNT        the pointer to (X, Y) and the wheel axis by AMOUNT (0.1 = a notch up)
+//   back                    the back key (Escape, Android back)
+//   key NAME                escape|back|enter|return|backspace|delete|left|right|home|end|tab
+//   type TEXT               typed text
+//   screenshot FILE         the current frame as PNG (BMP for .bmp)
+//   screen W H              the screen size in pixels
+//   quit                    end the run
+//
+// Words are separated by spaces; a text argument (TEXT, FILE) runs to the end of the line, where
+// "\n" stands for a line break and "\\" for a backslash. Elsewhere "#" starts a comment. Each
+// input command is delivered in a frame of its own. The scene adds commands of its own through
+// ScriptCommands (scene/GameScene.h).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/GameScene.h"
+
+namespace ilavi {
+
+struct ScriptLine {
+    int line = 0;  // 1-based, in the file
+    std::string name;
+    std::vector<std::string> args;  // the words, then the text argument if there is one
+    const ScriptCommands::Command* extension = nullptr;  // the scene's command this line runs
+};
+
+struct ScriptProblem {
+    int line = 0;
+    std::string message;
+};
+
+struct ParsedScript {
+    std::vector<ScriptLine> lines;
+    std::vector<ScriptProblem> problems;  // every bad line, in order
+    bool ok() const { return problems.empty(); }
+};
+
+// Reads a whole script. `extensions` (may be null) must outlive the result.
+ParsedScript parseScript(std::string_view source, const ScriptCommands* extensions);
+
+// A text argument with its escapes replaced.
+std::string unescapeScriptText(std::string_view text);
+// A number argument ("12", "-0.5", "1e3"); nullopt for anything else, infinities included.
+std::optional<double> parseScriptNumber(std::string_view word);
+
+}  // namespace ilavi

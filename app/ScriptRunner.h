@@ -1,0 +1,84 @@
+// Plays a parsed input script into the frames of a running game, as a player would, on either
+// backend. The loop asks it, before each frame, to run the lines that need no frame, then lets
+// it put this frame's input in; `wait` and `drag` follow the game clock, `sleep` the wall clock.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "app/Script.h"
+
+namespace ilavi {
+
+class Input;
+class Scene;
+
+// What a script needs from the program that runs it.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // Writes the frame last drawn; false with the reason.
+    virtual bool screenshot(const std::string& path, std::string& error) = 0;
+    virtual void setScreenSize(int width, int height) = 0;
+};
+
+class ScriptRunner {
+public:
+    // Messages (failed checks, lines that cannot run) go to `messages` as "FILE:LINE: text".
+    ScriptRunner(ParsedScript script, std::string fileName, Scene& scene, ScriptHost& host, std::ostream& messages);
+    ~ScriptRunner();
+
+    // Wall-clock seconds, for `sleep` (steady_clock by default).
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // Runs the lines due now that take no frame. False once the script is over: it ended, it
+    // quit, or a line could not run.
+    bool runUntilFrame();
+    // This frame's share of the script, after the frame's input began and before the tick.
+    void feedFrame(Input& in);
+
+    // A `sleep` is running: frames should keep to the wall clock.
+    bool realTime() const;
+    bool quitRequested() const { return quit_; }
+    bool stoppedByError() const { return error_; }
+    int failures() const { return failures_; }
+    // 0; 1 when a check failed; 2 when a line could not run.
+    int exitStatus() const { return error_ ? 2 : failures_ > 0 ? 1 : 0; }
+
+    // Finger ids a pinch uses.
+    static constexpr long kPinchFingers[2] = {9001, 9002};
+
+private:
+    class Call;
+    struct Step {
+        enum class Kind { Input, Frames, GameTime, WallTime, Timed };
+        Kind kind = Kind::Input;
+        std::function<void(Input&)> input;
+        long frames = 0;
+        double duration = 0;
+        std::function<void(Input&, float progress, bool first)> timed;  // progress 0..1
+        bool started = false;
+        double start = 0;
+    };
+
+    void execute(const ScriptLine& line);
+    void inputStep(std::function<void(Input&)> fn);
+    void report(int line, const std::string& message);
+    double gameNow() const;
+
+    ParsedScript script_;
+    std::string fileName_;
+    Scene& scene_;
+    ScriptHost& host_;
+    std::ostream& messages_;
+    std::function<double()> clock_;
+    std::size_t next_ = 0;
+    std::deque<Step> steps_;
+    bool quit_ = false;
+    bool error_ = false;
+    int failures_ = 0;
+};
+
+}  // namespace ilavi

@@ -1,0 +1,42 @@
+// The game's two faces, DejaVu Sans regular and bold, through SDL_ttf. Each font file is read
+// once, the first time text needs it; a face is opened once per pixel size and kept while it is
+// in use. It also measures text for layout (installed on the scene as its TextMetrics).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/TextMetrics.h"
+
+struct _TTF_Font;  // SDL_ttf's TTF_Font
+
+namespace ilavi {
+
+class FontLibrary : public TextMetrics {
+public:
+    // fontDir holds DejaVuSans.ttf and DejaVuSans-Bold.ttf; empty: the program's own folder,
+    // where the build puts them.
+    explicit FontLibrary(std::string fontDir = {});
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    float width(const std::string& utf8, float size, bool bold) const override;
+    float lineHeight(float size) const override;
+
+    // Whether the regular face loads; without it text is measured by the estimate and not drawn.
+    bool available() const;
+    // The face at a pixel size, or nullptr without fonts. Valid until the next call.
+    _TTF_Font* face(int pixelSize, bool bold) const;
+    // The pixel size a draw-list size is drawn at.
+    static int pixelSize(float size);
+
+    static constexpr int kMaxOpenFaces = 32;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ilavi

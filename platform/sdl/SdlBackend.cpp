@@ -1,0 +1,168 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine/Scene.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlPainter.h"
+#include "platform/sdl/SoftwareRenderer.h"
+
+namespace ilavi {
+
+struct SdlBackend::Impl {
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    bool textInputOn = false;
+    std::shared_ptr<const FontLibrary> fonts;
+    std::unique_ptr<SdlPainter> painter;
+    SdlInput input;
+
+    ~Impl() {
+        painter.reset();  // textures go before their renderer
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+SdlBackend::SdlBackend(Scene& scene) : scene_(scene), engine_(scene), impl_(std::make_unique<Impl>()) {}
+
+SdlBackend::~SdlBackend() {
+    // The scene may outlive the window; it must not keep measuring with fonts that are gone.
+    if (impl_->fonts && &scene_.textMetrics() == impl_->fonts.get()) scene_.setTextMetrics(nullptr);
+}
+
+std::shared_ptr<const FontLibrary> SdlBackend::fonts() const { return impl_->fonts; }
+
+bool SdlBackend::open(const WindowConfig& config, std::string& error) {
+    // Touches arrive as touches (the first finger also drives the pointer, see SdlInput), so
+    // SDL must not turn them into mouse events, nor the mouse into touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the display: ") + SDL_GetError();
+        return false;
+    }
+    impl_->sdlStarted = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     config.width, config.height, flags);
+    if (!impl_->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(impl_->window, 480, 270);
+
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    impl_->vsync = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+
+    // Desktop SDL starts with text input on; it stays off until a field asks for it.
+    SDL_StopTextInput();
+
+    impl_->fonts = std::make_shared<const FontLibrary>(config.fontDir);
+    impl_->painter = std::make_unique<SdlPainter>(impl_->renderer, impl_->fonts.get());
+    scene_.setTextMetrics(impl_->fonts.get());
+    updateSizes();
+    return true;
+}
+
+void SdlBackend::updateSizes() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    if (pw <= 0 || ph <= 0) return;
+    scene_.setScreenSize(pw, ph);
+    impl_->input.setSizes(pw, ph, ww, wh);
+}
+
+void SdlBackend::followTextInput() {
+    const bool want = scene_.input().textInputWanted();
+    if (want == impl_->textInputOn) return;
+    if (want)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+    impl_->textInputOn = want;
+}
+
+void SdlBackend::run(const FrameHook& hook) {
+    if (!impl_->painter) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!closed_) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        Input& in = scene_.input();
+        in.beginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
+                closed_ = true;
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                updateSizes();
+            } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                updateSizes();
+            } else {
+                impl_->input.handle(e, in);
+            }
+        }
+        if (closed_) break;
+        if (hook && !hook(in)) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f,
+                                    kMaxFrameSeconds);
+        last = now;
+        engine_.tick(dt);
+        engine_.draw(drawList_);
+        impl_->painter->paint(drawList_);
+        SDL_RenderPresent(impl_->renderer);
+        ++frames_;
+        followTextInput();
+
+        if (!impl_->vsync) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+            if (spent < kFallbackFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000.0));
+        }
+    }
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) const {
+    SoftwareRenderer picture(scene_.screenWidth(), scene_.screenHeight(), impl_->fonts);
+    if (!picture.ok()) {
+        error = std::string("cannot draw the screenshot: ") + SDL_GetError();
+        return false;
+    }
+    picture.render(drawList_);
+    return picture.save(path, error);
+}
+
+void SdlBackend::setPixelSize(int width, int height) {
+    if (!impl_->window || width <= 0 || height <= 0) return;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const double sx = pw > 0 ? static_cast<double>(ww) / pw : 1.0, sy = ph > 0 ? static_cast<double>(wh) / ph : 1.0;
+    SDL_SetWindowSize(impl_->window, static_cast<int>(width * sx + 0.5), static_cast<int>(height * sy + 0.5));
+    updateSizes();
+}
+
+}  // namespace ilavi

@@ -1,0 +1,74 @@
+// The real front end: a resizable, high-DPI window with a vsync renderer. Each frame it starts
+// the input frame, feeds SDL's events into it, ticks the engine with the measured frame time
+// and draws the frame's draw list. Only this folder talks to SDL.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/DrawList.h"
+
+namespace ilavi {
+
+class FontLibrary;
+class Input;
+class Scene;
+
+class SdlBackend {
+public:
+    struct WindowConfig {
+        std::string title = "İl Avı";
+        int width = 1280;  // window coordinates; on a high-DPI screen the picture has more pixels
+        int height = 720;
+        bool fullscreen = false;
+        std::string fontDir;  // empty: the program's own folder
+    };
+
+    explicit SdlBackend(Scene& scene);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and its renderer, sets the scene's screen size and installs the text
+    // metrics on it. False, with the reason, when there is no display or no renderer.
+    bool open(const WindowConfig& config, std::string& error);
+
+    // Called every frame after the events and before Engine::tick; returning false ends the
+    // loop before that tick.
+    using FrameHook = std::function<bool(Input&)>;
+    // Runs frames until the window is closed or the hook says stop.
+    void run(const FrameHook& hook = {});
+
+    // Writes the last frame drawn as PNG, or BMP for a ".bmp" name (drawn again in memory by
+    // the software renderer, so it is the same picture --headless gives).
+    bool saveScreenshot(const std::string& path, std::string& error) const;
+    // Resizes the window so its picture is this many pixels.
+    void setPixelSize(int width, int height);
+
+    Engine& engine() { return engine_; }
+    bool closed() const { return closed_; }
+    std::uint64_t frameCount() const { return frames_; }
+    std::shared_ptr<const FontLibrary> fonts() const;
+
+    // Frames wait for this when the display gives no vsync (a virtual display, for example).
+    static constexpr double kFallbackFrameSeconds = 1.0 / 60.0;
+    // The longest frame time handed to the engine, so a stall does not jump the game ahead.
+    static constexpr float kMaxFrameSeconds = 0.1f;
+
+private:
+    struct Impl;
+    void updateSizes();
+    void followTextInput();
+
+    Scene& scene_;
+    Engine engine_;
+    DrawList drawList_;
+    std::unique_ptr<Impl> impl_;
+    bool closed_ = false;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace ilavi

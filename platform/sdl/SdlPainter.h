@@ -1,0 +1,87 @@
+// Draws a frame's draw list with an SDL renderer, a window's or a software one: triangles
+// through SDL_RenderGeometry, pictures and text as textures kept between frames, clipping as
+// a stack of rectangles. Text is drawn white and tinted, so a label that only changes colour
+// or fades is not rendered again.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace ilavi {
+
+class FontLibrary;
+
+class SdlPainter {
+public:
+    // fonts may be nullptr (no text is drawn); both must outlive the painter.
+    SdlPainter(SDL_Renderer* renderer, const FontLibrary* fonts);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // Clears to the list's colour and draws its commands (the caller presents).
+    void paint(const DrawList& list);
+
+    // Pixel bytes of rendered text kept for later frames; 0 renders every label every time.
+    void setTextCacheBytes(std::size_t bytes);
+    static constexpr std::size_t kDefaultTextCacheBytes = 8u << 20;
+    static constexpr std::size_t kMaxCachedTexts = 2048;
+
+    std::size_t cachedTextCount() const { return textLru_.size(); }
+    std::size_t cachedPictureCount() const { return pictures_.size(); }
+    // How many labels were rendered by SDL_ttf and how many came from the cache, so far.
+    std::uint64_t textRenders() const { return textRenders_; }
+    std::uint64_t textReuses() const { return textReuses_; }
+
+private:
+    struct TextKey {
+        std::string text;
+        int size;
+        bool bold;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const;
+    };
+    struct TextEntry {
+        TextKey key;
+        SDL_Texture* texture;
+        int w, h;
+        std::size_t bytes;
+    };
+    struct PictureEntry {
+        std::weak_ptr<const Picture> picture;  // gone: the texture goes too
+        SDL_Texture* texture;
+    };
+
+    void drawTriangles(const std::vector<Vertex>& vertices);
+    void drawText(const DrawCommand& c);
+    void drawPicture(const DrawCommand& c);
+    void pushClip(const Rect& r);
+    void popClip();
+    void applyClip();
+    void trimTextCache();
+    void dropUnusedPictures();
+
+    SDL_Renderer* renderer_;
+    const FontLibrary* fonts_;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Rect> clips_;
+    std::list<TextEntry> textLru_;  // most recently drawn first
+    std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> textIndex_;
+    std::size_t textBytes_ = 0;
+    std::size_t textBudget_ = kDefaultTextCacheBytes;
+    std::uint64_t textRenders_ = 0, textReuses_ = 0;
+    std::unordered_map<std::uint64_t, PictureEntry> pictures_;
+};
+
+}  // namespace ilavi
