@@ -1,0 +1,56 @@
+// The realtime JSON database client: one tree of keyed JSON nodes, read and written through
+// references. Database is the backend's interface; openDatabase picks the hosted service
+// (rest/) or the embedded one (local/) from the settings.
+#pragma once
+
+#include "platform/db/DatabaseReference.h"
+#include "platform/db/DbSettings.h"
+#include "platform/db/DbTask.h"
+#include "platform/db/PushKey.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ilavi {
+
+class MainThreadQueue;
+
+class Database {
+public:
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    // A backend stops its workers before its destructor returns; results that had not
+    // reached the main thread by then are dropped, and references and tasks left over
+    // fail safely.
+    virtual ~Database();
+
+    DatabaseReference rootReference();
+    DatabaseReference getReference(std::string_view path);
+
+    // A new push key, in creation order.
+    std::string makePushKey() { return pushKeys_.next(); }
+
+    // What references ask of the backend, on the main thread, with the path and the value
+    // already checked; the backend finishes `task` through DbTask::deliver or deliverFault.
+    virtual void write(const DbPath& path, nlohmann::json value, std::shared_ptr<DbTask> task) = 0;
+    virtual void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) = 0;
+
+    const std::shared_ptr<db::DbChannel>& channel() const { return channel_; }
+
+protected:
+    explicit Database(MainThreadQueue& queue);
+    // The first step of a backend's destructor, before it stops its workers.
+    void closeChannel() { channel_->close(); }
+
+private:
+    std::shared_ptr<db::DbChannel> channel_;
+    db::PushKeyGenerator pushKeys_;
+};
+
+// The embedded database when settings.databaseUrl is empty, otherwise the hosted one.
+std::unique_ptr<Database> openDatabase(const DbSettings& settings, MainThreadQueue& queue);
+
+}  // namespace ilavi

@@ -1,0 +1,33 @@
+// The embedded database: the tree in a SQLite file in the data folder
+// ("leaderboard.sqlite"), with requests served in order on a worker thread.
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/Worker.h"
+
+#include <memory>
+#include <string>
+
+namespace ilavi::db {
+
+class NodeStore;
+
+class LocalDatabase final : public Database {
+public:
+    LocalDatabase(const DbSettings& settings, MainThreadQueue& queue);
+    // Writes already asked for are still made; results no longer reach the main thread.
+    ~LocalDatabase() override;
+
+    void write(const DbPath& path, nlohmann::json value, std::shared_ptr<DbTask> task) override;
+    void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) override;
+
+private:
+    // Runs on the worker; a store that could not be opened makes every request fault.
+    void withStore(std::shared_ptr<DbTask> task, std::function<void(NodeStore&, DbTask&)> job);
+
+    std::unique_ptr<NodeStore> store_;  // used on the worker only
+    std::string openError_;
+    Worker worker_;
+};
+
+}  // namespace ilavi::db

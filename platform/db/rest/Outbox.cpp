@@ -1,0 +1,65 @@
+#include "platform/db/rest/Outbox.h"
+
+namespace ilavi::db {
+
+namespace {
+
+constexpr const char* kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+// AUTOINCREMENT keeps ids from being reused, so removing a delivered entry can never hit a
+// newer write that took its place.
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS outbox(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  path TEXT NOT NULL UNIQUE,
+  body TEXT NOT NULL);
+)";
+
+// Keys never hold '/', so it joins them unambiguously; the root is "".
+std::string joinKeys(const DbPath& path) {
+    std::string text;
+    for (const auto& key : path) {
+        if (!text.empty()) text += '/';
+        text += key;
+    }
+    return text;
+}
+
+}  // namespace
+
+Outbox::Outbox(const std::filesystem::path& file) : db_(Sqlite::open(file, kPragmas, kSchema)) {
+    movedAside_ = db_.movedAside();
+}
+
+void Outbox::put(const DbPath& path, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    const std::string key = joinKeys(path);
+    Transaction transaction(db_);
+    db_.prepare("DELETE FROM outbox WHERE path = ?1").bind(1, key).run();
+    db_.prepare("INSERT INTO outbox(path, body) VALUES(?1, ?2)").bind(1, key).bind(2, body).run();
+    transaction.commit();
+}
+
+std::vector<Outbox::Entry> Outbox::pending() {
+    std::lock_guard lock(mutex_);
+    std::vector<Entry> entries;
+    auto select = db_.prepare("SELECT id, path, body FROM outbox ORDER BY id");
+    while (select.step()) {
+        Entry entry{select.integer(0), {}, select.text(2)};
+        appendPath(entry.path, select.textView(1));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void Outbox::remove(std::int64_t id) {
+    std::lock_guard lock(mutex_);
+    db_.prepare("DELETE FROM outbox WHERE id = ?1").bind(1, id).run();
+}
+
+std::size_t Outbox::size() {
+    std::lock_guard lock(mutex_);
+    auto count = db_.prepare("SELECT COUNT(*) FROM outbox");
+    return count.step() ? static_cast<std::size_t>(count.integer(0)) : 0;
+}
+
+}  // namespace ilavi::db

@@ -1,0 +1,47 @@
+// Writes waiting for the hosted service, kept in a SQLite file in the data folder
+// ("outbox.sqlite") until the service has accepted them, so that a result made offline is
+// sent when the network comes back, also after a restart. A write to a path replaces one to
+// the same path that is still waiting. Safe to use from several threads.
+#pragma once
+
+#include "platform/db/DbPath.h"
+#include "platform/db/Sqlite.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ilavi::db {
+
+class Outbox {
+public:
+    struct Entry {
+        std::int64_t id;   // grows with every write, never reused
+        DbPath path;
+        std::string body;  // the JSON text to PUT
+    };
+
+    // Opens or creates the file; one that cannot be read is moved aside and a fresh one used.
+    // Throws SqliteError when no outbox can be made at all.
+    explicit Outbox(const std::filesystem::path& file);
+
+    // Durable when it returns; an entry for the same path still waiting is dropped.
+    void put(const DbPath& path, const std::string& body);
+    // Everything waiting, oldest first.
+    std::vector<Entry> pending();
+    // Drops the entry `id` if it is still there (a newer write to its path has a new id).
+    void remove(std::int64_t id);
+    std::size_t size();
+
+    const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+
+private:
+    std::mutex mutex_;
+    Sqlite db_;
+    std::optional<std::filesystem::path> movedAside_;
+};
+
+}  // namespace ilavi::db

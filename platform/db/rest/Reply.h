@@ -1,0 +1,27 @@
+// Turns the service's replies into snapshots and short failure reasons.
+#pragma once
+
+#include "platform/db/DataSnapshot.h"
+#include "platform/db/DatabaseReference.h"
+
+#include <string>
+#include <string_view>
+
+namespace ilavi::db {
+
+struct ReadReply {
+    bool ok = false;
+    std::string error;  // why it is not usable, when !ok
+    DataSnapshot snapshot;
+};
+
+// Parses the body of a read. For an ordered query the children are ordered again here by
+// the ordered child (the service's member order means nothing) and cut to the limit.
+// Any well-formed JSON is a result, whatever its shape; only unreadable text fails.
+ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& query);
+
+// "HTTP 401: Permission denied": the status with the service's {"error": ...} text, or the
+// start of a body of another shape, kept short and printable.
+std::string statusError(long status, std::string_view body);
+
+}  // namespace ilavi::db

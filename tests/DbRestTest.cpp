@@ -1,0 +1,269 @@
+// The hosted backend against the stand-in server: addresses and encoding, every kind of
+// failure turning into a faulted read with a short reason and never the token, replies of
+// odd shapes, and the outbox delivering writes made offline, across a restart too.
+#include "platform/db/rest/RestUrl.h"
+#include "tests/DbTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace ilavi::test {
+namespace {
+
+using json = nlohmann::json;
+using Fault = StandInServer::Fault;
+using namespace std::chrono_literals;
+
+constexpr const char* kToken = "tok-SECRET-9f3a";
+
+TEST(DbRestUrl, EncodesEachKeyExactlyOnce) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"Bul: Şehir Adı (Kolay)", "Bul%3A%20%C5%9Eehir%20Ad%C4%B1%20%28Kolay%29"},
+        {"Eliminasyon: Plaka", "Eliminasyon%3A%20Plaka"},
+        {"a+b%20c", "a%2Bb%2520c"},
+        {"-._~AZaz09", "-._~AZaz09"},
+        {"?&=/#", "%3F%26%3D%2F%23"},
+        {"\"time\"", "%22time%22"},
+    };
+    for (const auto& [text, encoded] : table) EXPECT_EQ(db::percentEncode(text), encoded) << text;
+
+    EXPECT_EQ(db::nodeUrl("https://ilavi.example/", {}), "https://ilavi.example/.json");
+    EXPECT_EQ(db::nodeUrl("https://ilavi.example", {"Bul: Plaka (Zor)", "-NkEy"}),
+              "https://ilavi.example/Bul%3A%20Plaka%20%28Zor%29/-NkEy.json");
+    EXPECT_EQ(db::withQuery("u.json", {{"orderBy", "\"time\""}, {"limitToFirst", "100"}}),
+              "u.json?orderBy=%22time%22&limitToFirst=100");
+}
+
+TEST(DbRestUrl, AcceptsHttpsAndPlainHttpOnlyToThisMachine) {
+    for (const char* good : {"https://ilavi.example", "https://ilavi.example/db/", "http://127.0.0.1:8080",
+                             "http://localhost:1", "http://[::1]:9"}) {
+        EXPECT_EQ(db::databaseUrlError(good), "") << good;
+    }
+    for (const char* bad : {"http://ilavi.example", "ftp://ilavi.example", "file:///x", "https://",
+                            "https://u:p@ilavi.example", "https://ilavi.example/?auth=x", "ilavi.example",
+                            "http://127.0.0.1.ilavi.example"}) {
+        EXPECT_NE(db::databaseUrlError(bad), "") << bad;
+    }
+}
+
+class DbRest : public ::testing::Test {
+protected:
+    DbSettings settings() const {
+        DbSettings s;
+        s.databaseUrl = server_.url();
+        s.authToken = kToken;
+        s.dataDir = dir_.path();
+        s.connectTimeout = 300ms;
+        s.requestTimeout = 400ms;
+        s.maxReplyBytes = 16 * 1024;
+        s.retryFirst = 5ms;
+        s.retryMax = 40ms;
+        return s;
+    }
+    void open(DbSettings s) { db_ = openDatabase(s, queue_); }
+    void open() { open(settings()); }
+    db::RestDatabase& rest() { return dynamic_cast<db::RestDatabase&>(*db_); }
+
+    std::shared_ptr<DbTask> await(std::shared_ptr<DbTask> task) {
+        EXPECT_TRUE(finish(queue_, task)) << "the task never finished";
+        return task;
+    }
+    bool arrives(const std::string& path, const json& value) {
+        return drainUntil(queue_, [&] { return server_.valueAt(path) == value; });
+    }
+    void writeQueued(const std::string& path, const json& value) {
+        auto task = await(db_->getReference(path).setValueAsync(value));
+        EXPECT_FALSE(task->isFaulted()) << task->error();
+    }
+
+    TempDir dir_;
+    StandInServer server_;
+    MainThreadQueue queue_;
+    std::unique_ptr<Database> db_;
+};
+
+TEST_F(DbRest, EveryFailureFaultsTheReadWithAShortReason) {
+    struct Case {
+        const char* name;
+        std::function<void(StandInServer&)> arrange;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"500", [](auto& s) { s.inject(Fault::error(500, "Internal server error")); }, "HTTP 500: Internal server error"},
+        {"401", [](auto& s) { s.inject(Fault::error(401, "Permission denied")); }, "HTTP 401: Permission denied"},
+        {"404", [](auto& s) { s.inject(Fault::error(404, "No such database")); }, "HTTP 404: No such database"},
+        {"503", [](auto& s) { s.inject(Fault::error(503, "Service Unavailable")); }, "HTTP 503: Service Unavailable"},
+        {"silent", [](auto& s) { s.inject(Fault::silent()); }, "timed out"},
+        {"slow", [](auto& s) { s.inject(Fault::slow(3s)); }, "timed out"},
+        {"malformed", [](auto& s) { s.inject(Fault::malformed()); }, "malformed reply"},
+        {"truncated", [](auto& s) { s.inject(Fault::truncated()); }, "reply cut short"},
+        {"oversized", [](auto& s) { s.inject(Fault::sized(64 * 1024)); }, "reply too large"},
+        {"nested", [](auto& s) { s.inject(Fault::raw(std::string(5000, '[') + std::string(5000, ']'))); },
+         "reply nested too deeply"},
+        {"refused", [](auto& s) { s.stop(); }, "could not connect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.start();
+        server_.clearFaults();
+        c.arrange(server_);
+        open();
+        for (auto task : {db_->getReference("Bul: Plaka (Kolay)").getValueAsync(),
+                          db_->getReference("Bul: Plaka (Kolay)").orderByChild("time").limitToFirst(25).getValueAsync()}) {
+            await(task);
+            EXPECT_TRUE(task->isFaulted());
+            EXPECT_EQ(task->error(), c.reason);
+            EXPECT_FALSE(task->result().exists());
+        }
+        db_.reset();
+    }
+}
+
+TEST_F(DbRest, RequestsCarryTheQueryAndTheTokenButNoErrorShowsIt) {
+    server_.setTree(json::parse(R"j({"Bul: Şehir Adı (Kolay)": {"k": {"time": 5}}})j"));
+    open();
+    await(db_->getReference("Bul: Şehir Adı (Kolay)").orderByChild("time").limitToFirst(100).getValueAsync());
+    writeQueued("Bul: Şehir Adı (Kolay)/k/username", "Ayşe");
+    ASSERT_TRUE(arrives("Bul: Şehir Adı (Kolay)/k/username", "Ayşe"));
+
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/Bul%3A%20%C5%9Eehir%20Ad%C4%B1%20%28Kolay%29.json?orderBy=%22time%22"
+                                  "&limitToFirst=100&auth=" + std::string(kToken));
+    EXPECT_EQ(requests[1].method, "PUT");
+    EXPECT_EQ(requests[1].path, "/Bul: Şehir Adı (Kolay)/k/username");
+    EXPECT_NE(requests[1].target.find("auth=" + std::string(kToken)), std::string::npos);
+    EXPECT_EQ(requests[1].body, "\"Ayşe\"");
+
+    // A service that echoes the request back in its error text still shows no token.
+    server_.inject(Fault::error(401, std::string("Permission denied for auth=") + kToken));
+    auto denied = await(db_->getReference("x").getValueAsync());
+    ASSERT_TRUE(denied->isFaulted());
+    EXPECT_EQ(denied->error().find(kToken), std::string::npos) << denied->error();
+    EXPECT_NE(denied->error().find("Permission denied"), std::string::npos);
+}
+
+TEST_F(DbRest, RepliesOfOddShapesAreResultsNotFaults) {
+    open();
+    const auto read = [&](const std::string& body, bool ordered) {
+        server_.clearFaults();
+        server_.inject(Fault::raw(body));
+        const auto category = db_->getReference("c");
+        auto task = await(ordered ? category.orderByChild("time").limitToFirst(2).getValueAsync() : category.getValueAsync());
+        EXPECT_FALSE(task->isFaulted()) << body << ": " << task->error();
+        return task->result();
+    };
+    const auto keysOf = [](const DataSnapshot& s) {
+        std::vector<std::string> keys;
+        for (const auto& child : s.children()) keys.push_back(child.key());
+        return keys;
+    };
+
+    // The service's member order means nothing: the device orders and cuts again.
+    const auto scrambled = read(R"({"z":{"time":3},"y":{"time":1},"x":{"time":2}})", true);
+    EXPECT_EQ(keysOf(scrambled), (std::vector<std::string>{"y", "x"}));
+    EXPECT_FALSE(scrambled.child("z").exists());
+
+    EXPECT_EQ(keysOf(read(R"([{"time":2},null,{"time":1}])", true)), (std::vector<std::string>{"2", "0"}));
+    EXPECT_EQ(read(R"([10,20])", false).child("1").value(), 20);
+    EXPECT_EQ(read("42", true).value(), 42);
+    EXPECT_FALSE(read("42", true).hasChildren());
+    EXPECT_EQ(keysOf(read(R"({"a":{"score":3},"b":{"time":"12"},"c":{"time":9}})", true)),
+              (std::vector<std::string>{"a", "c"}));
+    EXPECT_FALSE(read("null", true).exists());
+}
+
+TEST_F(DbRest, WriteMadeWhileTheServerIsDownArrivesWhenItReturns) {
+    server_.stop();
+    open();
+    writeQueued("cat/key", json{{"username", "Deniz"}, {"score", 81}, {"time", 12345}});
+    EXPECT_EQ(rest().queuedWrites(), 1u);
+    server_.start();
+    EXPECT_TRUE(arrives("cat/key", json{{"username", "Deniz"}, {"score", 81}, {"time", 12345}}));
+    EXPECT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
+}
+
+TEST_F(DbRest, QueuedWritesAreSentAfterARestart) {
+    server_.stop();
+    open();
+    writeQueued("cat/key", json{{"time", 1}});
+    db_.reset();
+    server_.start();
+    open();  // opening starts the delivery of what was left
+    EXPECT_TRUE(arrives("cat/key", json{{"time", 1}}));
+}
+
+TEST_F(DbRest, ALaterWriteToTheSamePathSupersedesTheQueuedOne) {
+    server_.stop();
+    open();
+    writeQueued("cat/key", json{{"time", 900}});
+    writeQueued("cat/other", json{{"time", 5}});
+    writeQueued("cat/key", json{{"time", 300}});
+    EXPECT_EQ(rest().queuedWrites(), 2u);
+    server_.start();
+    ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
+    EXPECT_EQ(server_.count("PUT", "/cat/key"), 1);
+    EXPECT_EQ(server_.valueAt("cat/key/time"), 300);
+    EXPECT_EQ(server_.valueAt("cat/other/time"), 5);
+}
+
+TEST_F(DbRest, WritesAreTriedAgainUntilAcceptedAndInOrderPerPath) {
+    open();
+    server_.inject(Fault::error(503, "Service Unavailable"), 2);
+    server_.inject(Fault::silent(), 1);
+    writeQueued("cat/key", json{{"time", 1}});
+    writeQueued("cat/key/username", "Efe");  // lies inside the first: must not overtake it
+    ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
+    EXPECT_EQ(server_.count("PUT", "/cat/key"), 4);
+    EXPECT_EQ(server_.valueAt("cat/key"), (json{{"time", 1}, {"username", "Efe"}}));
+}
+
+TEST_F(DbRest, AWriteTheServiceRefusesAsInvalidIsDropped) {
+    open();
+    server_.inject(Fault::error(400, "Invalid data; couldn't parse JSON object."), 1);
+    writeQueued("cat/bad", 1);
+    writeQueued("cat/good", 2);
+    ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
+    EXPECT_EQ(server_.count("PUT", "/cat/bad"), 1);
+    EXPECT_EQ(server_.valueAt("cat"), (json{{"good", 2}}));
+}
+
+TEST_F(DbRest, AnUnreadableOutboxIsMovedAsideAndAFreshOneUsed) {
+    std::ofstream(dir_.path() / "outbox.sqlite") << "this is not a database, just the wreck of one";
+    open();
+    ASSERT_NE(rest().movedAsideOutbox(), "");
+    EXPECT_TRUE(std::filesystem::exists(rest().movedAsideOutbox()));
+    writeQueued("cat/key", 7);
+    EXPECT_TRUE(arrives("cat/key", 7));
+}
+
+TEST_F(DbRest, ClosingWhileARequestHangsEndsItAndRunsNothing) {
+    DbSettings s = settings();
+    s.requestTimeout = 60s;  // closing must not wait for it
+    server_.inject(Fault::silent());
+    open(s);
+    bool ran = false;
+    db_->getReference("cat").getValueAsync()->continueWith([&](DbTask&) { ran = true; });
+    writeQueued("cat/key", 1);  // its delivery hangs as well
+    ASSERT_TRUE(drainUntil(queue_, [&] { return server_.requests().size() >= 1; }));
+    db_.reset();
+    queue_.drain();
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(DbRest, AnAddressThatIsNotHttpsIsRefused) {
+    DbSettings s = settings();
+    s.databaseUrl = "http://ilavi.example";
+    open(s);
+    auto read = await(db_->getReference("cat").getValueAsync());
+    auto write = await(db_->getReference("cat/k").setValueAsync(1));
+    EXPECT_TRUE(read->isFaulted());
+    EXPECT_TRUE(write->isFaulted());
+    EXPECT_NE(read->error().find("https"), std::string::npos);
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+}  // namespace
+}  // namespace ilavi::test

@@ -1,0 +1,100 @@
+// A stand-in for the hosted database in tests: HTTP/1.1 on 127.0.0.1 at a free port,
+// speaking the REST subset the game uses over an in-memory JSON tree, with faults that can
+// be switched on (slow, silent, refused, error statuses, broken bodies). An ordered query's
+// reply lists its members in a scrambled order, as the service allows itself to.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace ilavi::test {
+
+class StandInServer {
+public:
+    struct Fault {
+        enum class Kind { Slow, Silent, Status, Truncated, Malformed, Sized, Raw };
+        Kind kind = Kind::Raw;
+        std::chrono::milliseconds delay{0};  // Slow: wait this long, then answer normally
+        int status = 200;                    // Status: with {"error": text}
+        std::string text;                    // Status: the error text; Raw: the whole body
+        std::size_t size = 0;                // Sized: a 200 reply of a JSON string this many bytes long
+
+        static Fault slow(std::chrono::milliseconds delay) { return {Kind::Slow, delay, 200, {}, 0}; }
+        static Fault silent() { return {Kind::Silent, {}, 200, {}, 0}; }  // accepts, never answers
+        static Fault error(int status, std::string text) { return {Kind::Status, {}, status, std::move(text), 0}; }
+        static Fault truncated() { return {Kind::Truncated, {}, 200, {}, 0}; }
+        static Fault malformed() { return {Kind::Malformed, {}, 200, {}, 0}; }
+        static Fault sized(std::size_t bytes) { return {Kind::Sized, {}, 200, {}, bytes}; }
+        static Fault raw(std::string body) { return {Kind::Raw, {}, 200, std::move(body), 0}; }
+    };
+
+    struct Request {
+        std::string method;
+        std::string target;  // as sent, query string included
+        std::string path;    // decoded, "/a/b" ("/" for the root)
+        std::string body;
+    };
+
+    StandInServer();  // listening when it returns
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    std::string url() const;  // http://127.0.0.1:<port>
+    std::uint16_t port() const { return port_; }
+
+    // stop(): connections are refused until start() listens again on the same port.
+    void stop();
+    void start();
+
+    // The next `times` requests (every one, with -1) meet `fault` instead of a normal answer.
+    void inject(Fault fault, int times = -1);
+    void clearFaults();
+
+    nlohmann::json tree() const;
+    nlohmann::json valueAt(std::string_view path) const;  // "a/b"
+    void setTree(nlohmann::json tree);
+
+    std::vector<Request> requests() const;
+    // How many requests of `method` reached the decoded path "/a/b".
+    int count(std::string_view method, std::string_view path) const;
+
+private:
+    struct Reply {
+        int status = 200;
+        std::string body;
+    };
+
+    void listenOn(std::uint16_t port);
+    void serve();
+    void handle(int fd);
+    Reply answer(const Request& request, const std::map<std::string, std::string>& query);
+    bool waitOrStop(std::chrono::milliseconds delay);
+
+    std::uint16_t port_ = 0;
+    int listener_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::thread thread_;
+    std::vector<std::thread> connections_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopWake_;
+    bool stopping_ = false;
+    nlohmann::json tree_;
+    std::deque<std::pair<Fault, int>> faults_;
+    std::vector<Request> log_;
+    std::vector<int> silent_;  // connections left unanswered, closed at stop
+};
+
+}  // namespace ilavi::test
