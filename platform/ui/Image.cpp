@@ -1,0 +1,84 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ilavi {
+
+namespace {
+
+// The outline of a rounded rectangle, clockwise on screen, corner arcs of equal point counts.
+std::vector<Vec2> roundedOutline(Rect r, float radius, int perCorner) {
+    std::vector<Vec2> pts;
+    pts.reserve(static_cast<std::size_t>(4 * (perCorner + 1)));
+    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
+                             {r.x + r.w - radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + radius}};
+    constexpr float pi = std::numbers::pi_v<float>;
+    for (int c = 0; c < 4; ++c) {
+        float start = -pi / 2 + static_cast<float>(c) * pi / 2;
+        for (int i = 0; i <= perCorner; ++i) {
+            float a = start + static_cast<float>(i) / static_cast<float>(perCorner) * (pi / 2);
+            pts.push_back({centres[c].x + radius * std::cos(a), centres[c].y + radius * std::sin(a)});
+        }
+    }
+    return pts;
+}
+
+int segmentsFor(float radius) { return std::clamp(static_cast<int>(radius / 3) + 2, 2, 12); }
+
+float clampRadius(Rect r, float radius) { return std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2); }
+
+}  // namespace
+
+std::vector<Vertex> roundedRectTriangles(Rect r, float radius, Color color) {
+    if (r.w <= 0 || r.h <= 0) return {};
+    radius = clampRadius(r, radius);
+    if (radius < 0.5f) {
+        Vec2 a{r.x, r.y}, b{r.xMax(), r.y}, c{r.xMax(), r.yMax()}, d{r.x, r.yMax()};
+        return {{a, color}, {b, color}, {c, color}, {a, color}, {c, color}, {d, color}};
+    }
+    auto pts = roundedOutline(r, radius, segmentsFor(radius));
+    Vec2 centre = r.center();
+    std::vector<Vertex> v;
+    v.reserve(pts.size() * 3);
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        v.insert(v.end(), {{centre, color}, {pts[i], color}, {pts[(i + 1) % pts.size()], color}});
+    return v;
+}
+
+std::vector<Vertex> roundedRectRing(Rect r, float radius, float width, Color color) {
+    if (r.w <= 0 || r.h <= 0 || width <= 0) return {};
+    width = std::min(width, std::min(r.w, r.h) / 2);
+    radius = clampRadius(r, radius);
+    Rect inner{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
+    int n = segmentsFor(radius);
+    // Both outlines need the same point count; a zero radius gives repeated corner points.
+    auto outer = roundedOutline(r, radius, n);
+    auto in = roundedOutline(inner, std::max(0.0f, radius - width), n);
+    std::vector<Vertex> v;
+    v.reserve(outer.size() * 6);
+    for (std::size_t i = 0; i < outer.size(); ++i) {
+        std::size_t j = (i + 1) % outer.size();
+        v.insert(v.end(), {{outer[i], color}, {outer[j], color}, {in[j], color},
+                           {outer[i], color}, {in[j], color}, {in[i], color}});
+    }
+    return v;
+}
+
+void Image::paint(const PaintContext& ctx) const {
+    if (!enabled) return;
+    Color fill = ctx.tint(color);
+    if (picture) {
+        if (fill.a > 0) ctx.out.picture(picture, ctx.rect, fill);
+    } else if (fill.a > 0) {
+        ctx.out.triangles(roundedRectTriangles(ctx.rect, cornerRadius * ctx.unit, fill));
+    }
+    Color edge = ctx.tint(outlineColor);
+    if (outlineWidth > 0 && edge.a > 0)
+        ctx.out.triangles(roundedRectRing(ctx.rect, cornerRadius * ctx.unit, outlineWidth * ctx.unit, edge));
+}
+
+}  // namespace ilavi

@@ -1,0 +1,48 @@
+// A label: text in one style, aligned and wrapped in its rectangle. Sizes are canvas units.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
+
+namespace ilavi {
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 34;
+    bool bold = false;
+    bool underline = false;
+    HAlign align = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool wrap = true;
+
+    void paint(const PaintContext& ctx) const override;
+    // The lines as they would be drawn in a box `width` canvas units wide, sizes in canvas units.
+    TextLayout layout(float width, const TextMetrics& metrics) const;
+
+protected:
+    // The styled runs this label shows, sizes in canvas units.
+    virtual std::vector<TextRun> runs() const;
+    virtual float spriteAspect(int) const { return 1; }
+    virtual void paintSprite(const PaintContext&, const TextPiece&, Rect) const {}
+    TextStyle baseStyle() const { return {fontSize, color, bold, underline, align}; }
+
+private:
+    // The last layout, kept while text, style and box stay the same (labels rarely change).
+    struct Cache {
+        std::string text;
+        TextStyle style;
+        float unit = 0, width = 0;
+        bool wrap = false;
+        const TextMetrics* metrics = nullptr;
+        TextLayout layout;
+    };
+    mutable Cache cache_;
+};
+
+}  // namespace ilavi
