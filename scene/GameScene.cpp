@@ -2,30 +2,129 @@
 
 #include <memory>
 
+#include "map/MapAsset.h"
+#include "map/PanZoom.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/system/DesktopSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "scene/Backgrounds.h"
+#include "scene/MapBuilder.h"
+#include "scene/SceneParts.h"
+#include "scene/ScriptCommands.h"
+#include "scene/Services.h"
+#include "scene/Theme.h"
+#include "shell/BackgroundScript.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
 
 namespace ilavi {
 
-void buildGameScene(Scene& scene, const GameConfig&) {
-    GameObject& cameraObject = scene.createObject("Main Camera");
-    cameraObject.transform().setLocalPosition({0, 0, -10});
-    Camera& camera = cameraObject.addComponent<Camera>();
-    camera.orthographicSize = 5;
-    camera.backgroundColor = Color::rgb(0x2C5F8A);
-    scene.setMainCamera(&camera);
+namespace {
 
-    auto square = std::make_shared<Mesh>();
-    square->triangles = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-    square->outlines = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
-    square->computeBounds();
-    GameObject& land = scene.createObject("land");
-    auto& sprite = land.addComponent<SpriteRenderer>();
-    sprite.sprite.mesh = square;
-    sprite.color = Color::rgb(0xF2E6C9);
-    sprite.outlineColor = Color::rgb(0x5A4A3A);
-    sprite.outlineWidth = 1.5f;
+void addServices(Scene& scene, const GameConfig& config) {
+    GameObject& o = scene.createObject("Services");
+    auto& host = o.addComponent<ServiceHost>();
+    host.prefs = Prefs::open(config.dataDir);
+    DbSettings db;
+    db.databaseUrl = config.databaseUrl;
+    db.authToken = config.databaseAuth;
+    db.dataDir = config.dataDir;
+    host.database = openDatabase(db, scene.mainThread());
+    host.random = config.seed ? std::make_unique<Random>(static_cast<std::uint32_t>(*config.seed)) : std::make_unique<Random>();
+    SystemServices* system = config.system;
+    if (!system) {
+        host.ownSystem = std::make_unique<DesktopSystem>();
+        system = host.ownSystem.get();
+    }
+    scene.setService<Prefs>(host.prefs.get());
+    scene.setService<Database>(host.database.get());
+    scene.setService<Random>(host.random.get());
+    scene.setService<SystemServices>(system);
+}
+
+void addCamera(SceneParts& parts) {
+    GameObject& o = parts.scene.createObject("Main Camera");
+    o.transform().setLocalPosition({0, 0, -10});
+    auto& cam = o.addComponent<Camera>();
+    cam.backgroundColor = theme::seaDeep;
+    parts.scene.setMainCamera(&cam);
+    auto& body = o.addComponent<Body>();
+    body.mass = 1;
+    body.linearDamping = 4;  // a fling glides for about half a second
+    parts.panZoom = &o.addComponent<PanZoom>();
+    parts.panZoom->zoomMin = 0.8f;
+    parts.panZoom->adjustmentFloat = 60;
+    parts.panZoom->buttonZoomSpeed = 0.6f;
+    parts.camera = &o;
+}
+
+void addBackground(SceneParts& parts) {
+    GameObject& bg = parts.scene.createObject("Background");
+    bg.transform().setLocalPosition({0, 0, 10});
+    auto& r = bg.addComponent<SpriteRenderer>();
+    r.sortingOrder = -100;
+    auto& script = bg.addComponent<BackgroundScript>();
+    script.KeepAspectRatio = true;
+    script.background1 = seaBackground(theme::bgGreenTop, theme::bgGreenBottom);
+    script.background2 = seaBackground(theme::bgBlueTop, theme::bgBlueBottom);
+    script.background3 = seaBackground(theme::bgGreyTop, theme::bgGreyBottom);
+    r.sprite = script.background2;
+
+    GameObject& outline = parts.scene.createObject("Outline");
+    auto& o = outline.addComponent<SpriteRenderer>();
+    o.sprite = countryOutline(parts.asset);
+    o.color = Color{1, 1, 1, 0.18f};
+    o.sortingOrder = -50;
+    script.outline = &outline;
+    parts.background = &bg;
+    parts.backgroundScript = &script;
+}
+
+}  // namespace
+
+void buildGameScene(Scene& scene, const GameConfig& config) {
+    static const std::optional<MapAsset> asset = loadMapAsset(defaultMapAssetPath());
+    static const MapAsset empty;
+    SceneParts parts{scene, config, asset ? *asset : empty};
+
+    addServices(scene, config);
+    addCamera(parts);
+    addBackground(parts);
+    parts.map = &buildMap(scene, parts.asset);
+
+    parts.gameManagerObject = &scene.createObject("GameManager");
+    parts.gameManager = &parts.gameManagerObject->addComponent<GameManager>();
+    parts.gameManager->map = parts.map;
+    parts.gameManager->backgroundScript = parts.backgroundScript;
+    parts.gameManager->gameModesFind = {"Bul: Şehir Adı (Kolay)", "Bul: Şehir Adı (Orta)", "Bul: Şehir Adı (Zor)",
+                                        "Bul: Plaka (Kolay)",     "Bul: Plaka (Orta)",     "Bul: Plaka (Zor)"};
+    parts.gameManager->gameModesElimination = {"Eliminasyon: Şehir Adı", "Eliminasyon: Plaka"};
+    parts.gameManager->colorChangeSpeed = 1.5f;
+    parts.gameManager->firstUsername = "Oyuncu";
+
+    GameObject& ui = scene.createObject("UIManager");
+    parts.uiManager = &ui.addComponent<UIManager>();
+    parts.uiManager->privacyPolicyUrl = config.privacyUrl;
+    parts.uiManager->storeUrl = config.storeUrl;
+
+    parts.canvas = &scene.createObject("Canvas");
+    parts.canvas->addComponent<Canvas>();
+    scene.createObject("EventSystem").addComponent<EventSystem>();
+
+    buildFindScreen(parts);
+    buildEliminationScreen(parts);
+    buildExplorerScreen(parts);
+    buildMenuScreen(parts);
+    buildLeaderboardScreen(parts);
+    buildUsernameScreen(parts);
+    buildPauseScreen(parts);
+
+    if (config.scriptCommands) addScriptCommands(*config.scriptCommands, parts.asset);
 }
 
 }  // namespace ilavi

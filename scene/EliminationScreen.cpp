@@ -1,0 +1,7 @@
+#include "scene/SceneParts.h"
+
+namespace ilavi {
+
+void buildEliminationScreen(SceneParts&) {}
+
+}  // namespace ilavi

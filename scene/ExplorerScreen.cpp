@@ -1,0 +1,7 @@
+#include "scene/SceneParts.h"
+
+namespace ilavi {
+
+void buildExplorerScreen(SceneParts&) {}
+
+}  // namespace ilavi

@@ -1,0 +1,7 @@
+#include "scene/SceneParts.h"
+
+namespace ilavi {
+
+void buildMenuScreen(SceneParts&) {}
+
+}  // namespace ilavi

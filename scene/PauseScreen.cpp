@@ -1,0 +1,7 @@
+#include "scene/SceneParts.h"
+
+namespace ilavi {
+
+void buildPauseScreen(SceneParts&) {}
+
+}  // namespace ilavi

@@ -1,0 +1,86 @@
+#include "shell/BackgroundScript.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Prefs.h"
+#include "shell/GameManager.h"
+
+namespace ilavi {
+
+namespace {
+// The view's width and height in world units, in the order of operations the fit relies on.
+void viewSize(const Scene& s, float& W, float& H) {
+    float size = s.mainCamera()->orthographicSize;
+    H = size + size;
+    W = H / static_cast<float>(s.screenHeight()) * static_cast<float>(s.screenWidth());
+}
+}  // namespace
+
+void BackgroundScript::start() {
+    Prefs* prefs = scene().service<Prefs>();
+    backgroundNo = prefs ? prefs->getInt("Background") : 0;
+    setBackground();
+}
+
+void BackgroundScript::setBackground() {
+    auto* r = gameObject().getComponent<SpriteRenderer>();
+    if (!r) return;
+    if (backgroundNo == 1) r->sprite = background1;
+    if (backgroundNo == 2) r->sprite = background2;
+    if (backgroundNo == 3) r->sprite = background3;
+}
+
+void BackgroundScript::scaleBackground() {
+    auto* r = gameObject().getComponent<SpriteRenderer>();
+    if (!r) return;
+    Rect b = r->sprite.bounds();
+    float w = b.w, h = b.h, W, H;
+    viewSize(scene(), W, H);
+    float sx = W / w, sy = H / h;
+    float x = sx, y = sy;
+    if (KeepAspectRatio) {
+        float rw = w / h, rh = h / w;
+        if (sx > sy) {
+            x = sx;
+            y = sx * rh;
+        } else {
+            x = sy * rw;
+            y = sy;
+        }
+    }
+    transform().setLocalScale({x, y, 1});
+    scaleOutline();
+}
+
+void BackgroundScript::scaleOutline() {
+    if (!outline) return;
+    auto* r = outline->getComponent<SpriteRenderer>();
+    if (!r) return;
+    Rect b = r->sprite.bounds();
+    float w = b.w, h = b.h, W, H;
+    viewSize(scene(), W, H);
+    float sx = W / w, sy = H / h;
+    float s = sx > sy ? sx : sy * (w / h);
+    outline->transform().setLocalScale({s, s, 1});
+}
+
+void changeBackground::setBackground() {
+    BackgroundScript* bg = GameManager::instance->backgroundScript;
+    bg->backgroundNo = spriteNo;
+    bg->setBackground();
+    if (Prefs* prefs = scene().service<Prefs>()) prefs->setInt("Background", spriteNo);
+}
+
+void disableActive::disbleActive() {
+    if (auto* a = gameObject().getComponent<Animator>()) a->rebind();
+    gameObject().setActive(false);
+}
+
+void startAnimOnEnabled::onEnable() {
+    if (auto* a = gameObject().getComponent<Animator>()) a->play("buttonAnimation");
+}
+
+}  // namespace ilavi

@@ -1,0 +1,36 @@
+#include "shell/GameManager.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "shell/ModeBehaviour.h"
+
+namespace ilavi {
+
+GameManager* GameManager::instance = nullptr;
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::awake() {
+    if (!instance) instance = this;
+}
+
+void GameManager::start() {
+    if (!map || map->childCount() == 0) return;
+    if (auto* r = map->child(0)->getComponent<SpriteRenderer>()) firstColor = r->color;
+}
+
+void GameManager::startGame(int category, int mode) {
+    gameMode = mode;
+    GameObject* holder = nullptr;
+    if (category == 0) holder = GAMEMODE_ViewMap;
+    if (category == 1) holder = GAMEMODE_Selection;
+    if (category == 2) holder = GAMEMODE_Elimination;
+    if (holder) script = holder->getComponent<ModeBehaviour>();
+    if (!script) return;
+    script->gameObject().setActive(true);
+    script->startGame();
+}
+
+}  // namespace ilavi

@@ -1,0 +1,94 @@
+// The scene-wide UI controller: the menu, the pause panel and the settings, the menu's record
+// labels, and the small helpers through which the whole game writes into widgets.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace ilavi {
+
+class GameObject;
+class Text;
+class Toggle;
+class RectTransform;
+
+class UIManager : public Behaviour {
+public:
+    ~UIManager() override;
+
+    static UIManager* instance;
+
+    // Menu, pause and settings.
+    GameObject* panelMenu = nullptr;
+    GameObject* panelPause = nullptr;
+    GameObject* mainMenuPanel = nullptr;
+    GameObject* settingsPanel = nullptr;
+    Text* settingsZoomText = nullptr;
+    Toggle* settingsShowSelectedToggle = nullptr;
+    Toggle* settingsSoundsOnToggle = nullptr;
+    GameObject* changeUsernamePanel = nullptr;
+    GameObject* textUsername = nullptr;
+    Toggle* backgroundToggleGreen = nullptr;
+    Toggle* backgroundToggleGrey = nullptr;
+    Toggle* backgroundToggleBlue = nullptr;
+    std::string privacyPolicyUrl;
+    std::string storeUrl;
+
+    // The menu's record labels.
+    GameObject* textFind_CityName_easy_score = nullptr;
+    GameObject* textFind_CityName_easy_time = nullptr;
+    GameObject* textFind_CityName_medium_score = nullptr;
+    GameObject* textFind_CityName_medium_time = nullptr;
+    GameObject* textFind_CityName_hard_score = nullptr;
+    GameObject* textFind_CityName_hard_time = nullptr;
+    GameObject* textFind_Plate_easy_score = nullptr;
+    GameObject* textFind_Plate_easy_time = nullptr;
+    GameObject* textFind_Plate_medium_score = nullptr;
+    GameObject* textFind_Plate_medium_time = nullptr;
+    GameObject* textFind_Plate_hard_score = nullptr;
+    GameObject* textFind_Plate_hard_time = nullptr;
+    GameObject* textElimination_Plate_time = nullptr;
+    GameObject* textElimination_CityName_time = nullptr;
+
+    void awake() override;
+    void start() override;
+
+    // Widget helpers: each finds the widget on the given object at every call.
+    void setText(GameObject* textObject, const std::string& s);
+    void setRichText(GameObject* textObject, const std::string& s);
+    void setTextColor(GameObject* textObject, Color color);
+    void setImageColor(GameObject* imageParent, Color color);
+    void setButtonInteractable(GameObject* buttonObjext, bool b);
+    // Scrolls the scroll view's content so that target comes to the view's reference height.
+    void snapTo(GameObject* scrollView, RectTransform* target);
+    // The username the menu shows now (not the stored one).
+    std::string getUsername();
+
+    // Menu and settings.
+    void openSettingsPanel();
+    void settingsZoomButton();
+    void settingsShowSelectedToggleChanged(bool on);
+    void settingsSoundsToggleChanged(bool on);
+    void openPrivacyPolicy();
+    void openStorePage();
+    void MainMenuExitBtn();
+    void enableUsernamePanel();
+    // Pause panel.
+    void pausePanelContinue();
+    void returnMenuButtonPressed();
+
+    // Fills the menu's record labels from the stored records.
+    void setRecordLabels();
+};
+
+// Swaps one menu panel for another.
+class PanelButtonScript : public Behaviour {
+public:
+    GameObject* panelToOpen = nullptr;
+    GameObject* panelToClose = nullptr;
+    void buttonPressed();
+};
+
+}  // namespace ilavi

@@ -1,0 +1,7 @@
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+void UIManager::start() {}
+
+}  // namespace ilavi
