@@ -4,6 +4,8 @@
 
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
@@ -106,6 +108,9 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
     parts.gameManager->gameModesElimination = {"Eliminasyon: Şehir Adı", "Eliminasyon: Plaka"};
     parts.gameManager->colorChangeSpeed = 1.5f;
     parts.gameManager->firstUsername = "Oyuncu";
+    parts.gameManager->correctSound = sounds::correct();
+    parts.gameManager->wrongSound = sounds::wrong();
+    parts.gameManagerObject->addComponent<AudioSource>();
 
     GameObject& ui = scene.createObject("UIManager");
     parts.uiManager = &ui.addComponent<UIManager>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Math.h"
 
 namespace ilavi {
@@ -15,7 +16,6 @@ class GameObject;
 class ModeBehaviour;
 class DatabaseHandler;
 class BackgroundScript;
-struct AudioClip;
 
 class GameManager : public Behaviour {
 public:
@@ -38,8 +38,8 @@ public:
     DatabaseHandler* databaseHandler = nullptr;
     BackgroundScript* backgroundScript = nullptr;
     std::string firstUsername;
-    std::shared_ptr<const AudioClip> correctSound;
-    std::shared_ptr<const AudioClip> wrongSound;
+    AudioClipPtr correctSound;
+    AudioClipPtr wrongSound;
 
     void awake() override;
     void start() override;

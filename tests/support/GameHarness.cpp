@@ -1,0 +1,203 @@
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/render/Camera.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+namespace {
+std::filesystem::path freshDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ilavi-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "ilavi-test";
+}
+
+const MapAsset& loadedAsset() {
+    static const MapAsset asset = loadMapAsset(defaultMapAssetPath()).value_or(MapAsset{});
+    return asset;
+}
+
+template <class Fn>
+GameObject* walk(GameObject& o, const Fn& match) {
+    if (match(o)) return &o;
+    for (auto* c : o.children())
+        if (auto* f = walk(*c, match)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(Options options) : options_(std::move(options)), dataDir_(freshDataDir()) {
+    if (options_.beforeStart) options_.beforeStart(dataDir_);
+    start();
+}
+
+GameHarness::~GameHarness() {
+    stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void GameHarness::start() {
+    scene_ = std::make_unique<Scene>();
+    scene_->setService<AudioMixer>(&mixer_);
+    GameConfig config;
+    config.dataDir = dataDir_.string() + "/";
+    config.databaseUrl = options_.databaseUrl;
+    config.seed = options_.seed;
+    config.system = &system_;
+    config.scriptCommands = &commands_;
+    backend_ = std::make_unique<HeadlessBackend>(*scene_, options_.width, options_.height);
+    buildGameScene(*scene_, config);
+    backend_->step();
+}
+
+void GameHarness::stop() {
+    backend_.reset();
+    scene_.reset();
+}
+
+void GameHarness::restart() {
+    stop();
+    start();
+}
+
+Prefs& GameHarness::prefs() { return *scene_->service<Prefs>(); }
+GameManager& GameHarness::gm() { return *GameManager::instance; }
+UIManager& GameHarness::ui() { return *UIManager::instance; }
+const MapAsset& GameHarness::asset() const { return loadedAsset(); }
+
+void GameHarness::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) backend_->step(dt);
+}
+
+void GameHarness::run(float seconds, float dt) { backend_->run(seconds, dt); }
+
+bool GameHarness::waitFor(const std::function<bool()>& pred, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        step();
+    }
+    return true;
+}
+
+void GameHarness::tap(Vec2 screen) {
+    backend_->pointerMove(screen);
+    backend_->pointerPress(screen);
+    step();
+    backend_->pointerRelease(screen);
+    step();
+}
+
+void GameHarness::drag(Vec2 from, Vec2 to, int frames) {
+    backend_->pointerPress(from);
+    step();
+    for (int i = 1; i <= frames; ++i) {
+        backend_->pointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        step();
+    }
+    backend_->pointerRelease(to);
+    step();
+}
+
+Vec2 GameHarness::screenOfProvince(int cityNo) const {
+    const auto& p = asset().provinces.at(static_cast<std::size_t>(cityNo));
+    return scene_->mainCamera()->worldToScreenPoint(p.labelPoint);
+}
+
+void GameHarness::tapProvince(int cityNo) { tap(screenOfProvince(cityNo)); }
+
+void GameHarness::tapProvince(const std::string& nameOrPlate) {
+    const auto& ps = asset().provinces;
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        if (ps[i].name == nameOrPlate || ps[i].plate == nameOrPlate) return tapProvince(static_cast<int>(i));
+    ADD_FAILURE() << "no province " << nameOrPlate;
+}
+
+Vec2 GameHarness::screenOf(const std::string& objectName) const {
+    GameObject* o = find(objectName);
+    if (!o) return {};
+    return uiScreenRect(*o).center();
+}
+
+bool GameHarness::press(const std::string& objectName) {
+    GameObject* o = find(objectName);
+    if (!o || !o->getComponent<Selectable>()) {
+        ADD_FAILURE() << "no active widget named " << objectName;
+        return false;
+    }
+    tap(uiScreenRect(*o).center());
+    return true;
+}
+
+bool GameHarness::pressDown(const std::string& objectName) {
+    GameObject* o = find(objectName);
+    if (!o) {
+        ADD_FAILURE() << "no active object named " << objectName;
+        return false;
+    }
+    Vec2 at = uiScreenRect(*o).center();
+    backend_->pointerMove(at);
+    backend_->pointerPress(at);
+    step();
+    return true;
+}
+
+void GameHarness::releasePointer() {
+    backend_->pointerRelease(scene_->input().pointerPosition());
+    step();
+}
+
+void GameHarness::back() {
+    backend_->back();
+    step();
+}
+
+void GameHarness::type(const std::string& text) {
+    backend_->type(text);
+    step();
+}
+
+void GameHarness::key(Key k) {
+    backend_->key(k);
+    step();
+}
+
+GameObject* GameHarness::find(const std::string& name) const { return scene_->find(name); }
+
+GameObject* GameHarness::findAny(const std::string& name) const {
+    for (auto* r : scene_->roots())
+        if (auto* f = walk(*r, [&](GameObject& o) { return o.name() == name; })) return f;
+    return nullptr;
+}
+
+bool GameHarness::isShown(const std::string& name) const {
+    GameObject* o = findAny(name);
+    return o && o->activeInHierarchy();
+}
+
+std::string GameHarness::text(const std::string& objectName) const {
+    GameObject* o = findAny(objectName);
+    if (!o) {
+        ADD_FAILURE() << "no object named " << objectName;
+        return {};
+    }
+    Text* t = o->getComponentInChildren<Text>();
+    return t ? t->text : std::string();
+}
+
+}  // namespace ilavi

@@ -1,0 +1,99 @@
+// Runs the real game scene headless in a fresh data folder and drives it as a player would:
+// step frames, tap a province, press a named button, type, read labels. A restart builds the
+// scene anew on the same data folder, as the next run of the game.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "map/MapAsset.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/system/FakeSystem.h"
+#include "scene/GameScene.h"
+
+namespace ilavi {
+
+class Prefs;
+class GameManager;
+class UIManager;
+
+class GameHarness {
+public:
+    struct Options {
+        int width = 1920;
+        int height = 1080;
+        std::string databaseUrl;  // empty: the embedded leaderboard in the data folder
+        std::uint64_t seed = 1;
+        // Runs before the scene is built (seed stored preferences, say).
+        std::function<void(const std::filesystem::path& dataDir)> beforeStart;
+    };
+
+    GameHarness();
+    explicit GameHarness(Options options);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Ends this run of the game and starts the next on the same data folder.
+    void restart();
+
+    Scene& scene() { return *scene_; }
+    HeadlessBackend& backend() { return *backend_; }
+    FakeSystem& system() { return system_; }
+    RecordingMixer& audio() { return mixer_; }
+    Prefs& prefs();
+    GameManager& gm();
+    UIManager& ui();
+    const MapAsset& asset() const;
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Time.
+    void step(int frames = 1, float dt = 1.0f / 60.0f);
+    void run(float seconds, float dt = 1.0f / 60.0f);
+    // Steps frames (letting worker threads answer) until pred holds; false after `seconds` of
+    // wall-clock time.
+    bool waitFor(const std::function<bool()>& pred, double seconds = 10);
+
+    // Player actions: each takes the frames a real press and release take.
+    void tap(Vec2 screen);
+    void drag(Vec2 from, Vec2 to, int frames = 6);
+    // Taps a province at its label point through the camera.
+    void tapProvince(int cityNo);
+    void tapProvince(const std::string& nameOrPlate);
+    // Clicks the active widget on the object of this name at its centre; false (and a test
+    // failure message) when there is none.
+    bool press(const std::string& objectName);
+    // Holds a button down (a zoom button) and lets it go.
+    bool pressDown(const std::string& objectName);
+    void releasePointer();
+    void back();
+    void type(const std::string& text);
+    void key(Key k);
+
+    // Looking at the scene.
+    GameObject* find(const std::string& name) const;     // active objects
+    GameObject* findAny(const std::string& name) const;  // active or not
+    bool isShown(const std::string& name) const;         // exists and is active in the hierarchy
+    // The text of the label on the object of this name (or on its first labelled child).
+    std::string text(const std::string& objectName) const;
+    Vec2 screenOfProvince(int cityNo) const;
+    Vec2 screenOf(const std::string& objectName) const;
+
+private:
+    void start();
+    void stop();
+
+    Options options_;
+    std::filesystem::path dataDir_;
+    FakeSystem system_;
+    RecordingMixer mixer_;
+    ScriptCommands commands_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<HeadlessBackend> backend_;
+};
+
+}  // namespace ilavi
