@@ -52,7 +52,10 @@ struct FilledLocal {
         DbSettings settings;
         settings.dataDir = dir;
         db = openDatabase(settings, queue);
-        wait(queue, db->getReference("Bul: Şehir Adı (Kolay)").setValueAsync(records(100000, 7)));
+        const auto category = db->getReference("Bul: Şehir Adı (Kolay)");
+        wait(queue, category.setValueAsync(records(100000, 7)));
+        // The first read after the fill pays for warming SQLite's page cache; keep it out.
+        wait(queue, category.orderByChild("time").limitToFirst(100).getValueAsync());
     }
     ~FilledLocal() {
         db.reset();
