@@ -90,13 +90,13 @@ const AnimatorState* Animator::current() const {
     return &controller_->states[static_cast<std::size_t>(state_)];
 }
 
-void Animator::enter(int state) {
+void Animator::enter(int state, bool show) {
     ++generation_;
     state_ = controller_ && state < static_cast<int>(controller_->states.size()) ? state : -1;
     time_ = 0;
     ended_ = false;
-    enteredFrame_ = scene().time().frameCount();
-    if (current()) sample(current()->clip.duration > 0 ? 0 : 1);
+    fresh_ = true;
+    if (show && current()) sample(current()->clip.duration > 0 ? 0 : 1);
 }
 
 void Animator::sample(float t) {
@@ -164,7 +164,7 @@ void Animator::rebind() {
     }
     restoreRest();
     resetParameters();
-    enter(0);
+    enter(0, false);
 }
 
 const std::string& Animator::currentState() const {
@@ -185,11 +185,7 @@ void Animator::awake() { bind(); }
 
 void Animator::onDisable() {
     if (!bound_ || !controller_) return;
-    ++generation_;
-    state_ = 0;
-    time_ = 0;
-    ended_ = false;
-    enteredFrame_ = 0;
+    enter(0, false);
 }
 
 bool Animator::takeTransition() {
@@ -209,9 +205,13 @@ void Animator::update() {
     if (!controller_) return;
     bind();
     if (takeTransition() || !current()) return;
-    // A state entered this frame shows its first pose; time runs from the next frame on.
-    if (scene().time().frameCount() == enteredFrame_) return;
     const AnimatorState& s = *current();
+    // The first update in a state shows its first pose; time runs from the next one on.
+    if (fresh_) {
+        fresh_ = false;
+        sample(s.clip.duration > 0 ? 0 : 1);
+        return;
+    }
     const AnimationClip& clip = s.clip;
     std::uint64_t gen = generation_;
     auto endEvents = [&] {

@@ -7,8 +7,9 @@
 // one playing. setBool() changes a parameter; the transitions are checked each frame. At the
 // end of a clip its end events run (state's, then this animator's), then its `next` state, if
 // any, is entered. rebind() puts every animated value back to rest, the parameters to their
-// defaults and the animator into the entry state. Hiding the object (or disabling the animator)
-// returns it to the entry state without touching the values; it plays on when shown again.
+// defaults and the animator into the entry state, whose first pose shows at the next update.
+// Hiding the object (or disabling the animator) returns it to the entry state without touching
+// the values; it plays from there when shown again.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +66,7 @@ private:
     void bind();
     void captureRest();
     void restoreRest();
-    void enter(int state);
+    void enter(int state, bool show = true);
     void sample(float t);
     bool takeTransition();
     void resetParameters();
@@ -78,7 +79,7 @@ private:
     int state_ = -1;
     float time_ = 0;
     bool ended_ = false;
-    std::uint64_t enteredFrame_ = 0;
+    bool fresh_ = false;  // entered a state and not yet updated in it
     std::uint64_t generation_ = 0;  // counts state entries, to notice a change made by an event
 
     // Resting values of what the controller animates.

@@ -37,7 +37,7 @@ struct Affine {
     Affine scaledAbout(Vec2 c, float k) const { return {s * k, {s * c.x * (1 - k) + t.x, s * c.y * (1 - k) + t.y}}; }
 };
 
-bool overlaps(Rect a, Rect b) { return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax(); }
+bool overlaps(Rect a, Rect b) { return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax(); }
 
 class Painter {
 public:
@@ -74,7 +74,8 @@ public:
         screen = aff.apply(screen);
         float unit = std::abs(f.scale.y) * aff.s;
         const Rect clip = clips_.back();
-        if (overlaps(screen, clip)) {
+        // Inside a scroll view, what lies wholly outside its window is not drawn.
+        if (clips_.size() == 1 || overlaps(screen, clip)) {
             PaintContext ctx{out_, screen, unit, alpha, shade, clip, metrics_, time_};
             for (const CanvasElement* e : elements) e->paint(ctx);
             if (widget && selected_ == &o && widget->selectedMarkWidth > 0) {
@@ -135,8 +136,10 @@ void Canvas::updateLayout() {
 }
 
 void Canvas::forceUpdateCanvases(Scene& scene) {
-    for (OverlayPainter* p : scene.overlays())
-        if (auto* c = dynamic_cast<Canvas*>(p)) c->updateLayout();
+    // Canvases sit on roots; reading them there works before the scene has loaded, too.
+    for (GameObject* root : scene.roots())
+        if (root->activeSelf())
+            if (auto* c = root->getComponent<Canvas>(); c && c->enabled()) c->updateLayout();
 }
 
 void Canvas::paint(DrawList& out) {

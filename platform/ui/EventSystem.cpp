@@ -124,8 +124,8 @@ ScrollView* EventSystem::scrollView(std::uint64_t id) const {
 void EventSystem::routePointer() {
     if (!isActiveAndEnabled()) return;
     const Input& in = std::as_const(scene()).input();
-    if (in.pointerDown() || in.pointerUp() || in.pointerHeld() || in.wheel() != 0)
-        Canvas::forceUpdateCanvases(scene());
+    // Rows added or resized last frame are placed before anything is hit or scrolled.
+    Canvas::forceUpdateCanvases(scene());
     Vec2 p = in.pointerPosition();
     if (in.pointerDown()) press(p);
     if (in.pointerHeld() && (pressed_ || dragView_)) dragTo(p);

@@ -1,4 +1,5 @@
-// Routes the primary pointer to the UI, once a frame before the world's hit shapes. A press
+// Routes the primary pointer to the UI, once a frame before the world's hit shapes, after a
+// layout pass of every canvas (so positions read during the frame are current). A press
 // goes to the topmost element under the pointer (later canvases over earlier ones, later
 // siblings over earlier ones, children over parents); the widget it belongs to takes it if
 // interactable. A click is a press and a release both on the same widget. Moving a press more

@@ -106,10 +106,7 @@ void InputField::processInput(const Input& input) {
     if (input.keyDown(Key::Right)) caret_ = utf8::next(text_, caret_);
     if (input.keyDown(Key::Home)) caret_ = 0;
     if (input.keyDown(Key::End)) caret_ = text_.size();
-    if (input.keyDown(Key::Enter)) {
-        onEndEdit.invoke(text_);
-        deactivate();
-    }
+    if (input.keyDown(Key::Enter)) deactivate();
 }
 
 void InputField::changed() {

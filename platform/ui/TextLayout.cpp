@@ -125,7 +125,8 @@ private:
                 last->width += a.width;
             } else {
                 out_.pieces.push_back({a.text, *a.style, a.sprite, x, y, a.width,
-                                       a.sprite >= 0 ? a.style->size : m_.lineHeight(a.style->size)});
+                                       a.sprite >= 0 ? a.style->size : m_.lineHeight(a.style->size),
+                                       static_cast<int>(out_.lineWidths.size())});
             }
             x += a.width;
         }

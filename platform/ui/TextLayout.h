@@ -39,6 +39,7 @@ struct TextPiece {
     TextStyle style;
     int sprite = -1;
     float x = 0, y = 0, width = 0, height = 0;
+    int line = 0;
 };
 
 struct TextLayout {
