@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -16,14 +17,23 @@ std::vector<Vec2> roundedOutline(Rect r, float radius, int perCorner) {
                              {r.x + r.w - radius, r.y + r.h - radius},
                              {r.x + radius, r.y + r.h - radius},
                              {r.x + radius, r.y + radius}};
-    constexpr float pi = std::numbers::pi_v<float>;
-    for (int c = 0; c < 4; ++c) {
-        float start = -pi / 2 + static_cast<float>(c) * pi / 2;
-        for (int i = 0; i <= perCorner; ++i) {
-            float a = start + static_cast<float>(i) / static_cast<float>(perCorner) * (pi / 2);
-            pts.push_back({centres[c].x + radius * std::cos(a), centres[c].y + radius * std::sin(a)});
+    // A quarter circle's directions for each point count, worked out once.
+    static const auto arcs = [] {
+        std::array<std::vector<Vec2>, 13> table;
+        for (int n = 1; n <= 12; ++n)
+            for (int i = 0; i <= n; ++i) {
+                float a = static_cast<float>(i) / static_cast<float>(n) * (std::numbers::pi_v<float> / 2);
+                table[static_cast<std::size_t>(n)].push_back({std::cos(a), std::sin(a)});
+            }
+        return table;
+    }();
+    const auto& arc = arcs[static_cast<std::size_t>(std::clamp(perCorner, 1, 12))];
+    for (int c = 0; c < 4; ++c)
+        for (Vec2 d : arc) {
+            // Rotate the first quarter (0 to 90 degrees) to corner c, starting from straight up.
+            Vec2 r = c == 0 ? Vec2{d.y, -d.x} : c == 1 ? d : c == 2 ? Vec2{-d.y, d.x} : Vec2{-d.x, -d.y};
+            pts.push_back({centres[c].x + radius * r.x, centres[c].y + radius * r.y});
         }
-    }
     return pts;
 }
 

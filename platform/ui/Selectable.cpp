@@ -19,8 +19,7 @@ Selectable::Selectable(const Selectable& other)
 bool Selectable::isInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        for (auto* g : o->getComponents<CanvasGroup>())
-            if (!g->interactable) return false;
+        if (auto* g = o->getComponent<CanvasGroup>(); g && !g->interactable) return false;
     return true;
 }
 
