@@ -117,6 +117,7 @@ TEST(AnimAnimator, RebindPutsEverythingBackAndRestartsFromTheEntryState) {
 
     p.animator.setBool("flag", true);
     p.animator.play("rise");
+    p.ended.clear();
     p.ui.backend.run(0.4f);
     EXPECT_GT(rt->anchoredPosition.y, rest.y);
     EXPECT_LT(p.group.alpha, 1);
@@ -127,13 +128,16 @@ TEST(AnimAnimator, RebindPutsEverythingBackAndRestartsFromTheEntryState) {
     EXPECT_EQ(p.animator.currentState(), "idle");
     EXPECT_FALSE(p.animator.getBool("flag"));
 
-    // A state that does not animate a value holds it at rest: the shake ends where it began.
+    // A state that does not animate a value holds it at rest: after the shake, the idle state
+    // it goes on to leaves the label where it began.
+    controller->states[1].next = "idle";
     p.animator.play("shake");
     p.ui.backend.run(0.1f);
     EXPECT_NE(rt->anchoredPosition, rest);
-    p.animator.play("idle");
-    p.ui.step();
+    p.ui.backend.run(0.3f);
+    EXPECT_EQ(p.animator.currentState(), "idle");
     EXPECT_EQ(rt->anchoredPosition, rest);
+    EXPECT_EQ(p.ended, (std::vector<std::string>{"shake", "idle"}));
 }
 
 TEST(AnimAnimator, LabelsWithoutAGroupFadeThroughTheirColour) {

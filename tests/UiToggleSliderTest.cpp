@@ -17,7 +17,7 @@ namespace {
 
 struct Choices {
     UiRig ui;
-    ToggleGroup& group = ui.root.addComponent<ToggleGroup>();
+    ToggleGroup& group = ui.scene.createObject("backgroundChoice").addComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     std::vector<std::string> log;  // "<index>:on" / "<index>:off" in the order notified
 
@@ -94,6 +94,13 @@ TEST(UiToggle, GroupAndTogglesMayGoInAnyOrder) {
     GameObject& copy = c.ui.scene.instantiate(c.toggles[1]->gameObject(), &c.ui.root);
     EXPECT_FALSE(copy.getComponent<Toggle>()->isOn());
     EXPECT_EQ(c.group.toggles().size(), 3u);
+    // Without their group the toggles go on as plain switches.
+    c.ui.scene.destroy(copy);
+    c.ui.scene.destroy(c.group.gameObject());
+    c.ui.step();
+    EXPECT_EQ(c.toggles[1]->group(), nullptr);
+    c.tap(1);
+    EXPECT_FALSE(c.toggles[1]->isOn());
 }
 
 TEST(UiSlider, ValueIsClampedAndTheFillFollows) {
