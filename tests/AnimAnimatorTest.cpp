@@ -175,6 +175,19 @@ TEST(AnimAnimator, AControllerGivenAtRunTimeToACopyOfAProvince) {
     ui.backend.run(0.3f);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(ui.scene.find("Konya"), &province) << "the copy went at the end of its pulse";
+
+    // An end event may hand the animator a new controller, dropping the one it runs in.
+    Animator& swapper = province.addComponent<Animator>();
+    auto first = std::make_shared<AnimatorController>();
+    int swaps = 0;
+    first->addState("once", clips::pop()).onEnd.push_back([counter = &swaps](Animator& an) {
+        an.setController(clips::single("after", clips::pulse()));
+        ++*counter;  // the event's own captures are still there
+    });
+    swapper.setController(std::move(first));
+    ui.backend.run(0.2f);
+    EXPECT_EQ(swapper.currentState(), "after");
+    EXPECT_EQ(swaps, 1);
 }
 
 TEST(AnimAnimator, HidingReturnsToTheEntryStateAndLoopsReportEveryTurn) {

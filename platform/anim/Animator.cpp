@@ -203,6 +203,8 @@ bool Animator::takeTransition() {
 
 void Animator::update() {
     if (!controller_) return;
+    // An end event may attach another controller: the one being played stays alive until done.
+    const AnimatorControllerPtr playing = controller_;
     bind();
     if (takeTransition() || !current()) return;
     const AnimatorState& s = *current();

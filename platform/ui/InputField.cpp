@@ -56,8 +56,11 @@ void InputField::activate() {
 
 void InputField::deactivate() {
     EventSystem* es = EventSystem::of(scene());
-    if (es && es->currentSelectedGameObject() == &gameObject()) es->setSelectedGameObject(nullptr);
-    else if (focused_) deselected();
+    if (es && es->currentSelectedGameObject() == &gameObject()) {
+        es->setSelectedGameObject(nullptr);
+    } else if (focused_) {
+        deselected();
+    }
 }
 
 void InputField::insert(std::string_view typed) {
