@@ -7,9 +7,12 @@
 // the two anchors at the pivot's fractions). The object's Transform scale applies about the
 // pivot and passes to the children, so a scale animation grows an element about its pivot.
 //
-// Canvas space: screen pixels with y up and the origin at the bottom left of the screen. A
-// canvas layout pass writes every element's pivot into its Transform, so transform().position()
-// of a UI object is its pivot in canvas space; the queries here compute it fresh instead.
+// Canvas space: screen pixels with y up and the origin at the bottom left of the screen. The
+// canvas layout pass (every frame before the pointer is routed, before painting, and on demand)
+// arranges layout groups and writes every element's pivot into its Transform, so that
+// transform().position() of a UI object is its pivot in canvas space. The queries here compute
+// from the fields directly, so they are current even between passes (except for what a layout
+// group has yet to arrange).
 #pragma once
 
 #include "platform/engine/Component.h"
