@@ -142,7 +142,9 @@ void Scene::registerBehaviour(Behaviour& b) {
     behaviours_.push_back(&b);
 }
 
-void Scene::fixedUpdateBehaviours() {
+// Calls one per-frame callback on every active behaviour in creation order, starting those that
+// have not started yet. Behaviours made during the pass wait for the next one.
+void Scene::runBehaviours(void (Behaviour::*callback)()) {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
@@ -152,23 +154,12 @@ void Scene::fixedUpdateBehaviours() {
             b->start();
             if (!b->isActiveAndEnabled()) continue;
         }
-        b->fixedUpdate();
+        (b->*callback)();
     }
 }
 
-void Scene::updateBehaviours() {
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->gameObject().destroyed_ || !b->isActiveAndEnabled()) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->start();
-            if (!b->isActiveAndEnabled()) continue;
-        }
-        b->update();
-    }
-}
+void Scene::fixedUpdateBehaviours() { runBehaviours(&Behaviour::fixedUpdate); }
+void Scene::updateBehaviours() { runBehaviours(&Behaviour::update); }
 
 std::uint64_t Scene::startSequence(Behaviour& owner, Sequence sequence) {
     Running r{nextSequenceId_++, &owner, owner.gameObject().id(), std::move(sequence)};

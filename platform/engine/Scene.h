@@ -125,6 +125,7 @@ private:
     GameObject& makeObject(std::string name, GameObject* parent);
     GameObject& copyTree(const GameObject& original, GameObject* parent);
     void registerBehaviour(Behaviour& b);
+    void runBehaviours(void (Behaviour::*callback)());
     void advance(Running& r);
     void detach(GameObject& o);
 
