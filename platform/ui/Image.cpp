@@ -31,8 +31,8 @@ std::vector<Vec2> roundedOutline(Rect r, float radius, int perCorner) {
     for (int c = 0; c < 4; ++c)
         for (Vec2 d : arc) {
             // Rotate the first quarter (0 to 90 degrees) to corner c, starting from straight up.
-            Vec2 r = c == 0 ? Vec2{d.y, -d.x} : c == 1 ? d : c == 2 ? Vec2{-d.y, d.x} : Vec2{-d.x, -d.y};
-            pts.push_back({centres[c].x + radius * r.x, centres[c].y + radius * r.y});
+            Vec2 dir = c == 0 ? Vec2{d.y, -d.x} : c == 1 ? d : c == 2 ? Vec2{-d.y, d.x} : Vec2{-d.x, -d.y};
+            pts.push_back({centres[c].x + radius * dir.x, centres[c].y + radius * dir.y});
         }
     return pts;
 }

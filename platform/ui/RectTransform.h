@@ -62,7 +62,7 @@ struct UiFrame {
     bool valid = false;
 
     Rect canvasRect() const;
-    Vec2 toCanvas(Vec2 local) const { return {origin.x + local.x * scale.x, origin.y + local.y * scale.y}; }
+    Vec2 toCanvas(Vec2 p) const { return {origin.x + p.x * scale.x, origin.y + p.y * scale.y}; }
     Vec2 toLocal(Vec2 canvas) const;
 };
 
