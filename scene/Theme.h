@@ -54,4 +54,21 @@ inline const Color bgGreenTop = Color::rgb(0x2E6B4F), bgGreenBottom = Color::rgb
 inline const Color bgBlueTop = Color::rgb(0x2C5F8A), bgBlueBottom = Color::rgb(0x123456);
 inline const Color bgGreyTop = Color::rgb(0x5B6470), bgGreyBottom = Color::rgb(0x2E333A);
 
+// Leaderboard lists: light rows with dark text, so the player's own row (the design's pure
+// green) reads as well as the others.
+inline const Color leaderboardRow = Color::rgb(0xEDE6D6);
+inline const Color leaderboardRowText = Color::rgb(0x1A1A1A);
+inline const Color leaderboardHeaderText = Color::rgb(0xAEB6BF);
+inline constexpr float leaderboardRowHeight = 72;
+inline constexpr float leaderboardRowGap = 8;
+inline constexpr float leaderboardHeaderHeight = 64;
+inline constexpr float leaderboardScoreWidth = 170;  // "81/81"
+inline constexpr float leaderboardTimeWidth = 230;   // "123:45:67"
+// A full-screen pop-up hides the menu beneath it and takes its presses.
+inline const Color scrim = Color::rgb(0x0B0F13, 0.88f);
+
+// The username editor
+inline const Color counterText = Color::rgb(0xAEB6BF);  // the counter and underline, normal look
+inline const Color inputError = Color::rgb(0xFF5A4F);   // both after an empty confirmation
+
 }  // namespace ilavi::theme

@@ -1,0 +1,131 @@
+#include "scoreboard/DatabaseHandler.h"
+
+#include <memory>
+#include <string_view>
+
+#include "platform/db/Database.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "scoreboard/LeaderboardText.h"
+#include "scoreboard/User.h"
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+namespace {
+
+const char* const kUserKey = "UserKey";
+const char* const kRowTag = "copyUserPanel";
+const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+const Color kOwnRowColor{0, 1, 0, 1};
+
+// A category or a player key names exactly one level of the tree. An empty text would name
+// the level above (a delete would then remove a whole category) and a '/' a level below.
+bool isOneKey(std::string_view key) { return !key.empty() && key.find('/') == std::string_view::npos; }
+
+}  // namespace
+
+Database* DatabaseHandler::database() const { return scene().service<Database>(); }
+
+Prefs* DatabaseHandler::prefs() const { return scene().service<Prefs>(); }
+
+void DatabaseHandler::writeUser(const std::string& category, const std::string& name, int score, int time) {
+    Database* db = database();
+    Prefs* p = prefs();
+    if (!db || !p || !isOneKey(category)) return;
+    const std::string json = toJson(User(name, score, time));
+    DatabaseReference categoryRef = db->rootReference().child(category);
+    if (p->getString(kUserKey).empty()) p->setString(kUserKey, categoryRef.push().key());
+    const std::string key = p->getString(kUserKey);
+    if (!isOneKey(key)) return;
+    categoryRef.child(key).setRawJsonValueAsync(json);
+}
+
+void DatabaseHandler::writeUser(const std::string& category, const std::string& name, int time) {
+    writeUser(category, name, 0, time);
+}
+
+void DatabaseHandler::deleteUser(const std::string& category, const std::string& key) {
+    Database* db = database();
+    if (!db || !isOneKey(category) || !isOneKey(key)) return;
+    db->rootReference().child(category).child(key).setValueAsync(nullptr);
+}
+
+// Only the player's own node is read: reading the whole category to find one key would load
+// every player's record, once per category, on each change of name.
+void DatabaseHandler::changeUsername(const std::string& category, const std::string& newUsername) {
+    Database* db = database();
+    Prefs* p = prefs();
+    if (!db || !p || !isOneKey(category)) return;
+    const std::string key = p->getString(kUserKey);
+    if (!isOneKey(key)) return;  // no upload yet: there is no record to rename
+    DatabaseReference own = db->rootReference().child(category).child(key);
+    own.getValueAsync()->continueWith([own, newUsername](DbTask& task) {
+        if (task.isFaulted() || !task.isCompleted()) return;
+        if (!task.result().exists()) return;  // no record in this category: none is made
+        own.child("username").setValueAsync(newUsername);
+    });
+}
+
+void DatabaseHandler::printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel,
+                                    GameObject* loadingText) {
+    if (!scrollPanel || !loadingText) return;
+    loadingText->setActive(true);
+    Database* db = database();
+    if (!db) return;
+    // A limit below 1 reads nothing and fails, as a read should that cannot be answered.
+    const std::size_t limit = howMany > 0 ? static_cast<std::size_t>(howMany) : 0;
+    auto task = db->rootReference().child(category).orderByChild("time").limitToFirst(limit).getValueAsync();
+
+    const std::uint64_t request = ++requests_;
+    newestRequest_[scrollPanel->id()] = request;
+    Scene* s = &scene();
+    const std::uint64_t self = gameObject().id(), rowsId = scrollPanel->id(), labelId = loadingText->id();
+    task->continueWith([this, s, self, rowsId, labelId, request](DbTask& done) {
+        GameObject* me = s->objectById(self);
+        GameObject* rows = s->objectById(rowsId);
+        GameObject* label = s->objectById(labelId);
+        if (!me || me->destroyed() || !rows || !label) return;
+        if (newestRequest_[rowsId] != request) return;  // a newer request for this list is under way
+        if (done.isFaulted()) {
+            if (UIManager::instance) UIManager::instance->setText(label, kReadFailed);
+            return;
+        }
+        if (!done.isCompleted()) return;
+        showTopUsers(done.result(), *rows, *label);
+    });
+}
+
+void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText) {
+    UIManager* ui = UIManager::instance;
+    Prefs* p = prefs();
+    const std::string ownKey = p ? p->getString(kUserKey) : std::string();
+    GameObject* list = scrollPanel.parent();
+    GameObject* ownRow = nullptr;
+    int rank = 1;
+    for (const DataSnapshot& record : records.children()) {
+        GameObject& row = scene().instantiate(scrollPanel, list);
+        if (ui) {
+            ui->setText(row.child(0), rankAndNameText(rank, record));
+            ui->setText(row.child(1), scoreText(record));
+            ui->setText(row.child(2), timeText(record));
+        }
+        ++rank;
+        row.setTag(kRowTag);
+        if (!ownKey.empty() && record.key() == ownKey) {
+            if (ui) ui->setImageColor(&row, kOwnRowColor);
+            ownRow = &row;
+        }
+        row.setActive(true);
+    }
+    loadingText.setActive(false);
+    if (!ownRow || !ui) return;
+    // The list's scroll view sits four levels above its row template.
+    GameObject* view = &scrollPanel;
+    for (int up = 0; up < 4 && view; ++up) view = view->parent();
+    if (view) ui->snapTo(view, ownRow->getComponent<RectTransform>());
+}
+
+}  // namespace ilavi

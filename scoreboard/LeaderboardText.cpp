@@ -1,0 +1,43 @@
+#include "scoreboard/LeaderboardText.h"
+
+#include "platform/db/DataSnapshot.h"
+
+namespace ilavi {
+
+namespace {
+
+// A member's value as the row writes it: a string as it is, anything else as its JSON text.
+std::string valueText(const DataSnapshot& member) {
+    const auto& v = member.value();
+    if (v.is_null()) return {};
+    if (v.is_string()) return v.get<std::string>();
+    return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string formatTime(std::uint64_t timeCode) {
+    std::string digits = std::to_string(timeCode);
+    while (digits.size() <= 5) digits.insert(digits.begin(), '0');
+    const std::size_t n = digits.size();
+    return digits.substr(0, n - 4) + ":" + digits.substr(n - 4, 2) + ":" + digits.substr(n - 2);
+}
+
+std::string rankAndNameText(int rank, const DataSnapshot& record) {
+    return std::to_string(rank) + "- " + valueText(record.child("username"));
+}
+
+std::string scoreText(const DataSnapshot& record) {
+    if (!record.hasChild("score")) return {};
+    std::string score = valueText(record.child("score"));
+    return score + "/" + score;
+}
+
+std::string timeText(const DataSnapshot& record) {
+    const auto& time = record.child("time").value();
+    if (time.is_number_integer() && (time.is_number_unsigned() || time.get<std::int64_t>() >= 0))
+        return formatTime(time.get<std::uint64_t>());
+    return {};
+}
+
+}  // namespace ilavi

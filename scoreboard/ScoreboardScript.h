@@ -1,0 +1,40 @@
+// The leaderboard screen: the fastest 100 records of one category, a refresh, and a choice
+// among the eight categories.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace ilavi {
+
+class GameObject;
+
+class ScoreboardScript : public Behaviour {
+public:
+    std::string currentCategory;        // the mode title whose records are shown
+    GameObject* scrollPanel = nullptr;  // the list's row template
+    GameObject* buttonPanel = nullptr;  // holds the eight category buttons
+    GameObject* categoryButton = nullptr;  // names the category in the label of its child 0
+    GameObject* loadingText = nullptr;
+
+    // The first time the screen shows: the first find-mode category.
+    void awake() override;
+
+    // Throws away every leaderboard row and asks for the current category again.
+    void BtnRefresh();
+
+    void BtnBulSehirKolay();
+    void BtnBulSehirOrta();
+    void BtnBulSehirZor();
+    void BtnBulPlakaKolay();
+    void BtnBulPlakaOrta();
+    void BtnBulPlakaZor();
+    void BtnEliminasyonSehir();
+    void BtnEliminasyonPlaka();
+
+private:
+    void choose(const std::string& title, const char* label);
+};
+
+}  // namespace ilavi

@@ -1,0 +1,56 @@
+#include "scoreboard/changeUsernamePanel.h"
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
+#include "scoreboard/DatabaseHandler.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+void changeUsernamePanel::awake() {
+    // The field passes its new text, but the counter reads the field itself.
+    inputField->onValueChanged.addListener(
+        [changed = guarded([this] { OnValueChanged(); })](const std::string&) { changed(); });
+    firstColor = textCount->color;
+}
+
+void changeUsernamePanel::OnValueChanged() {
+    textCount->color = firstColor;
+    line->color = firstColor;
+    textCount->text = std::to_string(utf8::utf16Length(inputField->text())) + "/" + std::to_string(maxLetterAllowed);
+}
+
+void changeUsernamePanel::OkButtonPressed() {
+    const std::string name = inputField->text();
+    if (name.empty()) {
+        textCount->color = errorColor;
+        line->color = errorColor;
+        return;
+    }
+    UIManager* ui = UIManager::instance;
+    if (ui->textUsername) ui->setText(ui->textUsername, name);
+    if (Prefs* prefs = scene().service<Prefs>()) prefs->setString("Username", name);
+    gameObject().setActive(false);
+    EditOnTatabase();
+}
+
+void changeUsernamePanel::CancelButtonPressed() { gameObject().setActive(false); }
+
+void changeUsernamePanel::EditOnTatabase() {
+    GameManager* gm = GameManager::instance;
+    DatabaseHandler* db = gm->databaseHandler;
+    if (!db) return;
+    const std::string name = inputField->text();
+    for (const std::string& title : gm->gameModesFind) db->changeUsername(title, name);
+    for (const std::string& title : gm->gameModesElimination) db->changeUsername(title, name);
+}
+
+}  // namespace ilavi
