@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SoftwareRenderer.h"
@@ -130,7 +131,7 @@ bool readScript(const Options& o, const Prepared& p, const ScriptCommands& comma
 int finish(int scriptStatus, bool screenshotFailed) { return scriptStatus != 0 ? scriptStatus : screenshotFailed ? 1 : 0; }
 
 int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
-    DesktopSystem system;  // outlives the scene, whose behaviours hold it
+    DesktopSystem system;  // outlives the scene, whose behaviours hold it; no sound here
     ScriptCommands commands;
     Scene scene;
     HeadlessBackend backend(scene, o.windowWidth, o.windowHeight);
@@ -147,16 +148,7 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     ScriptRunner runner(std::move(parsed), o.scriptFile, scene, host, errors);
 
     const long limit = o.frames > 0 ? o.frames : scripted ? std::numeric_limits<long>::max() : 1;
-    for (long frame = 0; frame < limit && !system.quitRequested(); ++frame) {
-        if (scripted) {
-            if (!runner.runUntilFrame()) break;
-            backend.queue([&runner](Input& in) { runner.feedFrame(in); });
-        }
-        const auto started = std::chrono::steady_clock::now();
-        backend.step(kHeadlessFrame);
-        if (scripted && runner.realTime())
-            std::this_thread::sleep_until(started + std::chrono::duration<double>(kHeadlessFrame));
-    }
+    playHeadless(backend, scripted ? &runner : nullptr, limit, [&] { return system.quitRequested(); });
 
     bool screenshotFailed = false;
     if (!o.screenshotFile.empty() && !runner.stoppedByError()) {
@@ -170,9 +162,11 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
 }
 
 int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
-    DesktopSystem system;  // outlives the scene, whose behaviours hold it
+    DesktopSystem system;  // these outlive the scene, whose behaviours hold them
+    SdlAudio audio;
     ScriptCommands commands;
     Scene scene;
+    scene.setService<AudioMixer>(&audio);
     SdlBackend backend(scene);
     SdlBackend::WindowConfig window;
     window.width = o.windowWidth;
@@ -219,6 +213,19 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
 }
 
 }  // namespace
+
+void playHeadless(HeadlessBackend& backend, ScriptRunner* script, long frameLimit, const std::function<bool()>& quit) {
+    for (long frame = 0; frame < frameLimit && !(quit && quit()); ++frame) {
+        if (script) {
+            if (!script->runUntilFrame()) break;
+            backend.queue([script](Input& in) { script->feedFrame(in); });
+        }
+        const auto started = std::chrono::steady_clock::now();
+        backend.step(kHeadlessFrame);
+        if (script && script->realTime())
+            std::this_thread::sleep_until(started + std::chrono::duration<double>(kHeadlessFrame));
+    }
+}
 
 int runGame(const Options& options, std::ostream& errors) {
     Prepared prepared;

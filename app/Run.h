@@ -2,14 +2,24 @@
 // with --headless), plays the script and writes the last screenshot.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 #include "app/Options.h"
 
 namespace ilavi {
 
+class HeadlessBackend;
+class ScriptRunner;
+
 // The exit status: 0 done; 1 a failed script check, no display, or a file not written;
 // 2 a bad script.
 int runGame(const Options& options, std::ostream& errors);
+
+// The headless frame loop: frames of 1/60 s of game time, as fast as the machine allows (at
+// the wall clock's pace during a script's `sleep`), with the script, if any, played into them.
+// Ends after frameLimit frames, when the script is over, or when quit() says so.
+void playHeadless(HeadlessBackend& backend, ScriptRunner* script, long frameLimit,
+                  const std::function<bool()>& quit = {});
 
 }  // namespace ilavi

@@ -20,10 +20,34 @@ struct SdlBackend::Impl {
     bool textInputOn = false;
     std::shared_ptr<const FontLibrary> fonts;
     std::unique_ptr<SdlPainter> painter;
+    // With only SDL's software renderer, frames are drawn in memory as --headless draws them
+    // (SDL's own software triangles leave seams) and shown through one streaming texture.
+    std::unique_ptr<SoftwareRenderer> memory;
+    SDL_Texture* frame = nullptr;
     SdlInput input;
+
+    void present(const DrawList& list) {
+        if (!memory) {
+            painter->paint(list);
+        } else if (memory->ok()) {
+            memory->render(list);
+            SDL_Surface* s = memory->surface();
+            if (frame) SDL_UpdateTexture(frame, nullptr, s->pixels, s->pitch);
+            SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer);
+    }
+
+    void resizeMemory(int w, int h) {
+        if (!memory || (memory->width() == w && memory->height() == h && frame)) return;
+        memory->resize(w, h);
+        if (frame) SDL_DestroyTexture(frame);
+        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
 
     ~Impl() {
         painter.reset();  // textures go before their renderer
+        if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -71,14 +95,16 @@ bool SdlBackend::open(const WindowConfig& config, std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    SDL_RendererInfo info;
-    impl_->vsync = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl_->renderer, &info);
+    impl_->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
 
     // Desktop SDL starts with text input on; it stays off until a field asks for it.
     SDL_StopTextInput();
 
     impl_->fonts = std::make_shared<const FontLibrary>(config.fontDir);
     impl_->painter = std::make_unique<SdlPainter>(impl_->renderer, impl_->fonts.get());
+    if (info.flags & SDL_RENDERER_SOFTWARE) impl_->memory = std::make_unique<SoftwareRenderer>(1, 1, impl_->fonts);
     scene_.setTextMetrics(impl_->fonts.get());
     updateSizes();
     return true;
@@ -89,6 +115,7 @@ void SdlBackend::updateSizes() {
     SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     if (pw <= 0 || ph <= 0) return;
+    impl_->resizeMemory(pw, ph);
     scene_.setScreenSize(pw, ph);
     impl_->input.setSizes(pw, ph, ww, wh);
 }
@@ -132,8 +159,7 @@ void SdlBackend::run(const FrameHook& hook) {
         last = now;
         engine_.tick(dt);
         engine_.draw(drawList_);
-        impl_->painter->paint(drawList_);
-        SDL_RenderPresent(impl_->renderer);
+        impl_->present(drawList_);
         ++frames_;
         followTextInput();
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/TriangleRaster.h"
 
 namespace ilavi {
 
@@ -36,7 +37,8 @@ std::size_t SdlPainter::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.size) * 2654435761u) ^ (k.bold ? 0x9E37u : 0);
 }
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontLibrary* fonts) : renderer_(renderer), fonts_(fonts) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontLibrary* fonts, SDL_Surface* memory)
+    : renderer_(renderer), fonts_(fonts), memory_(memory) {}
 
 SdlPainter::~SdlPainter() {
     for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
@@ -84,6 +86,20 @@ void SdlPainter::paint(const DrawList& list) {
 }
 
 void SdlPainter::drawTriangles(const std::vector<Vertex>& vertices) {
+    if (memory_) {
+        SDL_RenderFlush(renderer_);  // what was queued before lands first
+        PixelTarget t{static_cast<std::uint32_t*>(memory_->pixels), memory_->pitch, memory_->w, memory_->h,
+                      0, 0, memory_->w, memory_->h};
+        if (!clips_.empty()) {
+            const SDL_Rect& c = clips_.back();
+            t.clipX0 = c.x;
+            t.clipY0 = c.y;
+            t.clipX1 = c.x + c.w;
+            t.clipY1 = c.y + c.h;
+        }
+        fillTriangles(t, vertices.data(), vertices.size());
+        return;
+    }
     scratch_.clear();
     scratch_.reserve(vertices.size());
     const std::size_t whole = vertices.size() - vertices.size() % 3;

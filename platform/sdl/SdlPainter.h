@@ -22,8 +22,10 @@ class FontLibrary;
 
 class SdlPainter {
 public:
-    // fonts may be nullptr (no text is drawn); both must outlive the painter.
-    SdlPainter(SDL_Renderer* renderer, const FontLibrary* fonts);
+    // fonts may be nullptr (no text is drawn); both must outlive the painter. `memory` is the
+    // surface a software renderer draws into: triangles then go straight into its pixels (see
+    // TriangleRaster.h) instead of through SDL_RenderGeometry.
+    SdlPainter(SDL_Renderer* renderer, const FontLibrary* fonts, SDL_Surface* memory = nullptr);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -74,6 +76,7 @@ private:
 
     SDL_Renderer* renderer_;
     const FontLibrary* fonts_;
+    SDL_Surface* memory_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Rect> clips_;
     std::list<TextEntry> textLru_;  // most recently drawn first

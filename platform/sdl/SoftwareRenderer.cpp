@@ -21,7 +21,7 @@ struct SoftwareRenderer::Impl {
         if (!surface) return;
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) return;
-        painter = std::make_unique<SdlPainter>(renderer, fonts.get());
+        painter = std::make_unique<SdlPainter>(renderer, fonts.get(), surface);
     }
 
     void release() {
@@ -48,6 +48,7 @@ int SoftwareRenderer::width() const { return impl_->surface ? impl_->surface->w 
 int SoftwareRenderer::height() const { return impl_->surface ? impl_->surface->h : 0; }
 SDL_Surface* SoftwareRenderer::surface() const { return impl_->surface; }
 const FontLibrary& SoftwareRenderer::fonts() const { return *impl_->fonts; }
+SdlPainter* SoftwareRenderer::painter() const { return impl_->painter.get(); }
 
 void SoftwareRenderer::resize(int width, int height) {
     if (width == this->width() && height == this->height()) return;

@@ -14,6 +14,7 @@ struct SDL_Surface;
 namespace ilavi {
 
 class FontLibrary;
+class SdlPainter;
 
 class SoftwareRenderer {
 public:
@@ -36,6 +37,8 @@ public:
     std::uint32_t pixel(int x, int y) const;
     SDL_Surface* surface() const;
     const FontLibrary& fonts() const;
+    // The painter behind it, with its caches (nullptr when not ok()).
+    SdlPainter* painter() const;
 
     // Writes the picture as PNG, or as BMP when the name ends in ".bmp"; false with a reason.
     bool save(const std::string& path, std::string& error) const;

@@ -1,0 +1,98 @@
+// The real program, run as a user would run it with no display: exit statuses, messages and
+// the screenshot it writes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace ilavi {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ilavi-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program in the test's folder with no display; returns its exit status.
+    int run(const std::string& args, const std::string& env = "") {
+        const std::string command = "cd '" + dir.string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u ILAVI_DATABASE_URL " + env + " '" +
+                                    std::string(ILAVI_BINARY) + "' " + args + " >out.txt 2>err.txt";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+
+    fs::path dir;
+};
+
+// Width and height from a PNG's IHDR, or 0x0 when it is not a PNG.
+std::pair<unsigned, unsigned> pngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto be = [&](std::size_t at) {
+        unsigned v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    return {be(16), be(20)};
+}
+
+TEST_F(AppBinary, HeadlessFramesEndInAScreenshot) {
+    ASSERT_EQ(run("--headless --frames 5 --screenshot out.png --data-dir data"), 0) << read("err.txt");
+    EXPECT_EQ(pngSize(read("out.png")), (std::pair{1280u, 720u}));
+    EXPECT_TRUE(fs::is_directory(dir / "data"));
+
+    ASSERT_EQ(run("--headless --window 320x180 --screenshot small.bmp --data-dir data"), 0) << read("err.txt");
+    EXPECT_EQ(read("small.bmp").substr(0, 2), "BM");
+}
+
+TEST_F(AppBinary, AScriptDrivesTheRunAndDecidesItsStatus) {
+    write("good.script", "frames 2\nclick 10 10\nscreen 400 300\nscreenshot mid.png\nwait 0.1\n");
+    ASSERT_EQ(run("--headless --script good.script --screenshot end.png --data-dir data"), 0) << read("err.txt");
+    EXPECT_EQ(pngSize(read("mid.png")), (std::pair{400u, 300u}));
+    EXPECT_EQ(pngSize(read("end.png")), (std::pair{400u, 300u}));
+
+    write("bad.script", "wait 1\n\nclick ten 10\nhop\n");
+    EXPECT_EQ(run("--headless --script bad.script --screenshot never.png --data-dir data"), 2);
+    const std::string err = read("err.txt");
+    EXPECT_NE(err.find("bad.script:3: click X Y: \"ten\" is not a number"), std::string::npos) << err;
+    EXPECT_NE(err.find("bad.script:4: unknown command \"hop\""), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "never.png")) << "a bad script runs no frame";
+
+    EXPECT_EQ(run("--headless --script missing.script --data-dir data"), 2);
+    EXPECT_NE(read("err.txt").find("missing.script"), std::string::npos);
+}
+
+TEST_F(AppBinary, BadOptionsAndHelp) {
+    EXPECT_EQ(run("--window big"), 2);
+    EXPECT_NE(read("err.txt").find("--window needs WIDTHxHEIGHT"), std::string::npos) << read("err.txt");
+    EXPECT_EQ(run("--database-auth hunter2-token --frames none"), 2);
+    EXPECT_EQ(read("err.txt").find("hunter2"), std::string::npos);
+
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(read("out.txt").find("--headless"), std::string::npos);
+
+    // Only the X11 driver is allowed, so that the missing display fails the same way everywhere.
+    EXPECT_EQ(run("--frames 1 --data-dir data", "SDL_VIDEODRIVER=x11"), 1) << "a window needs a display";
+    EXPECT_NE(read("err.txt").find("--headless runs without a display"), std::string::npos) << read("err.txt");
+}
+
+}  // namespace
+}  // namespace ilavi

@@ -1,0 +1,118 @@
+// The command line: what each option sets, what the environment fills in, and the message a
+// bad value gets (which never shows the database token).
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ilavi {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+ParsedOptions parse(const std::vector<std::string>& args, const Env& env = {}) {
+    return parseOptions(args, [&](const std::string& name) -> std::optional<std::string> {
+        auto it = env.find(name);
+        if (it == env.end()) return std::nullopt;
+        return it->second;
+    });
+}
+
+TEST(AppOptions, DefaultsAndWhatEachOptionSets) {
+    const struct Case {
+        std::vector<std::string> args;
+        Env env;
+        std::function<bool(const Options&)> expect;
+    } cases[] = {
+        {{}, {},
+         [](const Options& o) {
+             return o.dataDir.empty() && o.databaseUrl.empty() && o.windowWidth == 1280 && o.windowHeight == 720 &&
+                    !o.headless && !o.fullscreen && o.frames == 0 && !o.seed && !o.help;
+         }},
+        {{"--headless", "--frames", "5", "--screenshot", "out.png", "--script", "s.txt"}, {},
+         [](const Options& o) {
+             return o.headless && o.frames == 5 && o.screenshotFile == "out.png" && o.scriptFile == "s.txt";
+         }},
+        {{"--window", "800x600", "--fullscreen"}, {},
+         [](const Options& o) { return o.windowWidth == 800 && o.windowHeight == 600 && o.fullscreen; }},
+        {{"--window=1024x576", "--frames=3"}, {},
+         [](const Options& o) { return o.windowWidth == 1024 && o.frames == 3; }},
+        {{"--frames", "2", "--frames", "9"}, {}, [](const Options& o) { return o.frames == 9; }},
+        {{"--data-dir", "/tmp/x y"}, {}, [](const Options& o) { return o.dataDir == "/tmp/x y"; }},
+        {{"--seed", "18446744073709551615"}, {}, [](const Options& o) { return o.seed == UINT64_MAX; }},
+        {{"--privacy-url", "https://example.org/gizlilik", "--store-url", "http://example.org/"}, {},
+         [](const Options& o) {
+             return o.privacyUrl == "https://example.org/gizlilik" && o.storeUrl == "http://example.org/";
+         }},
+        {{"--help"}, {}, [](const Options& o) { return o.help; }},
+        // Command line over environment over defaults.
+        {{}, {{"ILAVI_DATABASE_URL", "https://db.example.org"}, {"ILAVI_DATABASE_AUTH", "envtoken"}},
+         [](const Options& o) { return o.databaseUrl == "https://db.example.org" && o.databaseAuth == "envtoken"; }},
+        {{"--database-url", "https://cli.example.org", "--database-auth", "clitoken"},
+         {{"ILAVI_DATABASE_URL", "https://db.example.org"}, {"ILAVI_DATABASE_AUTH", "envtoken"}},
+         [](const Options& o) { return o.databaseUrl == "https://cli.example.org" && o.databaseAuth == "clitoken"; }},
+        {{"--database-url", ""}, {{"ILAVI_DATABASE_URL", "https://db.example.org"}},
+         [](const Options& o) { return o.databaseUrl.empty(); }},
+    };
+    for (const auto& c : cases) {
+        ParsedOptions p = parse(c.args, c.env);
+        ASSERT_TRUE(p.ok()) << p.error;
+        EXPECT_TRUE(c.expect(p.options)) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(AppOptions, BadValuesSayWhatIsWrong) {
+    const struct {
+        std::vector<std::string> args;
+        Env env;
+        const char* message;
+    } cases[] = {
+        {{"--window", "1280"}, {}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "1280x"}, {}, "got \"1280x\""},
+        {{"--window", "x720"}, {}, "--window needs"},
+        {{"--window", "1280X720"}, {}, "--window needs"},
+        {{"--window", "10x10"}, {}, "from 64"},
+        {{"--window", "99999x720"}, {}, "--window needs"},
+        {{"--window", "-1280x720"}, {}, "--window needs"},
+        {{"--window"}, {}, "--window needs a value"},
+        {{"--frames", "0"}, {}, "--frames needs a whole number of frames, 1 or more"},
+        {{"--frames", "1.5"}, {}, "--frames needs"},
+        {{"--frames", "99999999999"}, {}, "--frames needs"},
+        {{"--seed", "-3"}, {}, "--seed needs a whole number"},
+        {{"--data-dir", ""}, {}, "--data-dir needs a folder"},
+        {{"--privacy-url", "ftp://example.org"}, {}, "--privacy-url needs an http:// or https:// address"},
+        {{"--store-url", "https://exa mple.org"}, {}, "--store-url needs"},
+        {{"--database-url", "db.example.org"}, {}, "the database URL"},
+        {{}, {{"ILAVI_DATABASE_URL", "not a url"}}, "ILAVI_DATABASE_URL"},
+        {{"--fullscreen=yes"}, {}, "--fullscreen takes no value"},
+        {{"--fulscreen"}, {}, "unknown option --fulscreen"},
+        {{"-x"}, {}, "unknown option -x"},
+        {{"game.ilavi"}, {}, "unexpected argument \"game.ilavi\""},
+    };
+    for (const auto& c : cases) {
+        ParsedOptions p = parse(c.args, c.env);
+        EXPECT_NE(p.error.find(c.message), std::string::npos)
+            << ::testing::PrintToString(c.args) << " gave: \"" << p.error << "\"";
+    }
+}
+
+TEST(AppOptions, NoMessageShowsTheDatabaseToken) {
+    const std::vector<std::vector<std::string>> lines{
+        {"--database-auth", "s3cr3t-token", "--frames", "x"},
+        {"--database-auth=s3cr3t-token", "--bogus"},
+        {"--databse-auth=s3cr3t-token"},
+        {"--database-auth", "s3cr3t-token", "--database-url", "nope"},
+    };
+    for (const auto& args : lines) {
+        ParsedOptions p = parse(args);
+        EXPECT_FALSE(p.ok());
+        EXPECT_EQ(p.error.find("s3cr3t"), std::string::npos) << p.error;
+    }
+}
+
+}  // namespace
+}  // namespace ilavi
