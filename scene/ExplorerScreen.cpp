@@ -1,7 +1,347 @@
+// The map explorer's screen: its mode object, the panel with the back, list, regions and names
+// buttons, the info panel, the province list, and the name labels laid over the map.
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "map/MapAsset.h"
+#include "modes/ViewMap.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Clips.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMetrics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "scene/SceneParts.h"
+#include "scene/Theme.h"
+#include "scene/Widgets.h"
+#include "shell/BackgroundScript.h"
+#include "shell/GameManager.h"
 
 namespace ilavi {
 
-void buildExplorerScreen(SceneParts&) {}
+namespace {
+
+// Layout on the reference canvas: back and list at the top left, regions and names at the top
+// right (all over the sea), the list down the left edge, the info in a bottom corner.
+constexpr float kMargin = 24;
+constexpr float kButtonHeight = 96;
+constexpr float kBackWidth = 210;
+constexpr float kListButtonWidth = 330;
+constexpr float kRegionButtonWidth = 400;
+constexpr float kNamesButtonWidth = 380;
+constexpr float kListWidth = 440;
+constexpr float kListTop = kMargin + kButtonHeight + kMargin;
+constexpr float kListInset = 16;
+constexpr float kRowHeight = 96;
+constexpr float kRowGap = 10;
+constexpr float kInfoWidth = 820;
+constexpr float kInfoPadding = 28;
+
+// The region names on the map, each well inside its region (world units).
+struct RegionLabel {
+    const char* name;
+    Vec2 at;
+};
+constexpr RegionLabel kRegionLabels[] = {
+    {"Marmara", {-7.35f, 2.0f}},    {"Ege", {-6.95f, -0.75f}},     {"Akdeniz", {-3.7f, -3.15f}},
+    {"İç Anadolu", {-1.7f, 0.15f}}, {"Karadeniz", {1.3f, 2.62f}}, {"Doğu Anadolu", {6.9f, 0.55f}},
+    {"Güneydoğu Anadolu", {4.9f, -2.0f}},
+};
+
+Color lighten(Color c) { return lerp(c, colors::white, theme::regionFillLighten); }
+
+// Shows a map label only while its letters are big enough on screen to read; the labels are
+// sized in world units, so small provinces' names come in as the player zooms.
+class LabelReadability : public Behaviour {
+public:
+    float readablePx = theme::mapLabelReadablePx;
+
+    void update() override {
+        Camera* cam = scene().mainCamera();
+        if (!cam) return;
+        float smallest = readablePx / 1080.0f * 2 * cam->orthographicSize;
+        for (GameObject* c : gameObject().children())
+            if (auto* t = c->getComponent<WorldText>()) t->enabled = t->size >= smallest;
+    }
+};
+
+// Keeps the info panel as tall as its text, so it covers no more of the map than it must.
+class FitHeightToText : public Behaviour {
+public:
+    Text* text = nullptr;
+    float padding = 0;
+
+    void update() override {
+        auto* rt = gameObject().getComponent<RectTransform>();
+        auto* trt = text ? text->gameObject().getComponent<RectTransform>() : nullptr;
+        if (!rt || !trt) return;
+        float width = rt->sizeDelta.x + trt->sizeDelta.x;
+        rt->sizeDelta.y = text->layout(width, scene().textMetrics()).height + 2 * padding;
+    }
+};
+
+// Puts the info panel in the bottom corner away from the selected province, so the province
+// stays in sight; on the left it keeps clear of the open list.
+class InfoPanelPlacement : public Behaviour {
+public:
+    ViewMap* mode = nullptr;
+    std::vector<Vec2> labelPoints;  // by cityNo
+    float margin = 0;
+    float clearOfList = 0;  // left edge beside the open list
+
+    void update() override {
+        auto* rt = gameObject().getComponent<RectTransform>();
+        Camera* cam = scene().mainCamera();
+        if (!rt || !cam || !mode) return;
+        int city = mode->selectedCityNo;
+        if (city != placedFor_ && city >= 0 && city < static_cast<int>(labelPoints.size())) {
+            float x = cam->worldToScreenPoint(labelPoints[static_cast<std::size_t>(city)]).x;
+            onLeft_ = x > static_cast<float>(scene().screenWidth()) / 2;
+        }
+        placedFor_ = city;
+        bool listOpen = mode->cityListPanel && mode->cityListPanel->activeInHierarchy();
+        Vec2 corner = onLeft_ ? Vec2{0, 0} : Vec2{1, 0};
+        rt->anchorMin = rt->anchorMax = rt->pivot = corner;
+        rt->anchoredPosition = onLeft_ ? Vec2{listOpen ? clearOfList : margin, margin} : Vec2{-margin, margin};
+    }
+
+private:
+    int placedFor_ = -1;
+    bool onLeft_ = false;
+};
+
+// How far a province reaches from p along a line through it: the nearer of its two edges.
+float reach(const ProvinceShape& shape, Vec2 p, bool horizontal) {
+    float before = std::numeric_limits<float>::max(), after = before;
+    for (const auto& polygon : shape.polygons)
+        for (const auto& ring : polygon)
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                Vec2 a = ring[i], b = ring[(i + 1) % ring.size()];
+                float pa = horizontal ? a.y : a.x, pb = horizontal ? b.y : b.x, pp = horizontal ? p.y : p.x;
+                if ((pa > pp) == (pb > pp)) continue;
+                float qa = horizontal ? a.x : a.y, qb = horizontal ? b.x : b.y, q = horizontal ? p.x : p.y;
+                float cross = qa + (pp - pa) * (qb - qa) / (pb - pa);
+                if (cross >= q)
+                    after = std::min(after, cross - q);
+                else
+                    before = std::min(before, q - cross);
+            }
+    return std::min(before, after);
+}
+
+struct Placed {
+    WorldText* text;
+    Vec2 at;
+    float widthPerSize;
+    Rect box() const {
+        float w = widthPerSize * text->size, h = text->size * 1.25f;
+        return {at.x - w / 2, at.y - h / 2, w, h};
+    }
+};
+
+bool overlaps(const Rect& a, const Rect& b) { return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax(); }
+
+// One label per province at its label point, as large as the province lets it be (a name may
+// run a little past a narrow province), then shrunk where it would run into a bigger label, to
+// be read only from closer in; a name that cannot be made to fit even so is left off.
+void buildProvinceLabels(Scene& scene, GameObject& group, const MapAsset& asset) {
+    const TextMetrics& metrics = scene.textMetrics();
+    std::vector<Placed> labels;
+    for (const ProvinceShape& p : asset.provinces) {
+        GameObject& o = scene.createObject("label" + p.plate, &group);
+        o.transform().setLocalPosition({p.labelPoint.x, p.labelPoint.y, 0});
+        auto& t = o.addComponent<WorldText>();
+        t.text = p.name;
+        t.color = theme::mapLabelText;
+        t.haloColor = theme::mapLabelHalo;
+        float perSize = metrics.width(p.name, 100, false) / 100;
+        float across = 2 * reach(p, p.labelPoint, true) * 1.2f / std::max(perSize, 0.01f);
+        float high = 2 * reach(p, p.labelPoint, false) * 0.8f;
+        t.size = std::clamp(std::min(across, high), theme::provinceLabelMin, theme::provinceLabelMax);
+        labels.push_back({&t, p.labelPoint, perSize});
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const Placed& a, const Placed& b) { return a.text->size > b.text->size; });
+    std::vector<const Placed*> kept;
+    for (Placed& l : labels) {
+        auto clashes = [&] {
+            return std::any_of(kept.begin(), kept.end(), [&](const Placed* k) { return overlaps(k->box(), l.box()); });
+        };
+        while (clashes() && l.text->size * 0.9f >= theme::provinceLabelFloor) l.text->size *= 0.9f;
+        if (clashes())
+            l.text->gameObject().setActive(false);
+        else
+            kept.push_back(&l);
+    }
+    group.addComponent<LabelReadability>();
+}
+
+void buildRegionLabels(Scene& scene, GameObject& group) {
+    for (const RegionLabel& r : kRegionLabels) {
+        GameObject& o = scene.createObject(std::string("region ") + r.name, &group);
+        o.transform().setLocalPosition({r.at.x, r.at.y, 0});
+        auto& t = o.addComponent<WorldText>();
+        t.text = r.name;
+        t.size = theme::regionLabelSize;
+        t.bold = true;
+        t.color = theme::mapLabelText;
+        t.haloColor = theme::mapLabelHalo;
+    }
+}
+
+// Ends a closing animation by resetting and hiding its object.
+void hideAtEnd(AnimatorState& state) {
+    state.onEnd.push_back([](Animator& a) {
+        if (auto* d = a.gameObject().getComponent<disableActive>()) d->disbleActive();
+    });
+}
+
+void buildInfoPanel(SceneParts& parts, GameObject& panel, ViewMap& mode) {
+    Scene& scene = parts.scene;
+    GameObject& info = uiObject(scene, panel, "infoPanel", {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 400});
+    makePanel(info);
+    info.addComponent<CanvasGroup>().blocksRaycasts = false;  // nothing on it to press
+    GameObject& label = uiFill(scene, info, "infoText", kInfoPadding);
+    RichText& text = makeRichLabel(label, "", theme::bodySize, theme::bodyText, HAlign::Left);
+    auto& fit = info.addComponent<FitHeightToText>();
+    fit.text = &text;
+    fit.padding = kInfoPadding;
+
+    auto& place = info.addComponent<InfoPanelPlacement>();
+    place.mode = &mode;
+    for (const ProvinceShape& p : parts.asset.provinces) place.labelPoints.push_back(p.labelPoint);
+    place.margin = kMargin;
+    place.clearOfList = kMargin + kListWidth + kMargin;
+
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState("infoOpenAnimation", clips::panelOpen());
+    hideAtEnd(controller->addState("infoCloseAnimation", clips::panelClose()));
+    info.addComponent<Animator>(controller);
+    info.addComponent<disableActive>();
+    info.setActive(false);
+    mode.infoPanel = &info;
+    mode.infoText = &label;
+}
+
+void buildCityList(SceneParts& parts, GameObject& panel, ViewMap& mode) {
+    Scene& scene = parts.scene;
+    GameObject& list = uiObject(scene, panel, "cityListPanel", {0, 1}, {kMargin, -kListTop}, {kListWidth, 0});
+    auto* rt = list.getComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->sizeDelta = {kListWidth, -(kListTop + kMargin)};
+    makePanel(list);
+    list.addComponent<CanvasGroup>();
+
+    // Child 0 the scroll view, its child 0 the content, whose child 0 holds the rows; the
+    // view's and the content's pivots both sit at their tops, so the content at the view's
+    // position is the list scrolled to its start.
+    GameObject& viewObject = uiFill(scene, list, "cityListScroll", kListInset);
+    auto* vrt = viewObject.getComponent<RectTransform>();
+    vrt->pivot = {0.5f, 1};
+    vrt->anchoredPosition = {0, -kListInset};
+    auto& view = viewObject.addComponent<ScrollView>();
+    GameObject& content = scene.createObject("cityListContent", &viewObject);
+    auto& crt = content.addComponent<RectTransform>();
+    crt.anchorMin = {0, 1};
+    crt.anchorMax = {1, 1};
+    crt.pivot = {0.5f, 1};
+    crt.sizeDelta = {0, 0};
+    view.content = &crt;
+    GameObject& rows = uiFill(scene, content, "cityListEntries");
+    auto& stack = rows.addComponent<VerticalLayoutGroup>();
+    stack.spacing = kRowGap;
+    stack.fitHeight = false;
+
+    for (const ProvinceShape& p : parts.asset.provinces) {
+        GameObject& row = scene.createObject("listEntry" + p.plate, &rows);
+        row.addComponent<RectTransform>().sizeDelta = {0, kRowHeight};
+        auto& entry = row.addComponent<ScrollCityButton>();
+        entry.viewMap = &mode;
+        Button& b = makeButton(scene, row, p.plate + " " + p.name, ButtonStyle::Secondary,
+                               [&entry] { entry.ButtonPressed(); }, theme::bodySize);
+        b.selectedMarkColor = theme::primary;
+        if (auto* caption = row.child(0)->getComponent<Text>()) {
+            caption->align = HAlign::Left;
+            caption->bold = false;
+        }
+        row.child(0)->getComponent<RectTransform>()->stretch(0).sizeDelta = {-2 * kMargin, 0};
+    }
+    crt.sizeDelta.y = stack.contentHeight();
+
+    AnimatorController c = clips::openClose(clips::slide({-kListWidth / 2, 0}).with(clips::fade(0, 1)),
+                                            clips::slide({-kListWidth / 2, 0}, 0.2f, true).with(clips::fade(1, 0)),
+                                            "open", "listOpen", "listClose");
+    for (AnimatorState& s : c.states)
+        if (s.name == "listClose") hideAtEnd(s);
+    list.addComponent<Animator>(std::make_shared<AnimatorController>(std::move(c)));
+    list.addComponent<disableActive>();
+    list.setActive(false);
+    mode.cityListPanel = &list;
+}
+
+GameObject& topButton(SceneParts& parts, GameObject& panel, const std::string& name, Vec2 anchor, float x,
+                      float width, const std::string& caption, std::function<void()> onClick) {
+    GameObject& o = uiObject(parts.scene, panel, name, anchor, {x, -kMargin}, {width, kButtonHeight});
+    makeButton(parts.scene, o, caption, ButtonStyle::Secondary, std::move(onClick));
+    return o;
+}
+
+}  // namespace
+
+void buildExplorerScreen(SceneParts& parts) {
+    Scene& scene = parts.scene;
+
+    GameObject& modeObject = scene.createObject("GAMEMODE_ViewMap");
+    ViewMap& mode = modeObject.addComponent<ViewMap>();
+    mode.colorIcAnadolu = lighten(theme::regionIcAnadolu);
+    mode.colorKaradeniz = lighten(theme::regionKaradeniz);
+    mode.colorMarmara = lighten(theme::regionMarmara);
+    mode.colorEge = lighten(theme::regionEge);
+    mode.colorAkdeniz = lighten(theme::regionAkdeniz);
+    mode.colorDoguAnadolu = lighten(theme::regionDoguAnadolu);
+    mode.colorGuneydoguAnadolu = lighten(theme::regionGuneydoguAnadolu);
+    modeObject.setActive(false);
+    parts.gameManager->GAMEMODE_ViewMap = &modeObject;
+
+    GameObject& panel = uiFill(scene, *parts.canvas, "panelViewMap");
+    mode.panelViewMap = &panel;
+    buildInfoPanel(parts, panel, mode);
+    buildCityList(parts, panel, mode);
+
+    float x = kMargin;
+    mode.backButton = &topButton(parts, panel, "viewMapBackButton", {0, 1}, x, kBackWidth, "‹ Menü",
+                                 [&mode] { mode.returnMenuButtonPressed(); });
+    x += kBackWidth + kMargin;
+    mode.listButton = &topButton(parts, panel, "listButton", {0, 1}, x, kListButtonWidth, "Listeyi Aç",
+                                 [&mode] { mode.cityListButtonPressed(); });
+    mode.namesButton = &topButton(parts, panel, "namesButton", {1, 1}, -kMargin, kNamesButtonWidth, "İsimleri Göster",
+                                  [&mode] { mode.showNamesButtonPressed(); });
+    mode.regionButton = &topButton(parts, panel, "regionButton", {1, 1}, -(2 * kMargin + kNamesButtonWidth),
+                                   kRegionButtonWidth, "Bölgeleri Göster", [&mode] { mode.regionButtonPressed(); });
+    panel.setActive(false);
+
+    // The labels lie over the map but are not part of it: the map's children are its shapes.
+    GameObject& folder = scene.createObject("textFolder");
+    folder.transform().setLocalPosition({0, 0, -1});
+    GameObject& cityTexts = scene.createObject("cityTexts", &folder);
+    buildProvinceLabels(scene, cityTexts, parts.asset);
+    GameObject& regionTexts = scene.createObject("regionTexts", &folder);
+    buildRegionLabels(scene, regionTexts);
+    regionTexts.setActive(false);
+    folder.setActive(false);
+    mode.textFolder = &folder;
+    mode.cityTexts = &cityTexts;
+    mode.regionTexts = &regionTexts;
+}
 
 }  // namespace ilavi

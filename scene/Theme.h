@@ -48,6 +48,19 @@ inline const Color regionEge = Color::rgb(0x0072B2);
 inline const Color regionAkdeniz = Color::rgb(0xF0E442);
 inline const Color regionDoguAnadolu = Color::rgb(0xD55E00);
 inline const Color regionGuneydoguAnadolu = Color::rgb(0xCC79A7);
+// The map's fill takes the region colours this much towards white, so the borders and the
+// dark name labels stay readable on the darker ones.
+inline constexpr float regionFillLighten = 0.3f;
+
+// Labels on the map: dark letters with a light halo, sized in world units.
+inline const Color mapLabelText = Color::rgb(0x2A2118);
+inline const Color mapLabelHalo = Color::rgb(0xFFF8EA, 0.9f);
+inline constexpr float provinceLabelMax = 0.24f;   // letter height, world units
+inline constexpr float provinceLabelMin = 0.07f;
+inline constexpr float provinceLabelFloor = 0.03f;  // shrunk this far to make room, no further
+inline constexpr float regionLabelSize = 0.36f;
+// A label is drawn once its letters are at least this many reference pixels high (of 1080).
+inline constexpr float mapLabelReadablePx = 12;
 
 // Backgrounds: top and bottom of each sea gradient
 inline const Color bgGreenTop = Color::rgb(0x2E6B4F), bgGreenBottom = Color::rgb(0x174232);

@@ -1,0 +1,78 @@
+// The map explorer: no quiz, the player taps provinces (or picks them from the list) to read
+// their facts, colours the map by the seven regions and shows or hides the name labels.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Math.h"
+#include "shell/ModeBehaviour.h"
+
+namespace ilavi {
+
+class GameObject;
+class EventSystem;
+class PanZoom;
+class cityScript;
+
+class ViewMap : public ModeBehaviour {
+public:
+    int selectedCityNo = -1;
+    float startTime = 0;
+    GameObject* panelViewMap = nullptr;
+    GameObject* infoPanel = nullptr;  // states "infoOpenAnimation" and "infoCloseAnimation"
+    GameObject* infoText = nullptr;
+    // Its animator has the bool "open"; the entries are the children of child 0 of child 0 of
+    // its child 0 (the scroll view, its content, the rows' parent).
+    GameObject* cityListPanel = nullptr;
+    GameObject* textFolder = nullptr;  // the label groups on the map
+    GameObject* cityTexts = nullptr;
+    GameObject* regionTexts = nullptr;
+    GameObject* listButton = nullptr;  // captions in child 0
+    GameObject* regionButton = nullptr;
+    GameObject* namesButton = nullptr;
+    GameObject* backButton = nullptr;
+    Color colorIcAnadolu;
+    Color colorKaradeniz;
+    Color colorMarmara;
+    Color colorEge;
+    Color colorAkdeniz;
+    Color colorDoguAnadolu;
+    Color colorGuneydoguAnadolu;
+    // What the selected province returns to when let go.
+    Color firstColor;
+    bool isRegionsOn = false;
+
+    void awake() override;
+    void update() override;
+
+    void startGame() override;
+    void cityClicked(int cityNo) override;
+    void cityListButtonPressed();
+    void regionButtonPressed();
+    void showNamesButtonPressed();
+    void returnMenuButtonPressed();
+    void deactivateAllChildTexts();
+
+    // The info panel's rich text for one province.
+    static std::string infoTextOf(const cityScript& city);
+    // The fill of a region text; white for a text that names none of the seven regions.
+    Color regionColor(const std::string& region) const;
+
+private:
+    GameObject* shape(int cityNo) const;
+    GameObject* listEntries() const;
+    PanZoom* panZoom() const;
+    bool pointerOnControls(Vec2 screen) const;
+
+    EventSystem* eventSystem_ = nullptr;  // holds the UI's current selection
+};
+
+// A row of the province list: picks its province, as a tap on the map would.
+class ScrollCityButton : public Behaviour {
+public:
+    ViewMap* viewMap = nullptr;
+
+    void ButtonPressed();
+};
+
+}  // namespace ilavi
