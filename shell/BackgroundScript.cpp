@@ -26,11 +26,11 @@ void BackgroundScript::start() {
 }
 
 void BackgroundScript::setBackground() {
-    auto* r = gameObject().getComponent<SpriteRenderer>();
-    if (!r) return;
-    if (backgroundNo == 1) r->sprite = background1;
-    if (backgroundNo == 2) r->sprite = background2;
-    if (backgroundNo == 3) r->sprite = background3;
+    if (backgroundNo < 1 || backgroundNo > 3) return;
+    const Sprite* pictures[] = {&background1, &background2, &background3};
+    const Color* tints[] = {&outlineTint1, &outlineTint2, &outlineTint3};
+    if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->sprite = *pictures[backgroundNo - 1];
+    if (SpriteRenderer* o = outline ? outline->getComponent<SpriteRenderer>() : nullptr) o->color = *tints[backgroundNo - 1];
 }
 
 void BackgroundScript::scaleBackground() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/render/Sprite.h"
 
 namespace ilavi {
@@ -17,9 +18,15 @@ public:
     Sprite background1;
     Sprite background2;
     Sprite background3;
+    // The outline's colour over each picture: a light tint of its sea, so the menu's country
+    // reads as land of the same hue.
+    Color outlineTint1;
+    Color outlineTint2;
+    Color outlineTint3;
 
     void start() override;
-    // Shows the picture of backgroundNo (1, 2 or 3); any other number leaves the picture alone.
+    // Shows the picture of backgroundNo (1, 2 or 3) and tints the outline to match; any other
+    // number leaves both alone.
     void setBackground();
     void scaleBackground();
     void scaleOutline();

@@ -33,6 +33,7 @@ public:
     Toggle* backgroundToggleGreen = nullptr;
     Toggle* backgroundToggleGrey = nullptr;
     Toggle* backgroundToggleBlue = nullptr;
+    // Addresses of the privacy page and of the game's store page (empty: no store page).
     std::string privacyPolicyUrl;
     std::string storeUrl;
 
@@ -66,29 +67,28 @@ public:
     // The username the menu shows now (not the stored one).
     std::string getUsername();
 
-    // Menu and settings.
+    // Menu and settings, each bound to one button or toggle of the menu.
+    // Shows the settings with the toggle of the stored background on.
     void openSettingsPanel();
+    // Switches the zoom buttons between shown and hidden; a mode started next follows it.
     void settingsZoomButton();
-    void settingsShowSelectedToggleChanged(bool on);
-    void settingsSoundsToggleChanged(bool on);
-    void openPrivacyPolicy();
-    void openStorePage();
+    // Store the state the show-selected and sound toggles have just taken.
+    void settingsShowWrongSelectedButton();
+    void settingsSoundButton();
+    void settingsPrivacyPolicyButton();
+    // Opens the game's store page; nothing when no address is configured.
+    void starButtonPressed();
     void MainMenuExitBtn();
     void enableUsernamePanel();
-    // Pause panel.
+    // Pause panel: back to the running game, or end it and show the menu.
     void pausePanelContinue();
     void returnMenuButtonPressed();
 
     // Fills the menu's record labels from the stored records.
     void setRecordLabels();
-};
 
-// Swaps one menu panel for another.
-class PanelButtonScript : public Behaviour {
-public:
-    GameObject* panelToOpen = nullptr;
-    GameObject* panelToClose = nullptr;
-    void buttonPressed();
+private:
+    int storedInt(const std::string& key) const;
 };
 
 }  // namespace ilavi
