@@ -1,7 +1,399 @@
+// The main menu and its settings panel. The menu shows the game's name and the username at the
+// top, one card per kind of play in the middle (the explorer, the two find modes with their
+// three difficulties, the elimination mode) with the best score and time beside each start
+// button, and the leaderboard, settings, rating and exit buttons at the bottom.
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/Clips.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "scene/SceneParts.h"
+#include "scene/Theme.h"
+#include "scene/Widgets.h"
+#include "shell/BackgroundScript.h"
+#include "shell/GameManager.h"
+#include "shell/PanelButtonScript.h"
+#include "shell/UIManager.h"
 
 namespace ilavi {
 
-void buildMenuScreen(SceneParts&) {}
+namespace {
+
+// Layout on the reference canvas.
+constexpr float kMargin = 56;
+constexpr float kCardHeight = 600;
+constexpr float kCardGap = 24;
+constexpr float kExplorerCardWidth = 340;
+constexpr float kModeCardWidth = 466;
+constexpr float kCardPad = 28;
+constexpr float kRowTop = 232;  // first start button's top, from the card's top
+constexpr float kRowStep = theme::touchMin + theme::touchGap;
+constexpr float kFindButtonWidth = 170;
+constexpr float kEliminationButtonWidth = 212;
+const char* const kNoTimeYet = "<sprite=0> --:--:--";
+
+// The stopwatch drawn before every best time: a ring with a crown and a hand, in the accent
+// colour, smoothed at its edges.
+PicturePtr stopwatchPicture() {
+    constexpr int n = 64;
+    auto pic = std::make_shared<Picture>();
+    pic->width = n;
+    pic->height = n;
+    pic->pixels.resize(static_cast<std::size_t>(n * n));
+    const float cx = 32, cy = 36, r = 22, ring = 4.5f;
+    auto segment = [](float px, float py, float ax, float ay, float bx, float by) {
+        float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
+        float t = std::clamp((wx * vx + wy * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+        float dx = wx - vx * t, dy = wy - vy * t;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const Color c = theme::primary;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            float d = std::abs(std::hypot(px - cx, py - cy) - r) - ring / 2;       // the ring
+            d = std::min(d, segment(px, py, cx, cy - r, cx, 6) - 3.0f);             // the stem
+            d = std::min(d, segment(px, py, cx - 7, 5, cx + 7, 5) - 3.5f);          // the crown
+            d = std::min(d, segment(px, py, cx + 16, cy - 20, cx + 20, cy - 24) - 2.5f);  // the side button
+            d = std::min(d, segment(px, py, cx, cy, cx + 9, cy - 11) - 2.5f);       // the hand
+            float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            auto a = static_cast<std::uint32_t>(std::lround(cover * 255));
+            auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+            pic->pixels[static_cast<std::size_t>(y * n + x)] = (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | a;
+        }
+    return pic;
+}
+
+// The privacy page that ships with the game, as a file:// address: next to the working folder
+// when the game runs from its own folder, else in the tree it was built from.
+std::string shippedPageUrl(const std::string& relative) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path page = relative;
+#ifdef ILAVI_SOURCE_DIR
+    if (!fs::is_regular_file(page, ec)) page = fs::path(ILAVI_SOURCE_DIR) / relative;
+#endif
+    page = fs::absolute(page, ec).lexically_normal();
+    std::string url = "file://";
+    for (unsigned char ch : page.generic_string()) {
+        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            url += static_cast<char>(ch);
+        } else {
+            const char* hex = "0123456789ABCDEF";
+            url += '%';
+            url += hex[ch >> 4];
+            url += hex[ch & 15];
+        }
+    }
+    return url;
+}
+
+// An object of the canvas by name, shown or hidden (Scene::find sees only shown ones).
+GameObject* findUnder(GameObject& root, const std::string& name) {
+    for (GameObject* c : root.children()) {
+        if (c->name() == name) return c;
+        if (GameObject* f = findUnder(*c, name)) return f;
+    }
+    return nullptr;
+}
+
+struct MenuBuilder {
+    SceneParts& parts;
+    Scene& scene = parts.scene;
+    UIManager& ui = *parts.uiManager;
+    PicturePtr stopwatch = stopwatchPicture();
+
+    Text& label(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
+                float fontSize, Color color, HAlign align = HAlign::Left, bool bold = false) {
+        return makeLabel(uiObject(scene, parent, name, anchor, pos, size), text, fontSize, color, align, bold);
+    }
+
+    GameObject& button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                       const std::string& caption, ButtonStyle style, std::function<void()> onClick,
+                       float textSize = theme::buttonTextSize) {
+        GameObject& o = uiObject(scene, parent, name, anchor, pos, size);
+        makeButton(scene, o, caption, style, std::move(onClick), textSize);
+        return o;
+    }
+
+    GameObject& startButton(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& caption,
+                            int category, int mode, float textSize = theme::buttonTextSize) {
+        GameObject& o = uiObject(scene, parent, name, {0, 1}, pos, size);
+        auto& start = o.addComponent<StartGameButton>();
+        start.category = category;
+        start.mode = mode;
+        makeButton(scene, o, caption, ButtonStyle::Primary, [&start] { start.buttonPressed(); }, textSize);
+        return o;
+    }
+
+    GameObject& timeLabel(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size) {
+        GameObject& o = uiObject(scene, parent, name, {0, 1}, pos, size);
+        RichText& t = makeRichLabel(o, kNoTimeYet, theme::smallSize, theme::bodyText, HAlign::Left);
+        t.valign = VAlign::Middle;
+        t.wrap = false;
+        t.sprites = {stopwatch};
+        return o;
+    }
+
+    GameObject& card(GameObject& parent, const std::string& name, float x, float width, const std::string& heading,
+                     const std::string& description) {
+        GameObject& c = uiObject(scene, parent, name, {0, 1}, {x, 0}, {width, kCardHeight});
+        makePanel(c);
+        float inner = width - 2 * kCardPad;
+        label(c, name + "Heading", {0, 1}, {kCardPad, -26}, {inner, 52}, heading, theme::buttonTextSize,
+              theme::bodyText, HAlign::Left, true);
+        Text& d = label(c, name + "Description", {0, 1}, {kCardPad, -84}, {inner, 104}, description, theme::smallSize,
+                        theme::mutedText);
+        d.valign = VAlign::Top;
+        return c;
+    }
+
+    // One difficulty of a find mode: its start button, then the best score over the best time.
+    void findRow(GameObject& c, int row, const std::string& caption, int mode, GameObject*& score, GameObject*& time,
+                 const std::string& scoreName, const std::string& timeName, const std::string& rounds) {
+        float y = -kRowTop - static_cast<float>(row) * kRowStep;
+        startButton(c, "startFind" + std::to_string(mode), {kCardPad, y}, {kFindButtonWidth, theme::touchMin}, caption,
+                    1, mode);
+        float x = kCardPad + kFindButtonWidth + theme::touchGap;
+        Vec2 size{kModeCardWidth - x - kCardPad, 44};
+        score = &uiObject(scene, c, scoreName, {0, 1}, {x, y - 4}, size);
+        makeLabel(*score, "0" + rounds, theme::bodySize, theme::bodyText, HAlign::Left, true);
+        time = &timeLabel(c, timeName, {x, y - 50}, {size.x, 42});
+    }
+
+    void eliminationRow(GameObject& c, int row, const std::string& caption, int mode, GameObject*& time,
+                        const std::string& timeName) {
+        float y = -kRowTop - static_cast<float>(row) * kRowStep;
+        startButton(c, "startElimination" + std::to_string(mode), {kCardPad, y},
+                    {kEliminationButtonWidth, theme::touchMin}, caption, 2, mode, theme::bodySize);
+        float x = kCardPad + kEliminationButtonWidth + theme::touchGap;
+        time = &timeLabel(c, timeName, {x, y - 27}, {kModeCardWidth - x - kCardPad, 42});
+    }
+
+    void columnLegend(GameObject& c, const std::string& name, const std::string& left, float rightX,
+                      const std::string& right) {
+        label(c, name + "Legend", {0, 1}, {kCardPad, -kRowTop + 44}, {200, 34}, left, theme::smallSize, theme::mutedText);
+        label(c, name + "LegendRecord", {0, 1}, {rightX, -kRowTop + 44}, {kModeCardWidth - rightX - kCardPad, 34}, right,
+              theme::smallSize, theme::mutedText);
+    }
+
+    void topBand(GameObject& menu) {
+        label(menu, "menuTitle", {0, 1}, {kMargin + 8, -28}, {700, 96}, "İl Avı", theme::titleSize, theme::bodyText,
+              HAlign::Left, true);
+        label(menu, "menuSubtitle", {0, 1}, {kMargin + 12, -120}, {900, 40}, "Türkiye'nin 81 ilini haritada bul",
+              theme::smallSize, theme::mutedText);
+    }
+
+    void usernameChip(GameObject& mainMenu) {
+        GameObject& chip = uiObject(scene, mainMenu, "usernamePanel", {1, 1}, {-kMargin, -28}, {680, 128});
+        makePanel(chip);
+        label(chip, "usernameCaption", {0, 1}, {28, -14}, {400, 36}, "Kullanıcı Adı", theme::smallSize, theme::mutedText);
+        GameObject& name = uiObject(scene, chip, "textUsername", {0, 0}, {28, 16}, {410, 60});
+        Text& t = makeLabel(name, "", theme::bodySize + 4, theme::bodyText, HAlign::Left, true);
+        t.wrap = false;
+        ui.textUsername = &name;
+        button(chip, "usernameButton", {1, 0.5f}, {-16, 0}, {236, theme::touchMin}, "Değiştir", ButtonStyle::Secondary,
+               [&ui = ui] { ui.enableUsernamePanel(); });
+    }
+
+    GameObject& cards(GameObject& mainMenu) {
+        const float total = kExplorerCardWidth + 3 * kModeCardWidth + 3 * kCardGap;
+        GameObject& row = uiObject(scene, mainMenu, "menuCards", {0.5f, 0.5f}, {0, 4}, {total, kCardHeight});
+        float x = 0;
+
+        GameObject& explorer = card(row, "explorerCard", x, kExplorerCardWidth, "Keşfet",
+                                    "Haritada serbestçe gez: illerin plakasını, nüfusunu ve neyiyle ünlü "
+                                    "olduğunu oku, bölgeleri renklendir.");
+        explorer.find("explorerCardDescription")->getComponent<RectTransform>()->sizeDelta.y = 260;
+        startButton(explorer, "startExplorer", {kCardPad, -(kCardHeight - kCardPad - theme::touchMin)},
+                    {kExplorerCardWidth - 2 * kCardPad, theme::touchMin}, "Haritayı Aç", 0, 0, theme::bodySize + 2);
+        x += kExplorerCardWidth + kCardGap;
+
+        const float recordX = kCardPad + kFindButtonWidth + theme::touchGap;
+        GameObject& byName = card(row, "findCityNameCard", x, kModeCardWidth, "Bul: Şehir Adı",
+                                  "Adı yazılan ili haritada bul. Yanlış seçim süreni kısaltır.");
+        columnLegend(byName, "findCityNameCard", "Zorluk", recordX, "En iyi sonuç");
+        findRow(byName, 0, "Kolay", 1, ui.textFind_CityName_easy_score, ui.textFind_CityName_easy_time,
+                "textFind_CityName_easy_score", "textFind_CityName_easy_time", "/10");
+        findRow(byName, 1, "Orta", 2, ui.textFind_CityName_medium_score, ui.textFind_CityName_medium_time,
+                "textFind_CityName_medium_score", "textFind_CityName_medium_time", "/25");
+        findRow(byName, 2, "Zor", 3, ui.textFind_CityName_hard_score, ui.textFind_CityName_hard_time,
+                "textFind_CityName_hard_score", "textFind_CityName_hard_time", "/81");
+        x += kModeCardWidth + kCardGap;
+
+        GameObject& byPlate = card(row, "findPlateCard", x, kModeCardWidth, "Bul: Plaka",
+                                   "Plakası yazılan ili haritada bul: 06 Ankara, 35 İzmir…");
+        columnLegend(byPlate, "findPlateCard", "Zorluk", recordX, "En iyi sonuç");
+        findRow(byPlate, 0, "Kolay", 4, ui.textFind_Plate_easy_score, ui.textFind_Plate_easy_time,
+                "textFind_Plate_easy_score", "textFind_Plate_easy_time", "/10");
+        findRow(byPlate, 1, "Orta", 5, ui.textFind_Plate_medium_score, ui.textFind_Plate_medium_time,
+                "textFind_Plate_medium_score", "textFind_Plate_medium_time", "/25");
+        findRow(byPlate, 2, "Zor", 6, ui.textFind_Plate_hard_score, ui.textFind_Plate_hard_time,
+                "textFind_Plate_hard_score", "textFind_Plate_hard_time", "/81");
+        x += kModeCardWidth + kCardGap;
+
+        GameObject& elimination = card(row, "eliminationCard", x, kModeCardWidth, "Eliminasyon",
+                                       "81 ilin hepsini en kısa sürede bul. Her yanlış cevap +5 saniye.");
+        columnLegend(elimination, "eliminationCard", "Sorulan", kCardPad + kEliminationButtonWidth + theme::touchGap,
+                     "En iyi süre");
+        eliminationRow(elimination, 0, "Şehir Adı", 1, ui.textElimination_CityName_time, "textElimination_CityName_time");
+        eliminationRow(elimination, 1, "Plaka", 2, ui.textElimination_Plate_time, "textElimination_Plate_time");
+
+        // Coming back from the settings, the cards pop in.
+        auto controller = std::make_shared<AnimatorController>();
+        controller->addState("rest", AnimationClip{});
+        controller->addState("buttonAnimation", clips::pop());
+        row.addComponent<Animator>(controller);
+        return row;
+    }
+
+    void bottomBand(GameObject& mainMenu) {
+        struct Item {
+            const char* name;
+            const char* caption;
+            float width;
+            std::function<void()> onClick;
+        };
+        GameObject* canvas = parts.canvas;
+        const std::array<Item, 4> items = {{
+            {"leaderboardButton", "Liderlik Tablosu", 420,
+             [canvas] {
+                 if (GameObject* board = findUnder(*canvas, "panelLeaderboard")) board->setActive(true);
+             }},
+            {"settingsButton", "Ayarlar", 260, [&ui = ui] { ui.openSettingsPanel(); }},
+            {"starButton", "★ Puan Ver", 300, [&ui = ui] { ui.starButtonPressed(); }},
+            {"exitButton", "Çıkış", 220, [&ui = ui] { ui.MainMenuExitBtn(); }},
+        }};
+        float total = -theme::touchGap;
+        for (const Item& i : items) total += i.width + theme::touchGap;
+        GameObject& band = uiObject(scene, mainMenu, "menuButtons", {0.5f, 0}, {0, 40}, {total, theme::touchMin});
+        float x = 0;
+        for (const Item& i : items) {
+            button(band, i.name, {0, 0.5f}, {x, 0}, {i.width, theme::touchMin}, i.caption, ButtonStyle::Secondary,
+                   i.onClick);
+            x += i.width + theme::touchGap;
+        }
+        // Without a store page to go to (a build that is in no store) the star has nothing to do.
+        band.find("starButton")->getComponent<Button>()->interactable = !ui.storeUrl.empty();
+    }
+
+    GameObject& settings(GameObject& menu, GameObject& mainMenu, Animator& cardsPop) {
+        GameObject& panel = uiFill(scene, menu, "settingsPanel");
+        ui.settingsPanel = &panel;
+        const float width = 1200, height = 760, inner = width - 96;
+        GameObject& c = uiObject(scene, panel, "settingsCard", {0.5f, 0.5f}, {0, -40}, {width, height});
+        makePanel(c);
+        c.addComponent<Animator>(clips::single("buttonAnimation", clips::pop()));
+        c.addComponent<startAnimOnEnabled>();
+        label(c, "settingsTitle", {0, 1}, {48, -30}, {inner, 76}, "Ayarlar", theme::verdictSize, theme::bodyText,
+              HAlign::Left, true);
+        auto rowY = [](int i) { return -130 - static_cast<float>(i) * kRowStep; };
+
+        label(c, "settingsZoomLabel", {0, 1}, {48, rowY(0)}, {inner - 300, theme::touchMin},
+              "Yakınlaştırma düğmeleri (+ ve −)", theme::bodySize, theme::bodyText);
+        GameObject& zoom = button(c, "settingsZoomButton", {1, 1}, {-48, rowY(0)}, {260, theme::touchMin}, "Göster",
+                                  ButtonStyle::Secondary, [&ui = ui] { ui.settingsZoomButton(); });
+        zoom.child(0)->setName("settingsZoomText");
+        ui.settingsZoomText = zoom.child(0)->getComponent<Text>();
+
+        GameObject& showSelected = uiObject(scene, c, "settingsShowSelectedToggle", {0, 1}, {48, rowY(1)},
+                                            {inner, theme::touchMin});
+        ui.settingsShowSelectedToggle = &makeToggle(scene, showSelected, "Yanlış seçtiğim ilin adını göster");
+        ui.settingsShowSelectedToggle->onValueChanged.addListener([&ui = ui](bool) { ui.settingsShowWrongSelectedButton(); });
+
+        GameObject& sound = uiObject(scene, c, "settingsSoundsOnToggle", {0, 1}, {48, rowY(2)}, {inner, theme::touchMin});
+        ui.settingsSoundsOnToggle = &makeToggle(scene, sound, "Sesler açık");
+        ui.settingsSoundsOnToggle->setIsOnWithoutNotify(true);
+        ui.settingsSoundsOnToggle->onValueChanged.addListener([&ui = ui](bool) { ui.settingsSoundButton(); });
+
+        label(c, "backgroundLabel", {0, 1}, {48, rowY(3)}, {300, theme::touchMin}, "Arka plan", theme::bodySize,
+              theme::bodyText);
+        GameObject& choices = uiObject(scene, c, "backgroundToggles", {0, 1}, {360, rowY(3)}, {3 * 250, theme::touchMin});
+        auto& group = choices.addComponent<ToggleGroup>();
+        struct Choice {
+            const char* name;
+            const char* caption;
+            int spriteNo;
+            Color swatch;
+            Toggle* UIManager::*field;
+        };
+        const std::array<Choice, 3> list = {{
+            {"backgroundToggleGreen", "Yeşil", 1, theme::bgGreenTop, &UIManager::backgroundToggleGreen},
+            {"backgroundToggleBlue", "Mavi", 2, theme::bgBlueTop, &UIManager::backgroundToggleBlue},
+            {"backgroundToggleGrey", "Gri", 3, theme::bgGreyTop, &UIManager::backgroundToggleGrey},
+        }};
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            GameObject& o = uiObject(scene, choices, list[i].name, {0, 0.5f}, {static_cast<float>(i) * 250, 0},
+                                     {226, theme::touchMin});
+            Toggle& t = makeToggle(scene, o, list[i].caption);
+            o.find("Box")->getComponent<Image>()->color = list[i].swatch;
+            t.setGroup(&group);
+            auto& change = o.addComponent<changeBackground>();
+            change.spriteNo = list[i].spriteNo;
+            // Only the choice the player made applies: the toggles turned off say nothing.
+            t.onValueChanged.addListener([&change](bool on) {
+                if (on) change.setBackground();
+            });
+            ui.*list[i].field = &t;
+        }
+
+        button(c, "privacyPolicyButton", {0, 0}, {48, 40}, {440, theme::touchMin}, "Gizlilik Politikası",
+               ButtonStyle::Secondary, [&ui = ui] { ui.settingsPrivacyPolicyButton(); }, theme::bodySize);
+        GameObject& back = button(c, "settingsBackButton", {1, 0}, {-48, 40}, {300, theme::touchMin}, "Geri",
+                                  ButtonStyle::Primary, nullptr);
+        auto& swap = back.addComponent<PanelButtonScript>();
+        swap.closePanel = &panel;
+        swap.openPanel = &mainMenu;
+        swap.buttonPanelAnimator = &cardsPop;
+        back.getComponent<Button>()->onClick.addListener([&swap] { swap.buttonPressed(); });
+
+        panel.setActive(false);
+        return panel;
+    }
+
+    void outline() {
+        BackgroundScript& bg = *parts.backgroundScript;
+        bg.outlineTint1 = theme::outlineGreen;
+        bg.outlineTint2 = theme::outlineBlue;
+        bg.outlineTint3 = theme::outlineGrey;
+        // A device that never chose a background shows green, as its settings do.
+        if (auto* r = parts.background->getComponent<SpriteRenderer>()) r->sprite = bg.background1;
+        if (auto* o = bg.outline ? bg.outline->getComponent<SpriteRenderer>() : nullptr) {
+            o->color = bg.outlineTint1;
+            o->outlineColor = theme::outlineCoast;
+            o->outlineWidth = theme::outlineCoastPx;
+        }
+    }
+
+    void build() {
+        if (ui.privacyPolicyUrl.empty()) ui.privacyPolicyUrl = shippedPageUrl("assets/privacy.html");
+        outline();
+
+        GameObject& menu = uiFill(scene, *parts.canvas, "panelMenu");
+        ui.panelMenu = &menu;
+        topBand(menu);
+        GameObject& mainMenu = uiFill(scene, menu, "mainMenuPanel");
+        ui.mainMenuPanel = &mainMenu;
+        usernameChip(mainMenu);
+        GameObject& row = cards(mainMenu);
+        bottomBand(mainMenu);
+        settings(menu, mainMenu, *row.getComponent<Animator>());
+    }
+};
+
+}  // namespace
+
+void buildMenuScreen(SceneParts& parts) { MenuBuilder{parts}.build(); }
 
 }  // namespace ilavi

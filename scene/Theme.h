@@ -84,4 +84,13 @@ inline const Color scrim = Color::rgb(0x0B0F13, 0.88f);
 inline const Color counterText = Color::rgb(0xAEB6BF);  // the counter and underline, normal look
 inline const Color inputError = Color::rgb(0xFF5A4F);   // both after an empty confirmation
 
+// Menu and settings
+inline const Color mutedText = Color::rgb(0xA9B4BF);
+// The country's outline on the menu: an opaque light tint of each sea, with a dark coast line.
+inline const Color outlineGreen = Color::rgb(0x8FB5A2);
+inline const Color outlineBlue = Color::rgb(0x8EAECB);
+inline const Color outlineGrey = Color::rgb(0xA9AFB8);
+inline const Color outlineCoast = Color::rgb(0x000000, 0.35f);
+inline constexpr float outlineCoastPx = 2;  // at 1080 px of screen height
+
 }  // namespace ilavi::theme
