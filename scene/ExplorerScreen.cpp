@@ -53,8 +53,8 @@ struct RegionLabel {
     Vec2 at;
 };
 constexpr RegionLabel kRegionLabels[] = {
-    {"Marmara", {-7.35f, 2.0f}},    {"Ege", {-6.95f, -0.75f}},     {"Akdeniz", {-3.7f, -3.15f}},
-    {"İç Anadolu", {-1.7f, 0.15f}}, {"Karadeniz", {1.3f, 2.62f}}, {"Doğu Anadolu", {6.9f, 0.55f}},
+    {"Marmara", {-7.6f, 1.3f}},    {"Ege", {-6.95f, -0.75f}},     {"Akdeniz", {-4.6f, -2.6f}},
+    {"İç Anadolu", {-1.7f, 0.15f}}, {"Karadeniz", {1.0f, 2.5f}}, {"Doğu Anadolu", {6.9f, 0.55f}},
     {"Güneydoğu Anadolu", {4.9f, -2.0f}},
 };
 

@@ -118,9 +118,14 @@ TEST_F(Explorer, ASecondProvinceTakesTheSelectionAndReplaysTheOpening) {
 }
 
 TEST_F(Explorer, WithRegionsOnTheSelectionFadesFromItsRegionColourAndReturnsToIt) {
-    ASSERT_TRUE(game.press("regionButton"));
     Color region = mode().colorIcAnadolu;
+    game.tapProvince(kKonya);
+    ASSERT_TRUE(game.press("regionButton"));
+    EXPECT_EQ(colourOf(kAnkara), region);
+    EXPECT_TRUE(onFadeFrom(colourOf(kKonya), region)) << "switched on during the selection";
+    game.tapProvince(kKonya);
     EXPECT_EQ(colourOf(kKonya), region);
+
     game.tapProvince(kKonya);
     game.run(0.2f);
     EXPECT_TRUE(onFadeFrom(colourOf(kKonya), region));
