@@ -57,6 +57,8 @@ void GameHarness::start() {
     config.dataDir = dataDir_.string() + "/";
     config.databaseUrl = options_.databaseUrl;
     config.seed = options_.seed;
+    config.privacyUrl = options_.privacyUrl;
+    config.storeUrl = options_.storeUrl;
     config.system = &system_;
     config.scriptCommands = &commands_;
     backend_ = std::make_unique<HeadlessBackend>(*scene_, options_.width, options_.height);

@@ -28,6 +28,8 @@ public:
         int height = 1080;
         std::string databaseUrl;  // empty: the embedded leaderboard in the data folder
         std::uint64_t seed = 1;
+        std::string privacyUrl;  // empty: the page that ships with the game
+        std::string storeUrl;    // empty: no store page
         // Runs before the scene is built (seed stored preferences, say).
         std::function<void(const std::filesystem::path& dataDir)> beforeStart;
     };
