@@ -12,6 +12,12 @@ constexpr std::int64_t kSub = 1 << kSubBits;
 // Keeps every edge function's terms below 2^63 (in 1/16 pixels, two products of two coordinates).
 constexpr double kMaxCoordinate = 5e7;
 
+// To 1/16 pixels, rounded half away from zero (inline, unlike llround).
+inline std::int64_t toSub(double v) {
+    v *= kSub;
+    return static_cast<std::int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
 struct Point {
     std::int64_t x, y;
 };
@@ -73,7 +79,7 @@ void fillOne(const PixelTarget& t, const Vertex* v) {
     for (int i = 0; i < 3; ++i) {
         const double x = v[i].position.x, y = v[i].position.y;
         if (!(std::abs(x) < kMaxCoordinate) || !(std::abs(y) < kMaxCoordinate)) return;
-        p[i] = {std::llround(x * kSub), std::llround(y * kSub)};
+        p[i] = {toSub(x), toSub(y)};
     }
     std::int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
     if (area == 0) return;
@@ -104,22 +110,74 @@ void fillOne(const PixelTarget& t, const Vertex* v) {
     if (flat && fa == 0) return;
     const double inverseArea = 1.0 / static_cast<double>(area);
 
+    // Each edge bounds a row's span on one side: pixel x is in when k * x >= n, with
+    // k = a * kSub and n falling by b * kSub from one row to the next. The bound is walked down
+    // the rows exactly, as a quotient and a remainder, so no row needs a division.
+    struct Bound {
+        enum { Left, Right, Row } kind;
+        std::int64_t q = 0, r = 0;       // Left: x >= q; Right: x <= q; Row: inside when q >= 0
+        std::int64_t stepQ = 0, stepR = 0, divisor = 1;
+    } bounds[3];
+    const std::int64_t py0 = static_cast<std::int64_t>(y0) * kSub + kSub / 2;
+    for (int i = 0; i < 3; ++i) {
+        const Edge& edge = e[i];
+        Bound& b = bounds[i];
+        const std::int64_t rest = edge.b * py0 + edge.c - edge.bias;  // need a * px + rest >= 0
+        const std::int64_t drop = edge.b * kSub;                       // n falls by this a row
+        if (edge.a == 0) {
+            b.kind = Bound::Row;
+            b.q = rest;
+            b.stepQ = drop;
+            continue;
+        }
+        const std::int64_t k = edge.a * kSub, n = -(rest + edge.a * (kSub / 2));
+        if (k > 0) {
+            // x >= ceil(n / k), kept as n = q * k - r with 0 <= r < k.
+            b.kind = Bound::Left;
+            b.divisor = k;
+            b.q = ceilDiv(n, k);
+            b.r = b.q * k - n;
+            b.stepQ = floorDiv(drop, k);
+            b.stepR = drop - b.stepQ * k;
+        } else {
+            // x <= floor(-n / -k), kept as -n = q * K + r with 0 <= r < K = -k.
+            b.kind = Bound::Right;
+            b.divisor = -k;
+            b.q = floorDiv(-n, -k);
+            b.r = -n - b.q * -k;
+            b.stepQ = floorDiv(drop, -k);
+            b.stepR = drop - b.stepQ * -k;
+        }
+    }
+
     for (int y = y0; y <= y1; ++y) {
         const std::int64_t py = static_cast<std::int64_t>(y) * kSub + kSub / 2;
-        // Each edge bounds the row's span on one side: a * px + (b * py + c) >= bias.
         std::int64_t xl = bx0, xr = bx1;
-        for (const Edge& edge : e) {
-            const std::int64_t rest = edge.b * py + edge.c - edge.bias;  // need a * px + rest >= 0
-            if (edge.a == 0) {
-                if (rest < 0) xl = xr + 1;
-                continue;
+        for (Bound& b : bounds) {
+            switch (b.kind) {
+                case Bound::Left:
+                    xl = std::max(xl, b.q);
+                    b.q -= b.stepQ;
+                    b.r += b.stepR;
+                    if (b.r >= b.divisor) {
+                        b.q -= 1;
+                        b.r -= b.divisor;
+                    }
+                    break;
+                case Bound::Right:
+                    xr = std::min(xr, b.q);
+                    b.q += b.stepQ;
+                    b.r += b.stepR;
+                    if (b.r >= b.divisor) {
+                        b.q += 1;
+                        b.r -= b.divisor;
+                    }
+                    break;
+                case Bound::Row:
+                    if (b.q < 0) xl = xr + 1;
+                    b.q += b.stepQ;
+                    break;
             }
-            // px = x * kSub + kSub / 2, so a * kSub * x >= -(rest + a * kSub / 2).
-            const std::int64_t k = edge.a * kSub, n = -(rest + edge.a * (kSub / 2));
-            if (k > 0)
-                xl = std::max(xl, ceilDiv(n, k));
-            else
-                xr = std::min(xr, floorDiv(-n, -k));
         }
         if (xl > xr) continue;
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(t.pixels) +
