@@ -65,11 +65,12 @@ Color lighten(Color c) { return lerp(c, colors::white, theme::regionFillLighten)
 class LabelReadability : public Behaviour {
 public:
     float readablePx = theme::mapLabelReadablePx;
+    float minScreenPx = theme::mapLabelMinScreenPx;
 
     void update() override {
         Camera* cam = scene().mainCamera();
-        if (!cam) return;
-        float smallest = readablePx / 1080.0f * 2 * cam->orthographicSize;
+        if (!cam || cam->pixelsPerUnit() <= 0) return;
+        float smallest = std::max(readablePx / 1080.0f * 2 * cam->orthographicSize, minScreenPx / cam->pixelsPerUnit());
         for (GameObject* c : gameObject().children())
             if (auto* t = c->getComponent<WorldText>()) t->enabled = t->size >= smallest;
     }

@@ -61,6 +61,7 @@ inline constexpr float provinceLabelFloor = 0.03f;  // shrunk this far to make r
 inline constexpr float regionLabelSize = 0.36f;
 // A label is drawn once its letters are at least this many reference pixels high (of 1080).
 inline constexpr float mapLabelReadablePx = 12;
+inline constexpr float mapLabelMinScreenPx = 9;  // and never smaller than this on a small window
 
 // Backgrounds: top and bottom of each sea gradient
 inline const Color bgGreenTop = Color::rgb(0x2E6B4F), bgGreenBottom = Color::rgb(0x174232);

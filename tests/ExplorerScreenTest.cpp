@@ -23,10 +23,7 @@ namespace {
 class ExplorerScreen : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
-    void start() {
-        game.gm().startGame(0, 0);
-        game.step();
-    }
+    void start() { ASSERT_TRUE(game.press("startExplorer")); }
     ViewMap& mode() { return *game.gm().GAMEMODE_ViewMap->getComponent<ViewMap>(); }
     Camera& camera() { return *game.scene().mainCamera(); }
     GameObject* uiSelection() { return EventSystem::of(game.scene())->currentSelectedGameObject(); }

@@ -13,6 +13,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
+#include "shell/UIManager.h"
 #include "tests/support/GameHarness.h"
 
 using namespace ilavi;
@@ -23,10 +24,7 @@ constexpr int kAdana = 0, kAnkara = 5, kKonya = 41, kDuzce = 80;
 
 class Explorer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game.gm().startGame(0, 0);
-        game.step();
-    }
+    void SetUp() override { ASSERT_TRUE(game.press("startExplorer")); }
     ViewMap& mode() { return *game.gm().GAMEMODE_ViewMap->getComponent<ViewMap>(); }
     SpriteRenderer& sprite(int cityNo) { return *game.gm().map->child(cityNo)->getComponent<SpriteRenderer>(); }
     Color colourOf(int cityNo) { return sprite(cityNo).color; }
@@ -222,6 +220,7 @@ TEST_F(Explorer, TheBackKeyLeavesEveryProvinceInTheDefaultColour) {
     EXPECT_FALSE(game.gm().map->activeSelf());
     EXPECT_FALSE(game.gm().GAMEMODE_ViewMap->activeSelf());
     EXPECT_FALSE(game.isShown("panelViewMap"));
+    EXPECT_TRUE(game.ui().panelMenu->activeInHierarchy());
     EXPECT_FALSE(game.isShown("textFolder"));
     EXPECT_TRUE(game.gm().backgroundScript->outline->activeSelf());
     EXPECT_FALSE(panZoom().panAndZoomOn);
@@ -234,9 +233,9 @@ TEST_F(Explorer, TheNextVisitStartsWithNothingSelected) {
     game.tapProvince(kKonya);
     ASSERT_TRUE(game.press("viewMapBackButton"));
     EXPECT_EQ(colourOf(kKonya), base());
-    game.gm().startGame(0, 0);
-    game.step();
+    ASSERT_TRUE(game.press("startExplorer"));
     EXPECT_EQ(mode().selectedCityNo, -1);
+    EXPECT_FALSE(game.ui().panelMenu->activeInHierarchy());
     EXPECT_FALSE(game.isShown("infoPanel"));
     EXPECT_TRUE(game.gm().map->activeSelf());
     EXPECT_TRUE(game.gm().isMapClickable);
