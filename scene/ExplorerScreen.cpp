@@ -87,8 +87,15 @@ public:
         auto* trt = text ? text->gameObject().getComponent<RectTransform>() : nullptr;
         if (!rt || !trt) return;
         float width = rt->sizeDelta.x + trt->sizeDelta.x;
+        if (text->text == laidOut_ && width == width_) return;
+        laidOut_ = text->text;
+        width_ = width;
         rt->sizeDelta.y = text->layout(width, scene().textMetrics()).height + 2 * padding;
     }
+
+private:
+    std::string laidOut_;
+    float width_ = -1;
 };
 
 // Puts the info panel in the bottom corner away from the selected province, so the province
