@@ -1,0 +1,258 @@
+// The leaderboard: what a row shows of a record, and the leaderboard screen as the player uses
+// it: fastest first with ranks from 1, the player's own row marked and scrolled to, the loading
+// label through a load, the failure text, the eight categories, and answers that come too late.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "platform/db/DataSnapshot.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "scoreboard/LeaderboardText.h"
+#include "shell/GameManager.h"
+#include "tests/ScoreboardTesting.h"
+#include "tests/support/StandInServer.h"
+
+namespace ilavi::test {
+namespace {
+
+using Fault = StandInServer::Fault;
+using namespace std::chrono_literals;
+
+const char* const kNoNetwork = "İnternet Bağlantısı Yok";
+const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+
+GameObject& loadingLabel(GameHarness& game) {
+    return *game.findAny("panelLeaderboard")->find("leaderboardList/loadingText");
+}
+std::vector<GameObject*> rows(GameHarness& game) { return rowsOf(game, "panelLeaderboard"); }
+bool loaded(GameHarness& game) { return !loadingLabel(game).activeSelf(); }
+
+// Lets wall-clock time pass with the frames running, so slow answers can come in.
+void letTimePass(GameHarness& game, std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    game.waitFor([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
+struct Record {
+    std::string key, name;
+    int time;
+};
+
+// `count` records under keys that do not sort by time, each with a different time.
+std::vector<Record> records(int count) {
+    std::vector<int> times(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) times[static_cast<std::size_t>(i)] = 4000 + 173 * i;
+    std::shuffle(times.begin(), times.end(), std::mt19937(7));
+    std::vector<Record> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({"-k" + std::to_string(1000 + i), "Oyuncu " + std::to_string(i), times[static_cast<std::size_t>(i)]});
+    return out;
+}
+
+json tree(const std::vector<Record>& rs) {
+    json category = json::object();
+    for (const auto& r : rs) category[r.key] = {{"username", r.name}, {"score", 25}, {"time", r.time}};
+    return category;
+}
+
+TEST(LeaderboardText, TimesReadAsMinutesSecondsAndHundredths) {
+    const std::vector<std::pair<std::uint64_t, std::string>> cases = {
+        {12345, "01:23:45"}, {120507, "12:05:07"}, {5, "00:00:05"},      {0, "00:00:00"},
+        {99999, "09:99:99"}, {100000, "10:00:00"}, {1234567, "123:45:67"},
+    };
+    for (const auto& [code, text] : cases) EXPECT_EQ(formatTime(code), text) << code;
+}
+
+TEST(LeaderboardText, CellsOfARecord) {
+    struct Case {
+        const char* record;
+        std::string rankName, score, time;
+    };
+    const std::vector<Case> cases = {
+        {R"({"username":"Ayşe","score":81,"time":12345})", "7- Ayşe", "81/81", "01:23:45"},
+        {R"({"username":"Ali","score":0,"time":5})", "7- Ali", "0/0", "00:00:05"},
+        {R"({"username":"Ali","time":5})", "7- Ali", "", "00:00:05"},
+        // Records the game never writes still make a row.
+        {R"({"score":3})", "7- ", "3/3", ""},
+        {R"({"username":"Ali","score":3,"time":-5})", "7- Ali", "3/3", ""},
+        {R"({"username":"Ali","score":3,"time":"12345"})", "7- Ali", "3/3", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        DataSnapshot record("-k", json::parse(c.record));
+        EXPECT_EQ(rankAndNameText(7, record), c.rankName);
+        EXPECT_EQ(scoreText(record), c.score);
+        EXPECT_EQ(timeText(record), c.time);
+    }
+}
+
+TEST(Leaderboard, AnEmptyCategoryShowsNoRowsAndHidesTheLabel) {
+    GameHarness game;
+    game.press("leaderboardButton");
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    EXPECT_TRUE(rows(game).empty());
+}
+
+TEST(Leaderboard, FastestHundredRankedFromOneWithThePlayersOwnRowGreenAndScrolledTo) {
+    struct Case {
+        int playerRank;  // among all 120 records
+        bool marked;
+    };
+    for (const Case c : {Case{40, true}, Case{110, false}}) {
+        SCOPED_TRACE(c.playerRank);
+        GameHarness game;
+        auto all = records(120);
+        store(game, game.gm().gameModesFind[0], tree(all));
+        std::sort(all.begin(), all.end(), [](const Record& a, const Record& b) { return a.time < b.time; });
+        game.prefs().setString("UserKey", all[static_cast<std::size_t>(c.playerRank - 1)].key);
+
+        game.press("leaderboardButton");
+        ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+        game.step();
+        auto shown = rows(game);
+        ASSERT_EQ(shown.size(), 100u);
+        int green = -1;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(cell(shown[i], 0), std::to_string(i + 1) + "- " + all[i].name);
+            EXPECT_EQ(cell(shown[i], 1), "25/25");
+            EXPECT_EQ(cell(shown[i], 2), formatTime(static_cast<std::uint64_t>(all[i].time)));
+            if (isGreen(shown[i])) {
+                EXPECT_EQ(green, -1) << "a second green row";
+                green = static_cast<int>(i);
+            }
+        }
+        auto* view = game.findAny("panelLeaderboard")->find("leaderboardList/leaderboardScroll")->getComponent<ScrollView>();
+        if (c.marked) {
+            EXPECT_EQ(green, c.playerRank - 1);
+            EXPECT_NEAR(uiScreenRect(*shown[static_cast<std::size_t>(green)]).y, view->viewportScreenRect().y, 1)
+                << "the player's row comes to the top of the list";
+        } else {
+            EXPECT_EQ(green, -1);
+            EXPECT_EQ(view->scrollOffset(), 0);
+        }
+    }
+}
+
+TEST(Leaderboard, WithoutANetworkTheLabelSaysSoAndTheRowsStillComeIfTheReadSucceeds) {
+    StandInServer server;
+    server.setTree({{"Bul: Şehir Adı (Kolay)", tree(records(3))}});
+    server.inject(Fault::slow(300ms), 1);
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    GameHarness game(o);
+    ASSERT_EQ(game.gm().gameModesFind[0], "Bul: Şehir Adı (Kolay)");
+    game.system().reachable = false;
+
+    game.press("leaderboardButton");
+    EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
+    EXPECT_EQ(loadingLabel(game).getComponent<Text>()->text, kNoNetwork);
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    EXPECT_EQ(rows(game).size(), 3u);
+}
+
+TEST(Leaderboard, AFailedReadLeavesTheFailureTextAndTheGameGoesOn) {
+    const std::vector<std::pair<const char*, std::function<void(StandInServer&)>>> cases = {
+        {"500", [](StandInServer& s) { s.inject(Fault::error(500, "Internal server error")); }},
+        {"refused", [](StandInServer& s) { s.stop(); }},
+        {"timeout", [](StandInServer& s) { s.inject(Fault::silent()); }},
+        {"malformed", [](StandInServer& s) { s.inject(Fault::malformed()); }},
+    };
+    for (const auto& [name, breakIt] : cases) {
+        SCOPED_TRACE(name);
+        StandInServer server;
+        server.setTree({{"Bul: Şehir Adı (Kolay)", tree(records(2))}});
+        GameHarness::Options o;
+        o.databaseUrl = server.url();
+        GameHarness game(o);
+        shortenDatabaseLimits(game, server.url());
+        breakIt(server);
+
+        game.press("leaderboardButton");
+        EXPECT_EQ(loadingLabel(game).getComponent<Text>()->text, "Yükleniyor...");
+        ASSERT_TRUE(game.waitFor([&] { return loadingLabel(game).getComponent<Text>()->text == kReadFailed; }));
+        game.run(0.5f);
+        EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
+        EXPECT_TRUE(rows(game).empty());
+
+        server.start();
+        server.clearFaults();
+        game.press("refreshButton");
+        ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+        EXPECT_EQ(rows(game).size(), 2u);
+    }
+}
+
+TEST(Leaderboard, EachCategoryButtonShowsItsCategoryAndNamesItOnTheChooser) {
+    struct Case {
+        const char* button;
+        const char* label;
+        bool elimination;
+        int index;
+    };
+    const std::vector<Case> cases = {
+        {"BtnBulSehirKolay", "Bul: Şehir Adı (Kolay)", false, 0}, {"BtnBulSehirOrta", "Bul: Şehir Adı (Orta)", false, 1},
+        {"BtnBulSehirZor", "Bul: Şehir Adı (Zor)", false, 2},     {"BtnBulPlakaKolay", "Bul: Plaka (Kolay)", false, 3},
+        {"BtnBulPlakaOrta", "Bul: Plaka (Orta)", false, 4},       {"BtnBulPlakaZor", "Bul: Plaka (Zor)", false, 5},
+        {"BtnEliminasyonSehir", "Eliminasyon: Şehir Adı", true, 0}, {"BtnEliminasyonPlaka", "Eliminasyon: Plaka", true, 1},
+    };
+    GameHarness game;
+    // One record per category, named after it; the elimination ones have all 81.
+    for (const auto& c : cases) {
+        const auto& title = c.elimination ? game.gm().gameModesElimination[static_cast<std::size_t>(c.index)]
+                                          : game.gm().gameModesFind[static_cast<std::size_t>(c.index)];
+        store(game, title, {{"-k", {{"username", c.button}, {"score", c.elimination ? 81 : 10}, {"time", 700}}}});
+    }
+
+    game.press("leaderboardButton");
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    ASSERT_EQ(rows(game).size(), 1u);
+    EXPECT_EQ(cell(rows(game)[0], 0), "1- BtnBulSehirKolay") << "the screen opens on the first category";
+
+    for (auto it = cases.rbegin(); it != cases.rend(); ++it) {
+        SCOPED_TRACE(it->button);
+        game.press("categoryButton");
+        ASSERT_TRUE(game.isShown("buttonPanel"));
+        game.press(it->button);
+        EXPECT_FALSE(game.isShown("buttonPanel"));
+        EXPECT_EQ(game.text("categoryButton"), it->label);
+        ASSERT_TRUE(game.waitFor([&] { return loaded(game) && rows(game).size() == 1; }));
+        EXPECT_EQ(cell(rows(game)[0], 0), std::string("1- ") + it->button);
+        EXPECT_EQ(cell(rows(game)[0], 1), it->elimination ? "81/81" : "10/10");
+    }
+
+    // Shown again, the screen keeps its rows and asks for nothing.
+    GameObject* row = rows(game)[0];
+    game.press("leaderboardBackButton");
+    EXPECT_FALSE(game.isShown("panelLeaderboard"));
+    game.press("leaderboardButton");
+    game.run(0.2f);
+    ASSERT_EQ(rows(game).size(), 1u);
+    EXPECT_EQ(rows(game)[0], row);
+    EXPECT_EQ(game.text("categoryButton"), "Bul: Şehir Adı (Kolay)");
+}
+
+TEST(Leaderboard, AnAnswerOvertakenByANewerRequestForTheListIsDropped) {
+    StandInServer server;
+    server.setTree({{"Bul: Şehir Adı (Kolay)", tree(records(4))}});
+    server.inject(Fault::slow(400ms), 1);
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    GameHarness game(o);
+
+    game.press("leaderboardButton");  // the slow read
+    game.press("refreshButton");
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    ASSERT_EQ(rows(game).size(), 4u);
+    letTimePass(game, 600ms);
+    ASSERT_EQ(server.count("GET", "/Bul: Şehir Adı (Kolay)"), 2);
+    auto shown = rows(game);
+    ASSERT_EQ(shown.size(), 4u) << "the rows of one request only";
+    EXPECT_EQ(cell(shown[3], 0).substr(0, 3), "4- ");
+}
+
+}  // namespace
+}  // namespace ilavi::test

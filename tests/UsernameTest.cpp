@@ -1,0 +1,133 @@
+// The username editor as the player uses it from the menu: the counter in UTF-16 units, the
+// error look of an empty confirmation, a confirmed name on the menu, on the device and in the
+// player's cloud records, and cancel.
+#include <gtest/gtest.h>
+
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "scoreboard/changeUsernamePanel.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+#include "tests/ScoreboardTesting.h"
+#include "tests/support/StandInServer.h"
+
+namespace ilavi::test {
+namespace {
+
+changeUsernamePanel& editor(GameHarness& game) {
+    return *game.ui().changeUsernamePanel->getComponent<changeUsernamePanel>();
+}
+
+// Opens the editor from the menu and types into its field.
+void openAndType(GameHarness& game, const std::string& text) {
+    ASSERT_TRUE(game.press("usernameButton"));
+    ASSERT_TRUE(game.isShown("changeUsernamePanel"));
+    game.press("inputField");
+    if (!text.empty()) game.type(text);
+}
+
+TEST(Username, TheCounterCountsUtf16Units) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Ali", "3/16"}, {"Çağrı Öztürk", "12/16"}, {"İl😀", "4/16"}};
+    for (const auto& [typed, count] : cases) {
+        SCOPED_TRACE(typed);
+        GameHarness game;
+        openAndType(game, typed);
+        EXPECT_EQ(game.text("textCount"), count);
+    }
+}
+
+TEST(Username, AnEmptyConfirmationShowsTheErrorLookUntilTheNextEdit) {
+    GameHarness game;
+    openAndType(game, "");
+    const Color normal = editor(game).textCount->color;
+
+    game.press("usernameOkButton");
+    EXPECT_TRUE(game.isShown("changeUsernamePanel"));
+    EXPECT_EQ(editor(game).textCount->color, editor(game).errorColor);
+    EXPECT_EQ(editor(game).line->color, editor(game).errorColor);
+    EXPECT_NE(editor(game).errorColor, normal);
+    EXPECT_EQ(game.prefs().getString("Username"), "");
+
+    game.press("inputField");
+    game.type("A");
+    EXPECT_EQ(game.text("textCount"), "1/16");
+    EXPECT_EQ(editor(game).textCount->color, normal);
+    EXPECT_EQ(editor(game).line->color, normal);
+}
+
+TEST(Username, AConfirmedNameShowsOnTheMenuIsKeptAndRenamesOnlyExistingCloudRecords) {
+    for (bool uploaded : {true, false}) {
+        SCOPED_TRACE(uploaded ? "after an upload" : "never uploaded");
+        StandInServer server;
+        const json mine = {{"username", "Eski"}, {"score", 10}, {"time", 500}};
+        GameHarness::Options o;
+        o.databaseUrl = server.url();
+        GameHarness game(o);
+        const auto& find = game.gm().gameModesFind;
+        const auto& elimination = game.gm().gameModesElimination;
+        if (uploaded) {
+            server.setTree({{find[0], {{"-benim", mine}}}, {elimination[1], {{"-benim", mine}}}});
+            game.prefs().setString("UserKey", "-benim");
+        }
+
+        openAndType(game, "Deniz Su");
+        game.press("usernameOkButton");
+        EXPECT_FALSE(game.isShown("changeUsernamePanel"));
+        EXPECT_EQ(game.text("textUsername"), "Deniz Su");
+        EXPECT_EQ(game.prefs().getString("Username"), "Deniz Su");
+
+        if (!uploaded) {
+            game.run(0.5f);
+            EXPECT_TRUE(server.requests().empty());
+            continue;
+        }
+        ASSERT_TRUE(game.waitFor([&] {
+            return server.valueAt(find[0] + "/-benim/username") == "Deniz Su" &&
+                   server.valueAt(elimination[1] + "/-benim/username") == "Deniz Su";
+        }));
+        EXPECT_EQ(server.valueAt(find[0] + "/-benim/score"), 10);
+        for (const auto& title : find) EXPECT_EQ(server.count("GET", "/" + title + "/-benim"), 1) << title;
+        for (const auto& title : elimination) EXPECT_EQ(server.count("GET", "/" + title + "/-benim"), 1) << title;
+        EXPECT_TRUE(server.valueAt(find[1]).is_null());
+    }
+}
+
+TEST(Username, NamesAreTakenExactlyAsTyped) {
+    // The field lets no more than the counter's maximum through; one without that limit shows
+    // the longer count, and the name is still accepted.
+    for (const std::string name : {"   ", " Ali ", "Abdurrahmangazi1"}) {
+        SCOPED_TRACE("[" + name + "]");
+        GameHarness game;
+        openAndType(game, name);
+        game.press("usernameOkButton");
+        EXPECT_EQ(game.prefs().getString("Username"), name);
+    }
+    GameHarness game;
+    ASSERT_TRUE(game.press("usernameButton"));
+    editor(game).inputField->characterLimit = 0;
+    game.press("inputField");
+    game.type("Abdurrahmangazi17");
+    EXPECT_EQ(game.text("textCount"), "17/16");
+    game.press("usernameOkButton");
+    EXPECT_EQ(game.prefs().getString("Username"), "Abdurrahmangazi17");
+}
+
+TEST(Username, CancelKeepsTheTypedTextForNextTimeAndChangesNothingElse) {
+    GameHarness game;
+    const std::string before = game.text("textUsername");
+    openAndType(game, "Yeni");
+    game.press("usernameCancelButton");
+    EXPECT_FALSE(game.isShown("changeUsernamePanel"));
+    EXPECT_EQ(game.text("textUsername"), before);
+    EXPECT_EQ(game.prefs().getString("Username"), "");
+
+    ASSERT_TRUE(game.press("usernameButton"));
+    EXPECT_EQ(editor(game).inputField->text(), "Yeni");
+    EXPECT_EQ(game.text("textCount"), "4/16");
+}
+
+}  // namespace
+}  // namespace ilavi::test
