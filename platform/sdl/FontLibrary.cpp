@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/sdl/SdlPaths.h"
@@ -49,8 +48,13 @@ struct FontLibrary::Impl {
     bool load(File& file) {
         if (!file.tried) {
             file.tried = true;
-            std::ifstream in(dir + file.name, std::ios::binary);
-            if (in) file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::ifstream in(dir + file.name, std::ios::binary | std::ios::ate);
+            const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+            if (size > 0) {
+                file.bytes.resize(static_cast<std::size_t>(size));
+                in.seekg(0);
+                if (!in.read(file.bytes.data(), size)) file.bytes.clear();
+            }
             if (file.bytes.empty())
                 std::fprintf(stderr, "ilavi: font %s not found in %s; text is not drawn\n", file.name, dir.c_str());
         }
