@@ -210,6 +210,19 @@ TEST_F(Explorer, APressStartingOnAControlNeitherPansNorSelects) {
     EXPECT_NE(camera().transform().position(), before) << "a drag on the map pans again";
 }
 
+TEST_F(Explorer, AClosedListHoldsNothingBack) {
+    ASSERT_TRUE(game.press("listButton"));
+    game.run(0.4f);
+    Vec2 at = game.screenOf("cityListPanel") + Vec2{60, 120};
+    int under = provinceAt(at);
+    ASSERT_NE(under, -1);
+    ASSERT_TRUE(game.press("listButton"));
+    game.run(0.4f);
+    ASSERT_FALSE(game.isShown("cityListPanel"));
+    game.tap(at);
+    EXPECT_EQ(mode().selectedCityNo, under) << "where the list was is map again";
+}
+
 TEST_F(Explorer, TheBackKeyLeavesEveryProvinceInTheDefaultColour) {
     ASSERT_TRUE(game.press("regionButton"));
     ASSERT_TRUE(game.press("namesButton"));
