@@ -6,6 +6,8 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/physics/HitShape.h"
+#include "platform/render/Camera.h"
 
 using namespace ilavi;
 
@@ -217,4 +219,26 @@ TEST(EngineLifecycle, WorldPositionFollowsParentsPositionAndScale) {
     EXPECT_EQ(city.transform().position(), (Vec3{12, 2, 0}));
     city.transform().setPosition({0, 0, 0});
     EXPECT_EQ(city.transform().localPosition(), (Vec3{-5, 0, 0}));
+}
+
+TEST(EngineLifecycle, StartRunsBeforeTheFirstFramesInputIsRouted) {
+    struct Shape : Behaviour {
+        bool started = false, pressedBeforeStart = false;
+        void start() override { started = true; }
+        void onPointerDown() override { pressedBeforeStart = !started; }
+    };
+    Scene scene;
+    auto& camObj = scene.createObject("cam");
+    auto& cam = camObj.addComponent<Camera>();
+    scene.setMainCamera(&cam);
+    auto& shapeObj = scene.createObject("shape");
+    auto& hit = shapeObj.addComponent<HitShape>();
+    hit.shape.rings = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+    hit.shape.computeBounds();
+    auto& shape = shapeObj.addComponent<Shape>();
+    HeadlessBackend backend(scene, 800, 600);
+    backend.pointerPress({400, 300});
+    backend.step(0.001f);  // shorter than a physics step: no fixedUpdate pass either
+    EXPECT_TRUE(shape.started);
+    EXPECT_FALSE(shape.pressedBeforeStart);
 }

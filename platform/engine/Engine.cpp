@@ -9,6 +9,7 @@ void Engine::tick(float dt) {
     if (!scene_.loaded()) scene_.load();
     if (dt < 0) dt = 0;
     scene_.time().advance(dt);
+    scene_.startPending();
 
     const double h = scene_.time().fixedDeltaTime();
     accumulator_ += dt;

@@ -158,6 +158,16 @@ void Scene::runBehaviours(void (Behaviour::*callback)()) {
     }
 }
 
+void Scene::startPending() {
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ || b->gameObject().destroyed_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->start();
+    }
+}
+
 void Scene::fixedUpdateBehaviours() { runBehaviours(&Behaviour::fixedUpdate); }
 void Scene::updateBehaviours() { runBehaviours(&Behaviour::update); }
 

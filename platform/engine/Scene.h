@@ -94,7 +94,9 @@ public:
             if (root->activeSelf()) visitActive(*root, fn);
     }
 
-    // Frame steps, called by the engine in frame order.
+    // Frame steps, called by the engine in frame order. startPending() runs start() of every
+    // active behaviour that has not started, so a frame's input never meets an unstarted one.
+    void startPending();
     void fixedUpdateBehaviours();
     void updateBehaviours();
     void runSequences();
