@@ -42,7 +42,7 @@ TEST(AppOptions, DefaultsAndWhatEachOptionSets) {
         {{"--window=1024x576", "--frames=3"}, {},
          [](const Options& o) { return o.windowWidth == 1024 && o.frames == 3; }},
         {{"--frames", "2", "--frames", "9"}, {}, [](const Options& o) { return o.frames == 9; }},
-        {{"--data-dir", "/tmp/x y"}, {}, [](const Options& o) { return o.dataDir == "/tmp/x y"; }},
+        {{"--data-dir", "saves/x y"}, {}, [](const Options& o) { return o.dataDir == "saves/x y"; }},
         {{"--seed", "18446744073709551615"}, {}, [](const Options& o) { return o.seed == UINT64_MAX; }},
         {{"--privacy-url", "https://example.org/gizlilik", "--store-url", "http://example.org/"}, {},
          [](const Options& o) {

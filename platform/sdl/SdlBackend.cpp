@@ -142,7 +142,9 @@ void SdlBackend::run(const FrameHook& hook) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
                 closed_ = true;
-            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+                // A move to a screen of another density changes the pixels without a resize.
                 updateSizes();
             } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
                 updateSizes();
