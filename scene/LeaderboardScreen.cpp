@@ -73,7 +73,7 @@ void buildLeaderboardScreen(SceneParts& parts) {
     parts.gameManager->databaseHandler = &handler.addComponent<DatabaseHandler>();
 
     GameObject& root = uiFill(scene, *parts.canvas, "panelLeaderboard");
-    root.addComponent<Image>().color = theme::scrim;
+    root.addComponent<Image>().color = theme::screenBackdrop;
     auto& script = root.addComponent<ScoreboardScript>();
 
     GameObject& title = uiObject(scene, root, "Title", {0.5f, 1}, {0, -kMargin}, {900, theme::touchMin});

@@ -78,8 +78,9 @@ inline constexpr float leaderboardRowGap = 8;
 inline constexpr float leaderboardHeaderHeight = 64;
 inline constexpr float leaderboardScoreWidth = 170;  // "81/81"
 inline constexpr float leaderboardTimeWidth = 230;   // "123:45:67"
-// A full-screen pop-up hides the menu beneath it and takes its presses.
+// A pop-up dims the menu beneath it and takes its presses; a whole screen over it hides it.
 inline const Color scrim = Color::rgb(0x0B0F13, 0.88f);
+inline const Color screenBackdrop = Color::rgb(0x0B0F13);
 
 // The username editor
 inline const Color counterText = Color::rgb(0xAEB6BF);  // the counter and underline, normal look
