@@ -40,6 +40,12 @@ inline constexpr float smallSize = 28;
 inline constexpr float touchMin = 96;
 inline constexpr float touchGap = 24;
 
+// The find mode's countdown bar: the time left over a dark track, the shadow of a penalty in a
+// warm red behind it.
+inline const Color timerTrack = Color::rgb(0x101418, 0.8f);
+inline const Color timerFill = Color::rgb(0x4FC3A1);
+inline const Color timerShadow = Color::rgb(0xE5533D);
+
 // Regions (a palette colour-blind players can tell apart)
 inline const Color regionIcAnadolu = Color::rgb(0xE69F00);
 inline const Color regionKaradeniz = Color::rgb(0x009E73);

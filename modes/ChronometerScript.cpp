@@ -1,0 +1,44 @@
+#include "modes/ChronometerScript.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/Scene.h"
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+ElapsedParts splitElapsed(float t) {
+    ElapsedParts p;
+    p.minutes = static_cast<int>(std::floor(t / 60.0f));
+    p.seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
+    p.hundredths = static_cast<int>(std::floor((t - static_cast<float>(p.seconds + p.minutes * 60)) * 100.0f));
+    return p;
+}
+
+std::string chronometerText(int minutes, int seconds, int hundredths) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", minutes, seconds, hundredths);
+    return buf;
+}
+
+void ChronometerScript::startChronometer() {
+    isChronometerPlaying = true;
+    timerTime = 0;
+}
+
+void ChronometerScript::playChronometer() { isChronometerPlaying = true; }
+
+void ChronometerScript::pauseChronometer() { isChronometerPlaying = false; }
+
+void ChronometerScript::update() {
+    if (!isChronometerPlaying) return;
+    timerTime += scene().time().deltaTime();
+    ElapsedParts p = splitElapsed(timerTime);
+    minutes = p.minutes;
+    seconds = p.seconds;
+    miliseconds = p.hundredths;
+    if (UIManager::instance) UIManager::instance->setText(&gameObject(), chronometerText(minutes, seconds, miliseconds));
+}
+
+}  // namespace ilavi

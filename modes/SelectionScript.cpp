@@ -1,0 +1,307 @@
+#include "modes/SelectionScript.h"
+
+#include <algorithm>
+
+#include "map/PanZoom.h"
+#include "map/cityScript.h"
+#include "modes/Catalogue.h"
+#include "modes/ChronometerScript.h"
+#include "modes/TimerScript.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/system/Random.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+#include "shell/BackgroundScript.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+namespace {
+
+PanZoom* panZoom(const Scene& scene) {
+    Camera* cam = scene.mainCamera();
+    return cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
+}
+
+void setPanAndZoom(const Scene& scene, bool on) {
+    if (PanZoom* pz = panZoom(scene)) pz->panAndZoomOn = on;
+}
+
+bool isOn(const Toggle* toggle) { return toggle && toggle->isOn(); }
+
+void show(GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void setGroup(GameObject* panel, float alpha, bool interactable) {
+    if (auto* group = panel->getComponent<CanvasGroup>()) {
+        group->alpha = alpha;
+        group->interactable = interactable;
+    }
+}
+
+bool pointerOver(const GameObject* button, Vec2 pointer) {
+    return button && uiScreenRect(*button).contains(pointer);
+}
+
+GameObject* shape(int cityNo) { return GameManager::instance->map->child(cityNo); }
+
+}  // namespace
+
+void SelectionScript::awake() { panelParent = panelInGame ? panelInGame->parent() : nullptr; }
+
+void SelectionScript::update() {
+    if (scene().input().backKey()) returnMenuButtonPressed();
+    bool pending = selectedCityNo >= 0 && isAnyCitySelected;
+    UIManager::instance->setButtonInteractable(okButton, pending);
+    if (pending) {
+        GameManager* gm = GameManager::instance;
+        float t = std::clamp((scene().time().time() - startTime) * gm->colorChangeSpeed, 0.0f, 1.0f);
+        setShapeColor(selectedCityNo, lerp(gm->firstColor, colors::grey, t));
+    }
+}
+
+void SelectionScript::startGame() {
+    GameManager* gm = GameManager::instance;
+    UIManager* ui = UIManager::instance;
+    if (gm->backgroundScript) show(gm->backgroundScript->outline, false);
+    show(zoomInButton, gm->isZoomButtonsActive);
+    show(zoomOutButton, gm->isZoomButtonsActive);
+    show(showSelectedText, isOn(ui->settingsShowSelectedToggle));
+    resetMode();
+    panelInGame->setActive(true);
+    show(panelEndGame, false);
+    setGroup(panelInGame, 1, true);
+    cityList.clear();
+    show(ui->panelMenu, false);
+    show(panelInGame->parent(), true);
+    selectedCityNo = -1;
+    score = 0;
+    round = 1;
+    couldntFounds = "";
+    isPaused = false;
+    setPanAndZoom(scene(), true);
+    gm->map->setActive(true);
+    gm->isMapClickable = true;
+    int mode = gm->gameMode;
+    if (mode == 1 || mode == 4) {
+        timerBar->startTimer(easyModeMaxTime);
+        maxRound = 10;
+        timePenaltyAmount = easyModeTimePenalty;
+    } else if (mode == 2 || mode == 5) {
+        timerBar->startTimer(mediumModeMaxTime);
+        maxRound = 25;
+        timePenaltyAmount = mediumModeTimePenalty;
+    } else if (mode == 3 || mode == 6) {
+        timerBar->startTimer(hardModeMaxTime);
+        maxRound = 81;
+        timePenaltyAmount = hardModeTimePenalty;
+    }
+    chronometer->startChronometer();
+    writePointText();
+    addCities(mode);
+    getRandomCity();
+    if (mode >= 1 && mode <= 6) modeTitle = gm->gameModesFind[static_cast<std::size_t>(mode - 1)];
+}
+
+void SelectionScript::resetMode() {
+    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
+    show(endGameButton, false);
+    show(nextButton, false);
+    show(showButton, true);
+    show(okButton, true);
+    setEvaluationText("", 3);
+    show(cityText, true);
+    setPanAndZoom(scene(), false);
+    if (PanZoom* pz = panZoom(scene())) pz->setCameraToStartState();
+    GameManager::instance->map->setActive(false);
+    timerBar->resetTimer();
+}
+
+void SelectionScript::cityClicked(int cityNo) {
+    Vec2 pointer = scene().input().pointerPosition();
+    if (pointerOver(okButton, pointer) || pointerOver(showButton, pointer) || pointerOver(backButton, pointer)) return;
+    if (cityNo == selectedCityNo) {
+        okButtonPressed();
+        return;
+    }
+    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
+    selectedCityNo = cityNo;
+    startTime = scene().time().time();
+    isAnyCitySelected = true;
+}
+
+void SelectionScript::okButtonPressed() {
+    isAnyCitySelected = false;
+    GameObject* chosen = shape(selectedCityNo);
+    auto* city = chosen ? chosen->getComponent<cityScript>() : nullptr;
+    if (!city) return;  // nothing selected: the OK button is disabled then
+    bool right = isCityMatching(city->cityName, selectedCityNo + 1);
+    if (right) {
+        setShapeColor(selectedCityNo, colors::green);
+        endTour();
+        score = score + 1;
+        writePointText();
+        setEvaluationText("Doğru", 1);
+    } else {
+        city->startSequence(city->wrongChoiceAnim());
+        timerBar->timePenal(timePenaltyAmount);
+        setEvaluationText("Yanlış", 2);
+        UIManager::instance->setText(showSelectedText, "Seçiminiz: " + city->cityName + " (" +
+                                                           catalogue::plateCode(selectedCityNo + 1) + ")");
+        selectedCityNo = -1;
+    }
+    playSound(right);
+}
+
+void SelectionScript::playSound(bool correct) {
+    if (!isOn(UIManager::instance->settingsSoundsOnToggle)) return;
+    GameManager* gm = GameManager::instance;
+    if (auto* source = gm->gameObject().getComponent<AudioSource>()) {
+        source->clip = correct ? gm->correctSound : gm->wrongSound;
+        source->play();
+    }
+}
+
+void SelectionScript::showButtonPressed() {
+    isAnyCitySelected = false;
+    couldntFounds = couldntFounds + currentCity + ", ";
+    GameManager* gm = GameManager::instance;
+    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, gm->firstColor);
+    for (int i = 0; i < gm->map->childCount(); ++i) {
+        auto* city = gm->map->child(i)->getComponent<cityScript>();
+        if (!city) continue;
+        if (city->cityName != currentCity && catalogue::plateCode(city->cityNo + 1) != currentCity) continue;
+        setShapeColor(i, colors::yellow);
+        selectedCityNo = i;
+        bool byName = gm->gameMode >= 1 && gm->gameMode <= 3;
+        setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
+        break;
+    }
+    endTour();
+}
+
+void SelectionScript::timeIsUp() {
+    showButtonPressed();
+    setEvaluationText("Süre Doldu\n" + currentCity + ":", 3);
+}
+
+void SelectionScript::endTour() {
+    GameManager::instance->isMapClickable = false;
+    show(nextButton, true);
+    show(showButton, false);
+    show(okButton, false);
+    show(cityText, false);
+    chronometer->pauseChronometer();
+    timerBar->pauseTimer();
+    UIManager::instance->setText(showSelectedText, "");
+    if (round == maxRound) {
+        show(nextButton, false);
+        show(endGameButton, true);
+    }
+}
+
+void SelectionScript::nextButtonPressed() {
+    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
+    show(nextButton, false);
+    show(showButton, true);
+    show(okButton, true);
+    show(cityText, true);
+    getRandomCity();
+    chronometer->playChronometer();
+    timerBar->resetTimer();
+    timerBar->startTimer();
+    round = round + 1;
+    writePointText();
+    setEvaluationText("", 3);
+    selectedCityNo = -1;
+    GameManager::instance->isMapClickable = true;
+}
+
+void SelectionScript::setEvaluationText(const std::string& s, int mode) {
+    UIManager* ui = UIManager::instance;
+    if (mode == 1) {
+        ui->setTextColor(evaluationText, colors::green);
+        if (wrongAnim) wrongAnim->setEnabled(false);
+    } else if (mode == 2) {
+        ui->setTextColor(evaluationText, colors::red);
+        if (wrongAnim) {
+            wrongAnim->setEnabled(true);
+            wrongAnim->play("wrongAnimation");
+        }
+    } else {
+        ui->setTextColor(evaluationText, colors::yellow);
+        if (wrongAnim) wrongAnim->setEnabled(false);
+    }
+    ui->setText(evaluationText, s);
+}
+
+void SelectionScript::returnMenuButtonPressed() {
+    if (isPaused) return;
+    isPaused = true;
+    pauseGame();
+    setPanAndZoom(scene(), false);
+    GameManager::instance->map->setActive(false);
+    setGroup(panelInGame, 0, false);
+    show(UIManager::instance->panelPause, true);
+}
+
+void SelectionScript::pauseGame() {
+    timerStateBecforePausing = chronometer->isPlaying();
+    timerBar->pauseTimer();
+    chronometer->pauseChronometer();
+}
+
+void SelectionScript::continueGame() {
+    if (timerStateBecforePausing) {
+        timerBar->startTimer();
+        chronometer->playChronometer();
+    }
+    setPanAndZoom(scene(), true);
+    GameManager::instance->map->setActive(true);
+    setGroup(panelInGame, 1, true);
+    show(UIManager::instance->panelPause, false);
+    isPaused = false;
+}
+
+void SelectionScript::exitMode() {
+    for (GameObject* row : scene().findGameObjectsWithTag("copyUserPanel")) scene().destroy(*row);
+    resetMode();
+    show(panelParent, false);
+    gameObject().setActive(false);
+    isPaused = false;
+}
+
+void SelectionScript::addCities(int gameMode) { catalogue::addFindTargets(cityList, gameMode); }
+
+void SelectionScript::getRandomCity() {
+    Random* random = scene().service<Random>();
+    int count = static_cast<int>(cityList.size());
+    int index = random ? random->range(0, count) : 0;
+    currentCity = cityList[static_cast<std::size_t>(index)];
+    UIManager::instance->setText(cityText, "Bul: " + currentCity);
+    cityList.erase(cityList.begin() + index);
+}
+
+bool SelectionScript::isCityMatching(const std::string& cityName, int cityNo) {
+    return catalogue::isMatching(currentCity, cityName, cityNo);
+}
+
+void SelectionScript::setShapeColor(int cityNo, Color color) {
+    GameObject* o = shape(cityNo);
+    if (auto* sprite = o ? o->getComponent<SpriteRenderer>() : nullptr) sprite->color = color;
+}
+
+void SelectionScript::writePointText() {
+    UIManager::instance->setText(pointText,
+                                 "Puan: " + std::to_string(score) + "\n" + std::to_string(round) + "/" + std::to_string(maxRound));
+}
+
+}  // namespace ilavi

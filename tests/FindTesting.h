@@ -1,0 +1,64 @@
+// What the find mode's tests share: starting a find game in the real scene, reaching its
+// behaviour and clocks, and answering the way a player does, by tapping the map.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "map/cityScript.h"
+#include "modes/ChronometerScript.h"
+#include "modes/SelectionScript.h"
+#include "modes/TimerScript.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Slider.h"
+#include "shell/GameManager.h"
+#include "tests/support/GameHarness.h"
+
+namespace ilavi::findtest {
+
+inline SelectionScript& findMode(GameHarness& game) {
+    return *game.gm().GAMEMODE_Selection->getComponent<SelectionScript>();
+}
+
+// Starts find mode 1..6 with its button on the menu, and lets the first frame of the round run.
+inline SelectionScript& startFind(GameHarness& game, int mode) {
+    EXPECT_TRUE(game.press("startFind" + std::to_string(mode)));
+    game.step();
+    return findMode(game);
+}
+
+// The map's child index of a target ("Konya" or "42").
+inline int cityNoOf(GameHarness& game, const std::string& target) {
+    const auto& ps = game.asset().provinces;
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        if (ps[i].name == target || ps[i].plate == target) return static_cast<int>(i);
+    ADD_FAILURE() << "no province " << target;
+    return 0;
+}
+
+// Some province other than the target.
+inline int wrongCityNo(GameHarness& game) {
+    return (cityNoOf(game, findMode(game).currentCity) + 40) % 81;
+}
+
+inline Color colorOf(GameHarness& game, int cityNo) {
+    return game.gm().map->child(cityNo)->getComponent<SpriteRenderer>()->color;
+}
+
+// Taps the target twice: the first tap selects it, the second confirms it.
+inline void answerRight(GameHarness& game) {
+    int target = cityNoOf(game, findMode(game).currentCity);
+    game.tapProvince(target);
+    game.tapProvince(target);
+}
+
+inline void answerWrong(GameHarness& game, int cityNo) {
+    game.tapProvince(cityNo);
+    game.tapProvince(cityNo);
+}
+
+inline float barValue(SelectionScript& find) { return find.timerBar->gameObject().getComponent<Slider>()->value(); }
+inline float shadowValue(SelectionScript& find) { return find.timerBar->wrongSlider->value(); }
+
+}  // namespace ilavi::findtest
