@@ -16,9 +16,11 @@ namespace {
 // left by a run that ended while a result was being stored) is no time to show.
 bool withColons(std::string& s) {
     if (s.size() < 4) return false;
-    std::size_t L = s.size();
-    s.insert(L - 2, ":");
-    s.insert(L - 4, ":");
+    const std::size_t L = s.size();
+    std::string out;
+    out.reserve(L + 2);
+    out.append(s, 0, L - 4).append(1, ':').append(s, L - 4, 2).append(1, ':').append(s, L - 2, 2);
+    s = std::move(out);
     return true;
 }
 }  // namespace
