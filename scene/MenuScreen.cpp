@@ -196,11 +196,12 @@ struct MenuBuilder {
     }
 
     void usernameChip(GameObject& mainMenu) {
-        GameObject& chip = uiObject(scene, mainMenu, "usernamePanel", {1, 1}, {-kMargin, -28}, {680, 128});
+        GameObject& chip = uiObject(scene, mainMenu, "usernamePanel", {1, 1}, {-kMargin, -28}, {800, 128});
         makePanel(chip);
         label(chip, "usernameCaption", {0, 1}, {28, -14}, {400, 36}, "Kullanıcı Adı", theme::smallSize, theme::mutedText);
-        GameObject& name = uiObject(scene, chip, "textUsername", {0, 0}, {28, 16}, {410, 60});
-        Text& t = makeLabel(name, "", theme::bodySize + 4, theme::bodyText, HAlign::Left, true);
+        // Wide enough for a name of sixteen letters, the most the editor counts.
+        GameObject& name = uiObject(scene, chip, "textUsername", {0, 0}, {28, 16}, {500, 60});
+        Text& t = makeLabel(name, "", theme::bodySize, theme::bodyText, HAlign::Left, true);
         t.wrap = false;
         ui.textUsername = &name;
         button(chip, "usernameButton", {1, 0.5f}, {-16, 0}, {236, theme::touchMin}, "Değiştir", ButtonStyle::Secondary,

@@ -22,7 +22,7 @@ void buildPauseScreen(SceneParts& parts) {
     panel.addComponent<Image>().color = Color::rgb(0x000000, 0.45f);
 
     const float width = 820, inner = width - 96;
-    GameObject& card = uiObject(scene, panel, "pauseCard", {0.5f, 0.5f}, {0, 0}, {width, 560});
+    GameObject& card = uiObject(scene, panel, "pauseCard", {0.5f, 0.5f}, {0, 0}, {width, 500});
     makePanel(card);
     card.addComponent<Animator>(clips::single("buttonAnimation", clips::pop()));
     card.addComponent<startAnimOnEnabled>();
