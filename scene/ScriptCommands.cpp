@@ -37,6 +37,17 @@ void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
                       if (!w) return call.error("no active button " + call.args().at(0));
                       call.click(w->screenRect().center());
                   }});
+    // Taps the province the find mode's prompt ("Bul: Konya", "Bul: 42") asks for.
+    commands.add({"tap-target", 0, false, "tap-target", [&asset](ScriptCall& call) {
+                      GameObject* o = call.scene().find("cityText");
+                      Text* t = o ? o->getComponent<Text>() : nullptr;
+                      const std::string prefix = "Bul: ";
+                      if (!t || t->text.rfind(prefix, 0) != 0) return call.error("no target on screen");
+                      const ProvinceShape* p = province(asset, t->text.substr(prefix.size()));
+                      Camera* cam = call.scene().mainCamera();
+                      if (!p || !cam) return call.error("no province for \"" + t->text + "\"");
+                      call.click(cam->worldToScreenPoint(p->labelPoint));
+                  }});
     commands.add({"expect-text", 1, true, "expect-text NAME TEXT", [](ScriptCall& call) {
                       GameObject* o = call.scene().find(call.args().at(0));
                       Text* t = o ? o->getComponentInChildren<Text>() : nullptr;

@@ -1,0 +1,35 @@
+// A whole easy find game played by the real program from a script, headless: every round
+// answered by tapping the province the prompt asks for, ending on the end button.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(FindScript, TheWholeEasyGamePlaysThroughToTheEndButton) {
+    const fs::path dir = fs::temp_directory_path() / ("ilavi-find-script-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = fs::path(ILAVI_SOURCE_DIR) / "tests" / "scripts" / "find_easy.script";
+    const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u ILAVI_DATABASE_URL '" +
+                                std::string(ILAVI_BINARY) + "' --headless --seed 3 --data-dir data --script '" +
+                                script.string() + "' >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read(dir / "err.txt");
+    fs::remove_all(dir);
+}
