@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "map/PanZoom.h"
+#include "modes/SelectionScript.h"
 #include "platform/render/Camera.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
@@ -142,4 +143,29 @@ TEST(ShellDispatch, PausePanelContinuesOrReturnsToTheMenuWithTheCameraAtItsStart
     EXPECT_TRUE(game.isShown("mainMenuPanel"));
     EXPECT_FALSE(game.isShown("panelPause"));
     EXPECT_EQ(game.gm().script, modes.find) << "the last mode stays the current one";
+}
+
+TEST(ShellDispatch, TheFindModeTakesItsTitleLeavesThroughThePausePanelAndStartsAgain) {
+    GameHarness game;
+    ASSERT_TRUE(game.press("startFind4"));
+    auto* find = dynamic_cast<SelectionScript*>(game.gm().script);
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(game.gm().gameMode, 4);
+    EXPECT_EQ(find->modeTitle, game.gm().gameModesFind[3]);
+    EXPECT_FALSE(game.isShown("panelMenu"));
+
+    game.back();
+    ASSERT_TRUE(game.isShown("panelPause"));
+    ASSERT_TRUE(game.press("returnMenuButton"));
+    EXPECT_TRUE(game.isShown("panelMenu"));
+    EXPECT_TRUE(game.isShown("Outline"));
+    EXPECT_FALSE(game.isShown("panelPause"));
+    EXPECT_FALSE(game.gm().map->activeSelf());
+    EXPECT_FALSE(find->gameObject().activeSelf());
+
+    game.gm().startGame(3, 1);
+    EXPECT_EQ(game.gm().script, find);
+    EXPECT_TRUE(find->gameObject().activeSelf());
+    EXPECT_EQ(find->modeTitle, game.gm().gameModesFind[0]);
+    EXPECT_FALSE(game.isShown("panelMenu"));
 }
