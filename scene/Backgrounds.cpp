@@ -17,8 +17,10 @@ std::uint32_t pack(Color c) {
 
 Sprite seaBackground(Color top, Color bottom) {
     auto pic = std::make_shared<Picture>();
-    pic->width = 320;
-    pic->height = 180;
+    // Square, so the background's keep-aspect fit scales it evenly by the larger of the view's
+    // two ratios: it covers a 16:9 screen, a 4:3 one and a 21:9 one alike, undistorted.
+    pic->width = 256;
+    pic->height = 256;
     pic->pixels.resize(static_cast<std::size_t>(pic->width * pic->height));
     const float w = static_cast<float>(pic->width), h = static_cast<float>(pic->height);
     // Long, low swells running slightly across, and a finer ripple over them: a percent or two
@@ -41,7 +43,10 @@ Sprite seaBackground(Color top, Color bottom) {
     for (int y = 0; y < pic->height; ++y) {
         const auto yi = static_cast<std::size_t>(y);
         const float t = static_cast<float>(y) / (h - 1);
-        const Color row = lerp(top, bottom, t);
+        // A wide screen sees only the middle rows: the gradient runs over those, and the rows
+        // beyond hold its end colours.
+        const float g = std::clamp((t - 0.15f) / 0.7f, 0.0f, 1.0f);
+        const Color row = lerp(top, bottom, g * g * (3 - 2 * g));
         const float dy = (t - 0.45f) * 2;
         for (int x = 0; x < pic->width; ++x) {
             const auto xi = static_cast<std::size_t>(x);
@@ -57,7 +62,7 @@ Sprite seaBackground(Color top, Color bottom) {
     }
     Sprite s;
     s.picture = std::move(pic);
-    s.pictureSize = {32, 18};
+    s.pictureSize = {32, 32};
     return s;
 }
 

@@ -6,7 +6,7 @@
 
 namespace ilavi {
 
-// A soft vertical gradient from top to bottom with a faint wave pattern.
+// A soft vertical gradient from top to bottom with a faint wave pattern, on a square picture.
 Sprite seaBackground(Color top, Color bottom);
 // The whole country as one shape; its bounds are a square as wide as the map box, so the
 // outline keeps its proportions when it is fitted to the view.
