@@ -1,7 +1,198 @@
+// The elimination mode's object, its playing screen and its end screen. While a game runs the map
+// owns the middle of the screen: back, the remaining count, the prompt and the clock in the top
+// band over the Black Sea, zoom at the right edge, skip and OK in the bottom band. The end screen
+// sets the summary beside the mode's leaderboard.
+#include <memory>
+
+#include "map/cityScript.h"
+#include "map/zoomButtonScript.h"
+#include "modes/ChronometerScript.h"
+#include "modes/EliminationScript.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Clips.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scene/LeaderboardList.h"
 #include "scene/SceneParts.h"
+#include "scene/Theme.h"
+#include "scene/Widgets.h"
+#include "shell/GameManager.h"
 
 namespace ilavi {
 
-void buildEliminationScreen(SceneParts&) {}
+namespace {
+
+constexpr float kMargin = 24;
+constexpr Vec2 kTouch{theme::touchMin, theme::touchMin};
+constexpr Vec2 kAnswerButton{300, theme::touchMin};
+constexpr float kClockWidth = 300;
+// The "+5" rises beside the clock's digits, in the part of the clock's box they leave empty.
+constexpr Vec2 kPenaltySize{130, 96};
+constexpr float kPenaltyFromRight = kMargin + 180;
+constexpr float kPenaltyRise = 48;
+
+// The end screen: the summary card and the leaderboard side by side, centred a little low so
+// that their headings clear the back button's row.
+constexpr Vec2 kSummarySize{640, 800};
+constexpr Vec2 kListSize{1000, 800};
+constexpr float kEndGap = 40;
+constexpr float kEndDrop = -50;
+
+GameObject& label(Scene& scene, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                  const std::string& text, float fontSize, Color color, HAlign align = HAlign::Center,
+                  bool bold = false) {
+    GameObject& o = uiObject(scene, parent, name, anchor, pos, size);
+    makeLabel(o, text, fontSize, color, align, bold);
+    return o;
+}
+
+GameObject& button(Scene& scene, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   const std::string& caption, ButtonStyle style, std::function<void()> onClick,
+                   float textSize = theme::buttonTextSize) {
+    GameObject& o = uiObject(scene, parent, name, anchor, pos, size);
+    makeButton(scene, o, caption, style, std::move(onClick), textSize);
+    return o;
+}
+
+GameObject& zoomButton(Scene& scene, GameObject& panel, const std::string& name, Vec2 pos, const std::string& caption,
+                       bool zoomIn) {
+    GameObject& o = uiObject(scene, panel, name, {1, 1}, pos, kTouch);
+    auto& zoom = o.addComponent<zoomButtonScript>();
+    zoom.zoomIn = zoomIn;
+    Button& b = makeButton(scene, o, caption, ButtonStyle::Secondary, nullptr, theme::promptSize);
+    b.onDown.addListener([&zoom] { zoom.buttonDown(); });
+    b.onUp.addListener([&zoom] { zoom.buttonUp(); });
+    return o;
+}
+
+// The "+5": resting invisible, it rises out of the clock's row and fades.
+AnimatorControllerPtr timePenaltyAnimation() {
+    auto c = std::make_shared<AnimatorController>();
+    AnimationClip rise = clips::riseAndFade(kPenaltyRise, 0.8f);
+    c->addState("idle", clips::endPose(rise));
+    c->addState("timePenaltyAnim", rise).next = "idle";
+    return c;
+}
+
+// A found province's copy: it flashes light and swells about the province's own middle, settles
+// in the found colour, and goes, leaving the province beneath marked in that colour.
+AnimatorControllerPtr foundAnimation(Color found) {
+    AnimationClip pulse = clips::pulse(1.18f, 0.4f);
+    pulse.color = {{0, theme::foundFlash}, {1, found, Ease::OutQuad}};
+    // An offset track of zeros makes the animator hold the copy's place, which the swell then
+    // moves so that the middle of the shape stays put while its size changes.
+    pulse.position = {{0, {}}, {1, {}}};
+    pulse.custom = [keys = pulse.scale](GameObject& o, float t) {
+        auto* sprite = o.getComponent<SpriteRenderer>();
+        float k = sampleTrack(keys, t).x;
+        if (!sprite || k <= 0) return;
+        Vec2 middle = sprite->sprite.bounds().center();
+        Vec3 scale = o.transform().localScale();
+        Vec3 at = o.transform().localPosition();
+        float rest = scale.x / k;
+        o.transform().setLocalPosition({at.x + middle.x * rest * (1 - k), at.y + middle.y * rest * (1 - k), at.z});
+    };
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("found", pulse).onEnd.push_back([](Animator& a) {
+        if (auto* city = a.gameObject().getComponent<cityScript>()) city->destroy();
+    });
+    return c;
+}
+
+void buildPlayingPanel(Scene& scene, GameObject& panel, EliminationScript& mode) {
+    GameObject& back = button(scene, panel, "backButton", {0, 1}, {kMargin, -kMargin}, kTouch, "←",
+                              ButtonStyle::Secondary, [&mode] { mode.returnMenuButtonPressed(); }, theme::promptSize);
+    mode.backButton = &back;
+    mode.remainText = &label(scene, panel, "remainText", {0, 1}, {2 * kMargin + theme::touchMin, -kMargin}, {300, 96},
+                             "", theme::bodySize, theme::bodyText, HAlign::Left, true);
+    mode.cityText = &label(scene, panel, "cityText", {0.5f, 1}, {0, -14}, {1100, 88}, "", theme::promptSize,
+                           theme::bodyText, HAlign::Center, true);
+
+    GameObject& clock = label(scene, panel, "chronometer", {1, 1}, {-kMargin, -kMargin}, {kClockWidth, 96}, "00:00:00",
+                              theme::bodySize, theme::bodyText, HAlign::Right, true);
+    mode.chronometer = &clock.addComponent<ChronometerScript>();
+
+    GameObject& penalty = label(scene, panel, "timePenaltyText", {1, 1}, {-kPenaltyFromRight, -kMargin}, kPenaltySize,
+                                "+5", theme::verdictSize, theme::timePenaltyText, HAlign::Right, true);
+    penalty.addComponent<Animator>(timePenaltyAnimation());
+    penalty.setActive(false);
+    mode.timePenaltyText = &penalty;
+
+    float row = theme::touchMin + kMargin;
+    mode.zoomInButton = &zoomButton(scene, panel, "zoomInButton", {-kMargin, -kMargin - row}, "+", true);
+    mode.zoomOutButton = &zoomButton(scene, panel, "zoomOutButton", {-kMargin, -kMargin - 2 * row}, "−", false);
+
+    Vec2 right{-kMargin, kMargin};
+    Vec2 left{-(2 * kMargin + kAnswerButton.x), kMargin};
+    mode.okButton = &button(scene, panel, "okButton", {1, 0}, right, kAnswerButton, "Tamam", ButtonStyle::Primary,
+                            [&mode] { mode.okButtonPressed(); });
+    mode.skipButton = &button(scene, panel, "skipButton", {1, 0}, left, kAnswerButton, "Geç", ButtonStyle::Secondary,
+                              [&mode] { mode.skipButtonPressed(); });
+    mode.endGameButton = &button(scene, panel, "endGameButton", {1, 0}, right, kAnswerButton, "Bitir",
+                                 ButtonStyle::Primary, [&mode] { mode.endGameButtonPressed(); });
+}
+
+void buildEndPanel(Scene& scene, GameObject& end, EliminationScript& mode) {
+    end.addComponent<Image>().color = theme::scrim;
+    button(scene, end, "endBackButton", {0, 1}, {kMargin, -kMargin}, kTouch, "←", ButtonStyle::Secondary,
+           [&mode] { mode.returnMenuButtonPressed(); }, theme::promptSize);
+
+    const float total = kSummarySize.x + kEndGap + kListSize.x;
+    const float left = -total / 2;
+    GameObject& card = uiObject(scene, end, "summaryCard", {0.5f, 0.5f},
+                                {left + kSummarySize.x / 2, kEndDrop}, kSummarySize);
+    makePanel(card);
+    const float inner = kSummarySize.x - 96;
+    label(scene, card, "summaryTitle", {0.5f, 1}, {0, -56}, {inner, 90}, "Tebrikler!", theme::titleSize,
+          theme::bodyText, HAlign::Center, true);
+    label(scene, card, "summarySubtitle", {0.5f, 1}, {0, -156}, {inner, 44}, "81 ilin hepsini buldun.",
+          theme::smallSize, theme::mutedText);
+    GameObject& rule = uiObject(scene, card, "summaryRule", {0.5f, 1}, {0, -232}, {inner, 2});
+    rule.addComponent<Image>().color = theme::panelEdge;
+    GameObject& summary = label(scene, card, "endText", {0.5f, 1}, {0, -284}, {inner, 320}, "", theme::verdictSize,
+                                theme::bodyText, HAlign::Left, true);
+    summary.getComponent<Text>()->valign = VAlign::Top;
+    mode.endText = &summary;
+    label(scene, card, "summaryNote", {0.5f, 0}, {0, 48}, {inner, 80},
+          "Her yanlış cevap süreye 5 saniye ekledi. Süren en iyi süreni geçerse liderlik tablosuna gider.",
+          theme::smallSize, theme::mutedText);
+
+    const float listX = left + kSummarySize.x + kEndGap + kListSize.x / 2;
+    label(scene, end, "leaderboardTitle", {0.5f, 0.5f}, {listX, kEndDrop + kListSize.y / 2 + 48}, {kListSize.x, 64},
+          "Liderlik Tablosu", theme::verdictSize, theme::bodyText, HAlign::Left, true);
+    LeaderboardList list = buildLeaderboardList(scene, end, {0.5f, 0.5f}, {listX, kEndDrop}, kListSize);
+    mode.scrollPanel = list.scrollPanel;
+    mode.loadingText = list.loadingText;
+}
+
+}  // namespace
+
+void buildEliminationScreen(SceneParts& p) {
+    Scene& scene = p.scene;
+    GameObject& object = scene.createObject("GAMEMODE_Elimination");
+    auto& mode = object.addComponent<EliminationScript>();
+    mode.eliminatedCityColor = theme::eliminatedProvince;
+    mode.trueAnim = foundAnimation(theme::eliminatedProvince);
+    p.gameManager->GAMEMODE_Elimination = &object;
+
+    GameObject& screens = uiFill(scene, *p.canvas, "EliminationScreen");
+    GameObject& panel = uiFill(scene, screens, "panelInGame");
+    panel.addComponent<CanvasGroup>();
+    mode.panelInGame = &panel;
+    buildPlayingPanel(scene, panel, mode);
+
+    GameObject& end = uiFill(scene, screens, "panelEndGame");
+    mode.panelEndGame = &end;
+    buildEndPanel(scene, end, mode);
+
+    end.setActive(false);
+    screens.setActive(false);
+    object.setActive(false);
+}
 
 }  // namespace ilavi

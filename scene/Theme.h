@@ -101,4 +101,10 @@ inline const Color outlineGrey = Color::rgb(0xA9AFB8);
 inline const Color outlineCoast = Color::rgb(0x000000, 0.35f);
 inline constexpr float outlineCoastPx = 2;  // at 1080 px of screen height
 
+// The elimination mode: a found province keeps a soft green that the dark name labels read on;
+// its copy swells from a light flash of it. The "+5" of a wrong answer in a warm red.
+inline const Color eliminatedProvince = Color::rgb(0x8CCB9B);
+inline const Color foundFlash = Color::rgb(0xE4F6E8);
+inline const Color timePenaltyText = Color::rgb(0xFF6B57);
+
 }  // namespace ilavi::theme

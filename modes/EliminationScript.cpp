@@ -1,0 +1,292 @@
+#include "modes/EliminationScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "map/PanZoom.h"
+#include "map/cityScript.h"
+#include "modes/Catalogue.h"
+#include "modes/ChronometerScript.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/HitShape.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Prefs.h"
+#include "platform/system/Random.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "scoreboard/DatabaseHandler.h"
+#include "shell/BackgroundScript.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+namespace {
+
+constexpr float kWrongPenalty = 5;  // seconds on the chronometer for each wrong answer
+constexpr int kLeaderboardRows = 25;
+
+PanZoom* panZoom(const Scene& scene) {
+    Camera* cam = scene.mainCamera();
+    return cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
+}
+
+void setPanAndZoom(const Scene& scene, bool on) {
+    if (PanZoom* pz = panZoom(scene)) pz->panAndZoomOn = on;
+}
+
+void show(GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void setGroup(GameObject* panel, float alpha, bool interactable) {
+    if (auto* group = panel->getComponent<CanvasGroup>()) {
+        group->alpha = alpha;
+        group->interactable = interactable;
+    }
+}
+
+bool pointerOver(const GameObject* button, Vec2 pointer) {
+    return button && uiScreenRect(*button).contains(pointer);
+}
+
+GameObject* shape(int cityNo) { return GameManager::instance->map->child(cityNo); }
+
+void setShapeColor(int cityNo, Color color) {
+    if (auto* sprite = shape(cityNo)->getComponent<SpriteRenderer>()) sprite->color = color;
+}
+
+// A clock part with at least two digits: 7 -> "07", 105 -> "105".
+std::string twoDigits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+// A stored best time ("012345") as its time code; false for anything but digits.
+bool timeCodeOf(const std::string& stored, long long& code) {
+    const char* end = stored.data() + stored.size();
+    auto [at, error] = std::from_chars(stored.data(), end, code);
+    return error == std::errc() && at == end;
+}
+
+}  // namespace
+
+void EliminationScript::awake() { panelParent = panelInGame ? panelInGame->parent() : nullptr; }
+
+void EliminationScript::update() {
+    if (scene().input().backKey()) returnMenuButtonPressed();
+    GameManager* gm = GameManager::instance;
+    UIManager::instance->setButtonInteractable(okButton, selectedCityNo >= 0);
+    if (selectedCityNo >= 0) {
+        float t = std::clamp((scene().time().time() - startTime) * gm->colorChangeSpeed, 0.0f, 1.0f);
+        setShapeColor(selectedCityNo, lerp(gm->firstColor, colors::grey, t));
+    }
+    if (gm->gameMode >= 1 && gm->gameMode <= 2)
+        modeTitle = gm->gameModesElimination[static_cast<std::size_t>(gm->gameMode - 1)];
+}
+
+void EliminationScript::resetMode() {
+    GameManager* gm = GameManager::instance;
+    for (int i = 0; i < gm->map->childCount(); ++i) {
+        setShapeColor(i, gm->firstColor);
+        if (auto* city = shape(i)->getComponent<cityScript>()) city->isCityClickable = true;
+    }
+    show(endGameButton, false);
+    show(skipButton, true);
+    show(okButton, true);
+    show(cityText, true);
+    setPanAndZoom(scene(), false);
+    if (PanZoom* pz = panZoom(scene())) pz->setCameraToStartState();
+    gm->map->setActive(false);
+}
+
+void EliminationScript::startGame() {
+    GameManager* gm = GameManager::instance;
+    UIManager* ui = UIManager::instance;
+    resetMode();
+    gm->map->setActive(true);
+    gm->isMapClickable = true;
+    setPanAndZoom(scene(), true);
+    if (gm->backgroundScript) show(gm->backgroundScript->outline, false);
+    show(zoomInButton, gm->isZoomButtonsActive);
+    show(zoomOutButton, gm->isZoomButtonsActive);
+    show(panelInGame, true);
+    show(panelEndGame, false);
+    setGroup(panelInGame, 1, true);
+    show(ui->panelMenu, false);
+    show(panelInGame->parent(), true);
+    selectedCityNo = -1;
+    wrongCount = 0;
+    chronometer->startChronometer();
+    cityList.clear();
+    addCities();
+    getRandomCity();
+    remain = catalogue::kProvinceCount;
+    ui->setText(remainText, "Kalan: " + std::to_string(remain));
+}
+
+void EliminationScript::addCities() { catalogue::addEliminationTargets(cityList, GameManager::instance->gameMode); }
+
+void EliminationScript::getRandomCity() {
+    if (cityList.empty()) return;
+    Random* random = scene().service<Random>();
+    int count = static_cast<int>(cityList.size());
+    auto draw = [&] { return random ? random->range(0, count) : 0; };
+    int index = draw();
+    while (index == currentCityNo && count > 1) index = draw();
+    currentCityNo = index;
+    currentCity = cityList[static_cast<std::size_t>(index)];
+    UIManager::instance->setText(cityText, "Bul: " + currentCity);
+}
+
+bool EliminationScript::isCityMatching(const std::string& cityName, int cityNo) {
+    return catalogue::isMatching(currentCity, cityName, cityNo);
+}
+
+void EliminationScript::cityClicked(int cityNo) {
+    Vec2 pointer = scene().input().pointerPosition();
+    if (pointerOver(okButton, pointer) || pointerOver(skipButton, pointer) || pointerOver(backButton, pointer)) return;
+    if (cityNo == selectedCityNo) {
+        okButtonPressed();
+        return;
+    }
+    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
+    selectedCityNo = cityNo;
+    startTime = scene().time().time();
+}
+
+void EliminationScript::okButtonPressed() {
+    if (selectedCityNo < 0) return;
+    GameObject* chosen = shape(selectedCityNo);
+    auto* city = chosen->getComponent<cityScript>();
+    bool right = isCityMatching(city->cityName, selectedCityNo + 1);
+    UIManager* ui = UIManager::instance;
+    if (right) {
+        setShapeColor(selectedCityNo, eliminatedCityColor);
+        city->isCityClickable = false;
+        copyFoundCity(*chosen);
+        cityList.erase(cityList.begin() + currentCityNo);
+        if (cityList.empty()) {
+            chronometer->pauseChronometer();
+            show(endGameButton, true);
+            show(skipButton, false);
+            show(okButton, false);
+            show(cityText, false);
+        } else {
+            getRandomCity();
+        }
+        remain = remain - 1;
+        ui->setText(remainText, "Kalan: " + std::to_string(remain));
+    } else {
+        city->startSequence(city->wrongChoiceAnim());
+        getRandomCity();
+        chronometer->timerTime += kWrongPenalty;
+        wrongCount = wrongCount + 1;
+        show(timePenaltyText, true);
+        if (auto* anim = timePenaltyText ? timePenaltyText->getComponent<Animator>() : nullptr) {
+            anim->rebind();
+            anim->play("timePenaltyAnim");
+        }
+    }
+    playSound(right);
+    selectedCityNo = -1;
+}
+
+// The copy stands over the map, outside it, where the province is; it takes no taps.
+void EliminationScript::copyFoundCity(GameObject& found) {
+    GameObject& copy = scene().instantiate(found, nullptr);
+    copy.transform().setLocalScale(found.transform().lossyScale());
+    copy.transform().setPosition(found.transform().position());
+    if (auto* hit = copy.getComponent<HitShape>()) hit->enabled = false;
+    if (trueAnim) copy.addComponent<Animator>(trueAnim);
+}
+
+void EliminationScript::playSound(bool correct) {
+    Prefs* prefs = scene().service<Prefs>();
+    if (prefs && prefs->getInt("Sound") != 0) return;
+    GameManager* gm = GameManager::instance;
+    if (auto* source = gm->gameObject().getComponent<AudioSource>()) {
+        source->clip = correct ? gm->correctSound : gm->wrongSound;
+        source->play();
+    }
+}
+
+void EliminationScript::skipButtonPressed() {
+    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
+    selectedCityNo = -1;
+    getRandomCity();
+}
+
+void EliminationScript::endGameButtonPressed() {
+    GameManager* gm = GameManager::instance;
+    UIManager* ui = UIManager::instance;
+    setPanAndZoom(scene(), false);
+    gm->map->setActive(false);
+
+    int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
+    std::string mm = twoDigits(minutes), ss = twoDigits(seconds), hh = twoDigits(hundredths);
+    ui->setText(endText, "Süre: " + mm + ":" + ss + ":" + hh + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
+    std::string timeString = mm + ss + hh;
+    long long timeCode = static_cast<long long>(minutes) * 10000 + seconds * 100 + hundredths;
+
+    if (Prefs* prefs = scene().service<Prefs>()) {
+        const std::string key = modeTitle + "time";
+        if (prefs->getString(key).empty()) prefs->setString(key, "0");
+        const std::string stored = prefs->getString(key);
+        long long best = 0;
+        // A stored text that is no time at all counts as no record, so it cannot block every later one.
+        bool newBest = stored == "0" || !timeCodeOf(stored, best) || timeCode < best;
+        if (newBest) {
+            prefs->setString(key, timeString);
+            ui->setRecordLabels();
+            if (gm->databaseHandler)
+                gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), catalogue::kProvinceCount,
+                                               static_cast<int>(timeCode));
+        }
+    }
+
+    if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
+    gm->CheckInternetConnection(loadingText);
+    show(panelInGame, false);
+    show(panelEndGame, true);
+}
+
+void EliminationScript::returnMenuButtonPressed() {
+    UIManager* ui = UIManager::instance;
+    // A second back key on the pause panel would note the clock as stopped, and continuing
+    // would leave it stopped for the rest of the game.
+    if (ui->panelPause && ui->panelPause->activeSelf()) return;
+    pauseGame();
+    setPanAndZoom(scene(), false);
+    GameManager::instance->map->setActive(false);
+    setGroup(panelInGame, 0, false);
+    show(ui->panelPause, true);
+}
+
+void EliminationScript::pauseGame() {
+    timerStateBecforePausing = chronometer->isPlaying();
+    chronometer->pauseChronometer();
+}
+
+void EliminationScript::continueGame() {
+    if (timerStateBecforePausing) chronometer->playChronometer();
+    setPanAndZoom(scene(), true);
+    GameManager::instance->map->setActive(true);
+    setGroup(panelInGame, 1, true);
+    show(UIManager::instance->panelPause, false);
+}
+
+void EliminationScript::exitMode() {
+    for (GameObject* row : scene().findGameObjectsWithTag("copyUserPanel")) scene().destroy(*row);
+    resetMode();
+    show(panelParent, false);
+    gameObject().setActive(false);
+}
+
+}  // namespace ilavi

@@ -1,0 +1,87 @@
+// The elimination mode: the player finds all 81 provinces, one target after another, against a
+// running chronometer, by name (mode 1) or by plate code (mode 2). A found province is coloured
+// and taken out of play; a wrong answer flashes the chosen one, draws a new target and costs
+// five seconds; a target may be skipped for free. After the 81st the end button shows the time,
+// the wrong answers, the personal best and the mode's leaderboard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/engine/Math.h"
+#include "shell/ModeBehaviour.h"
+
+namespace ilavi {
+
+class GameObject;
+class ChronometerScript;
+
+class EliminationScript : public ModeBehaviour {
+private:
+    int selectedCityNo = -1;            // cityNo of the selected shape, -1 for none
+    std::vector<std::string> cityList;  // targets still to be found
+    std::string currentCity;
+    // Where in cityList the current target was drawn; kept from one game to the next.
+    int currentCityNo = 0;
+
+public:
+    ChronometerScript* chronometer = nullptr;
+
+private:
+    int remain = 0;
+    int wrongCount = 0;
+    float startTime = 0;  // when the selection was made: the grey fade starts there
+
+public:
+    Color eliminatedCityColor;
+    GameObject* panelInGame = nullptr;  // carries a CanvasGroup
+    GameObject* panelEndGame = nullptr;
+    GameObject* panelParent = nullptr;
+    GameObject* cityText = nullptr;
+    GameObject* remainText = nullptr;
+    GameObject* endText = nullptr;
+    GameObject* timePenaltyText = nullptr;  // carries an Animator with the state "timePenaltyAnim"
+    GameObject* okButton = nullptr;
+    GameObject* skipButton = nullptr;
+    GameObject* endGameButton = nullptr;
+    GameObject* backButton = nullptr;
+    GameObject* zoomInButton = nullptr;
+    GameObject* zoomOutButton = nullptr;
+    GameObject* scrollPanel = nullptr;  // the end panel's leaderboard row template
+    GameObject* loadingText = nullptr;
+    AnimatorControllerPtr trueAnim;  // played by the copy of a found province
+
+private:
+    std::string modeTitle;
+    bool timerStateBecforePausing = false;
+
+public:
+    // Named messages.
+    void startGame() override;
+    void cityClicked(int cityNo) override;
+    void continueGame() override;
+    void exitMode() override;
+
+    // Buttons.
+    void okButtonPressed();
+    void skipButtonPressed();
+    // Shown once all 81 are found: summary, best time, upload and leaderboard.
+    void endGameButtonPressed();
+    // The back button and the back key: pauses the game behind the pause panel.
+    void returnMenuButtonPressed();
+
+    void awake() override;
+    void update() override;
+
+private:
+    void resetMode();
+    void getRandomCity();
+    void pauseGame();
+    bool isCityMatching(const std::string& cityName, int cityNo);
+    void addCities();
+    void playSound(bool correct);
+    void copyFoundCity(GameObject& shape);
+};
+
+}  // namespace ilavi
