@@ -1,11 +1,12 @@
 #include "scene/ScriptCommands.h"
 
+#include <sstream>
+
 #include "map/MapAsset.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
 
 namespace ilavi {
 
@@ -18,42 +19,91 @@ const ProvinceShape* province(const MapAsset& asset, const std::string& what) {
     return nullptr;
 }
 
-Selectable* widget(Scene& scene, const std::string& name) {
-    GameObject* o = scene.find(name);
-    return o ? o->getComponent<Selectable>() : nullptr;
+std::vector<std::string> segments(const std::string& path) {
+    std::vector<std::string> out;
+    std::stringstream in(path);
+    for (std::string s; std::getline(in, s, '/');)
+        if (!s.empty()) out.push_back(s);
+    return out;
 }
+
+// Whether o ends the chain of names: its own name last, its parent's before it, and so on.
+bool endsChain(const GameObject& o, const std::vector<std::string>& chain) {
+    const GameObject* at = &o;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it, at = at->parent())
+        if (!at || at->name() != *it) return false;
+    return true;
+}
+
+void collect(GameObject& o, const std::vector<std::string>& chain, std::vector<GameObject*>& out) {
+    if (endsChain(o, chain)) out.push_back(&o);
+    for (auto* c : o.children()) collect(*c, chain, out);
+}
+
+// The first active object matching a path ("panelInGame/okButton"), else the first match.
+GameObject* match(Scene& scene, const std::string& path, bool activeOnly) {
+    std::vector<std::string> chain = segments(path);
+    if (chain.empty()) return nullptr;
+    std::vector<GameObject*> all;
+    for (auto* r : scene.roots()) collect(*r, chain, all);
+    for (auto* o : all)
+        if (o->activeInHierarchy()) return o;
+    return activeOnly || all.empty() ? nullptr : all.front();
+}
+
+Text* label(GameObject& o) { return o.getComponentInChildren<Text>(); }
+
+void clickProvince(ScriptCall& call, const MapAsset& asset, const std::string& what) {
+    const ProvinceShape* p = province(asset, what);
+    Camera* cam = call.scene().mainCamera();
+    if (!p || !cam) return call.error("no province \"" + what + "\"");
+    call.click(cam->worldToScreenPoint(p->labelPoint));
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
 void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
-    commands.add({"province", 0, true, "province NAME|PLATE", [&asset](ScriptCall& call) {
-                      const ProvinceShape* p = province(asset, call.args().at(0));
-                      Camera* cam = call.scene().mainCamera();
-                      if (!p || !cam) return call.error("no province " + call.args().at(0));
-                      call.click(cam->worldToScreenPoint(p->labelPoint));
+    commands.add({"tap", 1, false, "tap PATH", [](ScriptCall& call) {
+                      GameObject* o = match(call.scene(), call.args().at(0), true);
+                      if (!o) return call.error("no active object " + call.args().at(0));
+                      call.click(uiScreenRect(*o).center());
                   }});
-    commands.add({"button", 0, true, "button NAME", [](ScriptCall& call) {
-                      Selectable* w = widget(call.scene(), call.args().at(0));
-                      if (!w) return call.error("no active button " + call.args().at(0));
-                      call.click(w->screenRect().center());
+    commands.add({"tap-province", 0, true, "tap-province NAME_OR_PLATE",
+                  [&asset](ScriptCall& call) { clickProvince(call, asset, call.args().at(0)); }});
+    // Answers a prompt such as "Bul: Konya" or "Bul: 42" without knowing the draw.
+    commands.add({"tap-named-in", 1, false, "tap-named-in PATH", [&asset](ScriptCall& call) {
+                      GameObject* o = match(call.scene(), call.args().at(0), false);
+                      Text* t = o ? label(*o) : nullptr;
+                      if (!t) return call.error("no label " + call.args().at(0));
+                      auto colon = t->text.find(": ");
+                      if (colon == std::string::npos) return call.error("no name in " + quoted(t->text));
+                      clickProvince(call, asset, t->text.substr(colon + 2));
                   }});
-    // Taps the province the find mode's prompt ("Bul: Konya", "Bul: 42") asks for.
-    commands.add({"tap-target", 0, false, "tap-target", [&asset](ScriptCall& call) {
-                      GameObject* o = call.scene().find("cityText");
-                      Text* t = o ? o->getComponent<Text>() : nullptr;
-                      const std::string prefix = "Bul: ";
-                      if (!t || t->text.rfind(prefix, 0) != 0) return call.error("no target on screen");
-                      const ProvinceShape* p = province(asset, t->text.substr(prefix.size()));
-                      Camera* cam = call.scene().mainCamera();
-                      if (!p || !cam) return call.error("no province for \"" + t->text + "\"");
-                      call.click(cam->worldToScreenPoint(p->labelPoint));
-                  }});
-    commands.add({"expect-text", 1, true, "expect-text NAME TEXT", [](ScriptCall& call) {
-                      GameObject* o = call.scene().find(call.args().at(0));
-                      Text* t = o ? o->getComponentInChildren<Text>() : nullptr;
+    commands.add({"expect-text", 1, true, "expect-text PATH TEXT", [](ScriptCall& call) {
+                      GameObject* o = match(call.scene(), call.args().at(0), false);
+                      Text* t = o ? label(*o) : nullptr;
                       if (!t) return call.error("no label " + call.args().at(0));
                       if (t->text != call.args().at(1))
-                          call.fail(call.args().at(0) + " shows \"" + t->text + "\", not \"" + call.args().at(1) + "\"");
+                          call.fail(call.args().at(0) + ": expected " + quoted(call.args().at(1)) + ", found " + quoted(t->text));
+                  }});
+    commands.add({"expect-contains", 1, true, "expect-contains PATH TEXT", [](ScriptCall& call) {
+                      GameObject* o = match(call.scene(), call.args().at(0), false);
+                      Text* t = o ? label(*o) : nullptr;
+                      if (!t) return call.error("no label " + call.args().at(0));
+                      if (t->text.find(call.args().at(1)) == std::string::npos)
+                          call.fail(call.args().at(0) + ": expected to contain " + quoted(call.args().at(1)) + ", found " +
+                                    quoted(t->text));
+                  }});
+    commands.add({"expect-active", 2, false, "expect-active PATH true|false", [](ScriptCall& call) {
+                      const std::string& want = call.args().at(1);
+                      if (want != "true" && want != "false") return call.error("expected true or false, not " + want);
+                      GameObject* o = match(call.scene(), call.args().at(0), false);
+                      if (!o) return call.error("no object " + call.args().at(0));
+                      bool active = o->activeInHierarchy();
+                      if (active != (want == "true"))
+                          call.fail(call.args().at(0) + ": expected " + (want == "true" ? "active" : "inactive"));
                   }});
 }
 
