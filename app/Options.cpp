@@ -21,6 +21,24 @@ bool parseInt(std::string_view s, Int& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// A mistyped command line can put the token where an option or a value was expected (pasted
+// twice, or without its option); no message may show it.
+std::string withoutSecrets(std::string message, const std::vector<std::string>& args, const Environment& env) {
+    std::vector<std::string> secrets;
+    if (auto e = env("ILAVI_DATABASE_AUTH")) secrets.push_back(*e);
+    const std::string inlineForm = "--database-auth=";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--database-auth" && i + 1 < args.size()) secrets.push_back(args[i + 1]);
+        if (args[i].starts_with(inlineForm)) secrets.push_back(args[i].substr(inlineForm.size()));
+    }
+    for (const std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        for (auto at = message.find(secret); at != std::string::npos; at = message.find(secret, at + 3))
+            message.replace(at, secret.size(), "***");
+    }
+    return message;
+}
+
 bool parseWindow(std::string_view s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string_view::npos) return false;
@@ -67,7 +85,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
     std::optional<std::string> url, auth;
     Parser p{args, 0, {}};
     auto fail = [&](std::string message) {
-        out.error = std::move(message);
+        out.error = withoutSecrets(std::move(message), args, env);
         return out;
     };
 

@@ -36,7 +36,9 @@ std::string databaseUrlError(std::string_view url) {
     } else {
         return "database address must start with https://";
     }
-    if (rest.find_first_of("?#@ ") != std::string_view::npos) return "database address must be a plain https address";
+    if (rest.find_first_of("?#@ ") != std::string_view::npos ||
+        std::any_of(rest.begin(), rest.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+        return "database address must be a plain https address";
     const std::string_view host = rest.substr(0, rest.find('/'));
     if (host.empty()) return "database address has no host";
     if (!secure) {
