@@ -76,6 +76,12 @@ void GameHarness::restart() {
     start();
 }
 
+void GameHarness::restart(const std::function<void(const std::filesystem::path& dataDir)>& betweenRuns) {
+    stop();
+    betweenRuns(dataDir_);
+    start();
+}
+
 Prefs& GameHarness::prefs() { return *scene_->service<Prefs>(); }
 GameManager& GameHarness::gm() { return *GameManager::instance; }
 UIManager& GameHarness::ui() { return *UIManager::instance; }

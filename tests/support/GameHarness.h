@@ -42,6 +42,8 @@ public:
 
     // Ends this run of the game and starts the next on the same data folder.
     void restart();
+    // The same, doing something to the data folder while the game is not running.
+    void restart(const std::function<void(const std::filesystem::path& dataDir)>& betweenRuns);
 
     Scene& scene() { return *scene_; }
     HeadlessBackend& backend() { return *backend_; }

@@ -1,0 +1,259 @@
+// What the outside world may throw at the game, tried on purpose: a leaderboard service that
+// fails in every way it can or answers in shapes the game never wrote, and a data folder with
+// damaged stores, stored values out of range and names no keyboard would type. The game keeps
+// running, the list shows the right text, and no write waiting for the service is lost.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/DbPath.h"
+#include "platform/db/rest/RestDatabase.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "scoreboard/DatabaseHandler.h"
+#include "shell/BackgroundScript.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+#include "tests/ScoreboardTesting.h"
+#include "tests/support/StandInServer.h"
+
+namespace ilavi::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = StandInServer::Fault;
+using namespace std::chrono_literals;
+
+const char* const kCategory = "Bul: Şehir Adı (Kolay)";
+const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+
+GameObject& loadingLabel(GameHarness& game) {
+    return *game.findAny("panelLeaderboard")->find("leaderboardList/loadingText");
+}
+std::string loadingText(GameHarness& game) { return loadingLabel(game).getComponent<Text>()->text; }
+
+std::string records(int count) {
+    json all = json::object();
+    for (int i = 0; i < count; ++i)
+        all["-k" + std::to_string(100000 + (i * 7919) % count)] = {
+            {"username", "Oyuncu " + std::to_string(i)}, {"score", 10}, {"time", 3000 + (i * 7919) % count}};
+    return all.dump();
+}
+
+// The cases the leaderboard screen meets for the first time here (500, refused, silence and
+// malformed text are in the leaderboard's own tests). A failure leaves the failure text and
+// keeps the player's result waiting; a well-formed reply of any shape is a list.
+TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool fails;
+        std::vector<std::string> rows;  // rank and name, then time, of each row shown
+    };
+    const std::vector<Case> cases = {
+        {"slow past the time limit", Fault::slow(900ms), true, {}},
+        {"401", Fault::error(401, "Permission denied"), true, {}},
+        {"404", Fault::error(404, "Firebase error. Please ensure that you have the URL of your database"), true, {}},
+        {"503", Fault::error(503, "Service Unavailable"), true, {}},
+        {"truncated", Fault::truncated(), true, {}},
+        {"oversized", Fault::sized(5u << 20), true, {}},
+        {"an array", Fault::raw(R"([{"username":"A","score":3,"time":20},{"username":"B","score":3,"time":10}])"), false,
+         {"1- B", "00:00:10", "2- A", "00:00:20"}},
+        {"a number", Fault::raw("42"), false, {}},
+        {"a string", Fault::raw(R"("Yükleniyor")"), false, {}},
+        {"records without a time or with a time of text",
+         Fault::raw(R"({"-a":{"username":"A","score":3},"-b":{"username":"B","time":"12"},"-c":{"username":"C","time":7}})"),
+         false, {"1- A", "", "2- C", "00:00:07", "3- B", ""}},
+        {"records that are no objects", Fault::raw(R"({"-a":"x","-b":17,"-c":null,"-d":[1,2]})"), false,
+         {"1- ", "", "2- ", "", "3- ", "", "4- ", ""}},
+        {"five thousand records", Fault::raw(records(5000)), false, {"1- Oyuncu 0", "00:30:00"}},
+    };
+
+    StandInServer server;
+    server.setTree({{kCategory, json::object()}});
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    GameHarness game(o);
+    shortenDatabaseLimits(game, server.url());
+    auto& rest = dynamic_cast<db::RestDatabase&>(gameDatabase(game));
+    game.press("leaderboardButton");
+    ASSERT_TRUE(game.waitFor([&] { return !loadingLabel(game).activeSelf(); }));
+
+    int time = 9000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearFaults();
+        server.inject(c.fault);
+        // A result of the player's, sent while the service is in this state.
+        game.gm().databaseHandler->writeUser(kCategory, "Deniz", 10, --time);
+        const std::string key = game.prefs().getString("UserKey");
+        ASSERT_FALSE(key.empty());
+
+        game.press("refreshButton");
+        if (c.fails) {
+            ASSERT_TRUE(game.waitFor([&] { return loadingText(game) == kReadFailed; }));
+            EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
+            EXPECT_TRUE(rowsOf(game, "panelLeaderboard").empty());
+            EXPECT_GE(rest.queuedWrites(), 1u) << "the result waits for a service that answers";
+        } else {
+            ASSERT_TRUE(game.waitFor([&] { return !loadingLabel(game).activeSelf(); }));
+            const auto shown = rowsOf(game, "panelLeaderboard");
+            if (std::string(c.name) == "five thousand records") {
+                EXPECT_EQ(shown.size(), 100u);
+            } else {
+                EXPECT_EQ(shown.size() * 2, c.rows.size());
+            }
+            for (std::size_t i = 0; i < shown.size() && 2 * i + 1 < c.rows.size(); ++i) {
+                EXPECT_EQ(cell(shown[i], 0), c.rows[2 * i]);
+                EXPECT_EQ(cell(shown[i], 2), c.rows[2 * i + 1]);
+            }
+        }
+        game.run(0.1f);  // the frames go on
+        EXPECT_EQ(game.prefs().getString("UserKey"), key) << "a reply changed the player key";
+        EXPECT_EQ(game.prefs().getString("Username"), "");
+
+        // Once the service is well again, the result arrives (a broken service that said 200
+        // to it has taken it, as far as the game can tell).
+        server.clearFaults();
+        if (c.fails) {
+            ASSERT_TRUE(game.waitFor([&] { return server.valueAt(std::string(kCategory) + "/" + key + "/time") == time; }));
+        }
+        ASSERT_TRUE(game.waitFor([&] { return rest.queuedWrites() == 0; }));
+    }
+    game.press("leaderboardBackButton");
+    EXPECT_TRUE(game.isShown("panelMenu"));
+}
+
+// A data folder damaged between two runs: the game starts on its menu with defaults, and what
+// the player then sets is kept.
+TEST(ReliabilityLocalData, DamagedStoresFallBackToDefaultsAndWorkAgain) {
+    const auto truncate = [](const fs::path& file, double keep) {
+        const auto size = fs::file_size(file);
+        fs::resize_file(file, static_cast<std::uintmax_t>(static_cast<double>(size) * keep));
+    };
+    const auto overwrite = [](const fs::path& file, std::uintmax_t at, const std::string& bytes) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"empty prefs", [&](const fs::path& d) { truncate(d / "prefs.sqlite", 0); }},
+        {"prefs cut in half", [&](const fs::path& d) { truncate(d / "prefs.sqlite", 0.5); }},
+        {"prefs header scribbled", [&](const fs::path& d) { overwrite(d / "prefs.sqlite", 0, std::string(100, 'x')); }},
+        {"prefs pages scribbled", [&](const fs::path& d) { overwrite(d / "prefs.sqlite", 4096, std::string(4096, '\xff')); }},
+        {"outbox of garbage", [&](const fs::path& d) { std::ofstream(d / "outbox.sqlite") << "bozuk"; }},
+        {"outbox cut short", [&](const fs::path& d) { truncate(d / "outbox.sqlite", 0.3); }},
+    };
+    StandInServer server;
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        server.setTree(json::object());
+        GameHarness::Options o;
+        o.databaseUrl = server.url();
+        GameHarness game(o);
+        game.prefs().setString("Username", "Zeynep");
+        game.prefs().setInt("Background", 2);
+        for (int i = 0; i < 200; ++i) game.prefs().setString("filler" + std::to_string(i), std::string(50, 'a'));
+        server.stop();
+        game.gm().databaseHandler->writeUser(kCategory, "Zeynep", 10, 1234);  // left waiting in the outbox
+        game.step(5);
+        server.start();
+        game.restart(damage);
+
+        game.step(3);
+        EXPECT_TRUE(game.isShown("panelMenu"));
+        const std::string shownName = game.text("textUsername");
+        EXPECT_TRUE(shownName == "Zeynep" || shownName == "Oyuncu") << shownName;
+        game.prefs().setString("Username", "Ece");
+        game.gm().databaseHandler->writeUser(kCategory, "Ece", 10, 999);
+        const std::string key = game.prefs().getString("UserKey");
+        ASSERT_TRUE(game.waitFor([&] { return server.valueAt(std::string(kCategory) + "/" + key + "/time") == 999; }));
+        game.restart();
+        EXPECT_EQ(game.text("textUsername"), "Ece");
+    }
+}
+
+// Values a store can hold but the game never writes.
+TEST(ReliabilityLocalData, StoredValuesOutOfRangeShowAFallBack) {
+    struct Case {
+        int background;
+        const char* time;  // stored as the easy find record's time
+    };
+    for (const Case c : {Case{7, "12ab"}, Case{-1, "-5"}, Case{INT_MIN, ""}, Case{INT_MAX, "99999999999999999999999"},
+                         Case{0, "<sprite=9><b>12"}, Case{4, "1\n2\t34"}}) {
+        SCOPED_TRACE(c.background);
+        GameHarness::Options o;
+        o.beforeStart = [&](const fs::path& dir) {
+            auto prefs = Prefs::open(dir.string());
+            prefs->setInt("Background", c.background);
+            prefs->setString("Bul: Şehir Adı (Kolay)time", c.time);
+        };
+        GameHarness game(o);
+        game.step(3);
+        EXPECT_TRUE(game.isShown("panelMenu"));
+        // The picture the scene starts with stays; the settings panel opens with no choice
+        // made, and a choice still works and is kept.
+        ASSERT_TRUE(game.press("settingsButton"));
+        ASSERT_TRUE(game.press("backgroundToggleBlue"));
+        EXPECT_EQ(game.prefs().getInt("Background"), 2);
+        ASSERT_TRUE(game.press("settingsBackButton"));
+        game.restart();
+        EXPECT_EQ(game.gm().backgroundScript->backgroundNo, 2);
+    }
+}
+
+// Names from the store and from the keyboard that no ordinary player would choose: shown and
+// kept exactly, and sent to the cloud as valid text.
+TEST(ReliabilityLocalData, UnusualNamesAreShownKeptAndSentIntact) {
+    const std::vector<std::pair<const char*, std::string>> names = {
+        {"ten thousand letters", std::string(10000, 'a')},
+        {"control characters", std::string("a\x01\x02\tb\x7f\x1b[31m")},
+        {"only spaces", "     "},
+        {"emoji", "😀🇹🇷👩‍👩‍👧"},
+        {"right to left", "\u202eمرحبا שלום"},
+        {"markup", "<color=red>Ali</color>\\\""},
+    };
+    for (const auto& [what, name] : names) {
+        SCOPED_TRACE(what);
+        GameHarness::Options o;
+        o.beforeStart = [&](const fs::path& dir) { Prefs::open(dir.string())->setString("Username", name); };
+        GameHarness game(o);
+        game.step(2);
+        EXPECT_EQ(game.text("textUsername"), name);
+        EXPECT_EQ(game.ui().getUsername(), name);
+        game.gm().databaseHandler->writeUser(kCategory, game.ui().getUsername(), 81, 5);
+        const std::string key = game.prefs().getString("UserKey");
+        EXPECT_EQ(valueAt(game, std::string(kCategory) + "/" + key + "/username"), name);
+    }
+
+    // Typed: the field keeps its limit without splitting a letter, and the name that results
+    // goes to the cloud record as valid text.
+    StandInServer server;
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    o.beforeStart = [](const fs::path& dir) { Prefs::open(dir.string())->setString("UserKey", "-me"); };
+    server.setTree({{kCategory, {{"-me", {{"username", "Eski"}, {"score", 10}, {"time", 7}}}}}});
+    GameHarness game(o);
+    for (const std::string& typed : {std::string(15, 'a') + "😀", std::string(10000, 'b'), std::string("\x01\x02") + "Ali",
+                                    std::string("   ")}) {
+        SCOPED_TRACE(typed.substr(0, 20));
+        ASSERT_TRUE(game.press("usernameButton"));
+        game.press("inputField");
+        game.key(Key::End);
+        for (int i = 0; i < 20; ++i) game.key(Key::Backspace);
+        game.type(typed);
+        game.press("usernameOkButton");
+        const std::string name = game.prefs().getString("Username");
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(db::isValidUtf8(name)) << "the field split a letter";
+        EXPECT_EQ(game.text("textUsername"), name);
+        ASSERT_TRUE(game.waitFor([&] { return server.valueAt(std::string(kCategory) + "/-me/username") == name; }));
+    }
+}
+
+}  // namespace
+}  // namespace ilavi::test
