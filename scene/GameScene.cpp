@@ -57,10 +57,13 @@ void addCamera(SceneParts& parts) {
     parts.scene.setMainCamera(&cam);
     auto& body = o.addComponent<Body>();
     body.mass = 1;
-    body.linearDamping = 4;  // a fling glides for about half a second
+    // The fling's force acts for one physics step: mass ÷ step length makes the camera glide
+    // off at the speed the finger left with; the damping stops it within about a second
+    // (4 per second leaves 2 % of the speed after one second), a short way for a quick flick.
+    body.linearDamping = 4;
     parts.panZoom = &o.addComponent<PanZoom>();
     parts.panZoom->zoomMin = 0.8f;
-    parts.panZoom->adjustmentFloat = 60;
+    parts.panZoom->adjustmentFloat = body.mass / parts.scene.time().fixedDeltaTime();
     parts.panZoom->buttonZoomSpeed = 0.6f;
     parts.camera = &o;
 }
