@@ -1,13 +1,12 @@
 #include "modes/EliminationScript.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
 #include "modes/Catalogue.h"
 #include "modes/ChronometerScript.h"
+#include "modes/RecordTime.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -59,20 +58,6 @@ GameObject* shape(int cityNo) { return GameManager::instance->map->child(cityNo)
 
 void setShapeColor(int cityNo, Color color) {
     if (auto* sprite = shape(cityNo)->getComponent<SpriteRenderer>()) sprite->color = color;
-}
-
-// A clock part with at least two digits: 7 -> "07", 105 -> "105".
-std::string twoDigits(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
-// A stored best time ("012345") as its time code; false for anything but digits.
-bool timeCodeOf(const std::string& stored, long long& code) {
-    const char* end = stored.data() + stored.size();
-    auto [at, error] = std::from_chars(stored.data(), end, code);
-    return error == std::errc() && at == end;
 }
 
 }  // namespace
@@ -230,10 +215,10 @@ void EliminationScript::endGameButtonPressed() {
     gm->map->setActive(false);
 
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
-    std::string mm = twoDigits(minutes), ss = twoDigits(seconds), hh = twoDigits(hundredths);
-    ui->setText(endText, "Süre: " + mm + ":" + ss + ":" + hh + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
-    std::string timeString = mm + ss + hh;
-    long long timeCode = static_cast<long long>(minutes) * 10000 + seconds * 100 + hundredths;
+    ui->setText(endText, "Süre: " + chronometerText(minutes, seconds, hundredths) + "\n\nYanlış Sayısı: " +
+                             std::to_string(wrongCount));
+    const std::string time = timeString(minutes, seconds, hundredths);
+    const long long code = timeCode(minutes, seconds, hundredths);
 
     if (Prefs* prefs = scene().service<Prefs>()) {
         const std::string key = modeTitle + "time";
@@ -241,13 +226,13 @@ void EliminationScript::endGameButtonPressed() {
         const std::string stored = prefs->getString(key);
         long long best = 0;
         // A stored text that is no time at all counts as no record, so it cannot block every later one.
-        bool newBest = stored == "0" || !timeCodeOf(stored, best) || timeCode < best;
+        bool newBest = stored == "0" || !readTimeCode(stored, best) || code < best;
         if (newBest) {
-            prefs->setString(key, timeString);
+            prefs->setString(key, time);
             ui->setRecordLabels();
             if (gm->databaseHandler)
                 gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), catalogue::kProvinceCount,
-                                               static_cast<int>(timeCode));
+                                               static_cast<int>(code));
         }
     }
 

@@ -51,9 +51,10 @@ public:
     GameObject* scrollPanel = nullptr;  // the end panel's leaderboard row template
     GameObject* loadingText = nullptr;
     AnimatorControllerPtr trueAnim;  // played by the copy of a found province
+    // The running game's title: the key stem of its best time and its leaderboard category.
+    std::string modeTitle;
 
 private:
-    std::string modeTitle;
     bool timerStateBecforePausing = false;
 
 public:

@@ -1,7 +1,7 @@
 // The elimination mode's object, its playing screen and its end screen. While a game runs the map
 // owns the middle of the screen: back, the remaining count, the prompt and the clock in the top
 // band over the Black Sea, zoom at the right edge, skip and OK in the bottom band. The end screen
-// sets the summary beside the mode's leaderboard.
+// (scene/EndPanel) sets the summary beside the mode's leaderboard.
 #include <memory>
 
 #include "map/cityScript.h"
@@ -14,10 +14,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scene/LeaderboardList.h"
+#include "scene/EndPanel.h"
 #include "scene/SceneParts.h"
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
@@ -35,13 +34,6 @@ constexpr float kClockWidth = 300;
 constexpr Vec2 kPenaltySize{130, 96};
 constexpr float kPenaltyFromRight = kMargin + 180;
 constexpr float kPenaltyRise = 48;
-
-// The end screen: the summary card and the leaderboard side by side, centred a little low so
-// that their headings clear the back button's row.
-constexpr Vec2 kSummarySize{640, 800};
-constexpr Vec2 kListSize{1000, 800};
-constexpr float kEndGap = 40;
-constexpr float kEndDrop = -50;
 
 GameObject& label(Scene& scene, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                   const std::string& text, float fontSize, Color color, HAlign align = HAlign::Center,
@@ -137,39 +129,6 @@ void buildPlayingPanel(Scene& scene, GameObject& panel, EliminationScript& mode)
                                  ButtonStyle::Primary, [&mode] { mode.endGameButtonPressed(); });
 }
 
-void buildEndPanel(Scene& scene, GameObject& end, EliminationScript& mode) {
-    end.addComponent<Image>().color = theme::scrim;
-    button(scene, end, "endBackButton", {0, 1}, {kMargin, -kMargin}, kTouch, "←", ButtonStyle::Secondary,
-           [&mode] { mode.returnMenuButtonPressed(); }, theme::promptSize);
-
-    const float total = kSummarySize.x + kEndGap + kListSize.x;
-    const float left = -total / 2;
-    GameObject& card = uiObject(scene, end, "summaryCard", {0.5f, 0.5f},
-                                {left + kSummarySize.x / 2, kEndDrop}, kSummarySize);
-    makePanel(card);
-    const float inner = kSummarySize.x - 96;
-    label(scene, card, "summaryTitle", {0.5f, 1}, {0, -56}, {inner, 90}, "Tebrikler!", theme::titleSize,
-          theme::bodyText, HAlign::Center, true);
-    label(scene, card, "summarySubtitle", {0.5f, 1}, {0, -156}, {inner, 44}, "81 ilin hepsini buldun.",
-          theme::smallSize, theme::mutedText);
-    GameObject& rule = uiObject(scene, card, "summaryRule", {0.5f, 1}, {0, -232}, {inner, 2});
-    rule.addComponent<Image>().color = theme::panelEdge;
-    GameObject& summary = label(scene, card, "endText", {0.5f, 1}, {0, -284}, {inner, 320}, "", theme::verdictSize,
-                                theme::bodyText, HAlign::Left, true);
-    summary.getComponent<Text>()->valign = VAlign::Top;
-    mode.endText = &summary;
-    label(scene, card, "summaryNote", {0.5f, 0}, {0, 48}, {inner, 80},
-          "Her yanlış cevap süreye 5 saniye ekledi. Süren en iyi süreni geçerse liderlik tablosuna gider.",
-          theme::smallSize, theme::mutedText);
-
-    const float listX = left + kSummarySize.x + kEndGap + kListSize.x / 2;
-    label(scene, end, "leaderboardTitle", {0.5f, 0.5f}, {listX, kEndDrop + kListSize.y / 2 + 48}, {kListSize.x, 64},
-          "Liderlik Tablosu", theme::verdictSize, theme::bodyText, HAlign::Left, true);
-    LeaderboardList list = buildLeaderboardList(scene, end, {0.5f, 0.5f}, {listX, kEndDrop}, kListSize);
-    mode.scrollPanel = list.scrollPanel;
-    mode.loadingText = list.loadingText;
-}
-
 }  // namespace
 
 void buildEliminationScreen(SceneParts& p) {
@@ -188,7 +147,14 @@ void buildEliminationScreen(SceneParts& p) {
 
     GameObject& end = uiFill(scene, screens, "panelEndGame");
     mode.panelEndGame = &end;
-    buildEndPanel(scene, end, mode);
+    EndPanel summary = buildEndPanel(scene, end,
+                                     {"Tebrikler!", "81 ilin hepsini buldun.",
+                                      "Her yanlış cevap süreye 5 saniye ekledi. En iyi süreni geçersen süren "
+                                      "liderlik tablosuna yazılır."},
+                                     [&mode] { mode.returnMenuButtonPressed(); });
+    mode.endText = summary.endText;
+    mode.scrollPanel = summary.scrollPanel;
+    mode.loadingText = summary.loadingText;
 
     end.setActive(false);
     screens.setActive(false);

@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scene/FindEndPanel.h"
 #include "scene/SceneParts.h"
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
@@ -101,6 +102,7 @@ void buildFindScreen(SceneParts& p) {
     find.panelInGame = &panel;
     GameObject& end = uiFill(scene, screens, "panelEndGame");
     find.panelEndGame = &end;
+    buildFindEndPanel(scene, end, find);
 
     // Top band: back and score at the left, the prompt over the countdown bar, the clock.
     GameObject& back = uiObject(scene, panel, "backButton", {0, 1}, {kMargin, -kMargin}, kTouch);

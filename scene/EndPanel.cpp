@@ -1,0 +1,127 @@
+#include "scene/EndPanel.h"
+
+#include <algorithm>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "scene/LeaderboardList.h"
+#include "scene/Theme.h"
+#include "scene/Widgets.h"
+
+namespace ilavi {
+
+namespace {
+
+constexpr float kMargin = 24;
+// The summary card and the leaderboard side by side, centred a little low so that the list's
+// heading clears the back button's row.
+constexpr Vec2 kCardSize{680, 800};
+constexpr Vec2 kListSize{960, 800};
+constexpr float kGap = 40;
+constexpr float kDrop = -50;
+constexpr float kSummaryLargest = theme::verdictSize;
+constexpr float kSummarySmallest = theme::bodySize;
+constexpr float kSummaryTop = 256;  // below the card's top edge
+constexpr float kNoteHeight = 100;
+
+// Fits a summary label to its window: its letters shrink, from `largest` in steps, until the
+// text fits; what still does not fit at `smallest` grows the label and scrolls in the window.
+// Most summaries are three short lines, but after a hard game in which the answer was shown
+// again and again the list of missed provinces runs to dozens of names.
+class SummaryFit : public Behaviour {
+public:
+    float largest = kSummaryLargest;
+    float smallest = kSummarySmallest;
+    float windowHeight = 0;
+    ScrollView* view = nullptr;
+
+    void update() override {
+        auto* text = gameObject().getComponent<Text>();
+        auto* rect = gameObject().getComponent<RectTransform>();
+        if (!text || !rect || text->text == fitted_) return;
+        fitted_ = text->text;
+        float width = rect->rect().w, height = 0;
+        for (float size = largest;; size -= 2) {
+            text->fontSize = size;
+            height = text->layout(width, scene().textMetrics()).height;
+            if (height <= windowHeight || size - 2 < smallest) break;
+        }
+        rect->sizeDelta.y = std::max(windowHeight, height);
+        if (view) view->setNormalizedPosition(1);
+    }
+
+private:
+    std::string fitted_;
+};
+
+}  // namespace
+
+EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts, std::function<void()> onBack) {
+    EndPanel panel;
+    end.addComponent<Image>().color = theme::scrim;
+    GameObject& back = uiObject(scene, end, "endBackButton", {0, 1}, {kMargin, -kMargin},
+                                {theme::touchMin, theme::touchMin});
+    makeButton(scene, back, "←", ButtonStyle::Secondary, std::move(onBack), theme::promptSize);
+
+    const float total = kCardSize.x + kGap + kListSize.x;
+    const float left = -total / 2;
+    GameObject& card = uiObject(scene, end, "summaryCard", {0.5f, 0.5f}, {left + kCardSize.x / 2, kDrop}, kCardSize);
+    makePanel(card);
+    const float inner = kCardSize.x - 96;
+    auto label = [&](const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
+                     Color color, HAlign align, bool bold) -> Text& {
+        return makeLabel(uiObject(scene, card, name, anchor, pos, size), text, fontSize, color, align, bold);
+    };
+    label("summaryTitle", {0.5f, 1}, {0, -56}, {inner, 90}, texts.title, theme::titleSize, theme::bodyText,
+          HAlign::Center, true);
+    label("summarySubtitle", {0.5f, 1}, {0, -156}, {inner, 44}, texts.subtitle, theme::smallSize, theme::mutedText,
+          HAlign::Center, false);
+    uiObject(scene, card, "summaryRule", {0.5f, 1}, {0, -232}, {inner, 2}).addComponent<Image>().color = theme::panelEdge;
+    // The summary scrolls in the window between the line and the note.
+    const float window = kCardSize.y - kSummaryTop - 40 - kNoteHeight - 16;
+    GameObject& scroll = uiObject(scene, card, "summaryScroll", {0.5f, 1}, {0, -kSummaryTop}, {inner, window});
+    auto& view = scroll.addComponent<ScrollView>();
+    GameObject& viewport = uiFill(scene, scroll, "Viewport");
+    viewport.addComponent<Image>().color = {0, 0, 0, 0};  // the empty part takes a drag too
+    view.viewport = viewport.getComponent<RectTransform>();
+    GameObject& content = scene.createObject("Content", &viewport);
+    auto& c = content.addComponent<RectTransform>();
+    c.anchorMin = {0, 1};
+    c.anchorMax = {1, 1};
+    c.pivot = {0.5f, 1};
+    c.sizeDelta = {0, window};
+    content.addComponent<VerticalLayoutGroup>();
+    view.content = &c;
+
+    GameObject& summaryObject = scene.createObject("endText", &content);
+    auto& r = summaryObject.addComponent<RectTransform>();
+    r.anchorMin = {0, 1};
+    r.anchorMax = {1, 1};
+    r.pivot = {0.5f, 1};
+    r.sizeDelta = {0, window};
+    Text& summary = makeLabel(summaryObject, "", kSummaryLargest, theme::bodyText, HAlign::Left, true);
+    summary.valign = VAlign::Top;
+    auto& fit = summaryObject.addComponent<SummaryFit>();
+    fit.windowHeight = window;
+    fit.view = &view;
+    panel.endText = &summaryObject;
+    label("summaryNote", {0.5f, 0}, {0, 40}, {inner, kNoteHeight}, texts.note, theme::smallSize, theme::mutedText,
+          HAlign::Center, false);
+
+    const float listX = left + kCardSize.x + kGap + kListSize.x / 2;
+    makeLabel(uiObject(scene, end, "leaderboardTitle", {0.5f, 0.5f}, {listX, kDrop + kListSize.y / 2 + 48},
+                       {kListSize.x, 64}),
+              "Liderlik Tablosu", theme::verdictSize, theme::bodyText, HAlign::Left, true);
+    LeaderboardList list = buildLeaderboardList(scene, end, {0.5f, 0.5f}, {listX, kDrop}, kListSize);
+    panel.scrollPanel = list.scrollPanel;
+    panel.loadingText = list.loadingText;
+    return panel;
+}
+
+}  // namespace ilavi

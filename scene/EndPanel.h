@@ -1,0 +1,29 @@
+// The end screen of a quiz mode: a back button, the summary card (a heading, a line under it,
+// the mode's summary label and a note) beside the mode's leaderboard list. Both modes' end
+// panels are built by it, so they look alike.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ilavi {
+
+class Scene;
+class GameObject;
+
+struct EndPanelTexts {
+    std::string title;
+    std::string subtitle;
+    std::string note;  // small print at the foot of the card
+};
+
+struct EndPanel {
+    GameObject* endText = nullptr;      // the summary label; its letters shrink until the text fits
+    GameObject* scrollPanel = nullptr;  // the list's row template
+    GameObject* loadingText = nullptr;  // the list's loading label
+};
+
+// Fills `end` (a full-screen panel). `onBack` is the back button's action ("endBackButton").
+EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts, std::function<void()> onBack);
+
+}  // namespace ilavi

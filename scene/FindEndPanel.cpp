@@ -1,0 +1,18 @@
+#include "scene/FindEndPanel.h"
+
+#include "modes/SelectionScript.h"
+#include "scene/EndPanel.h"
+
+namespace ilavi {
+
+void buildFindEndPanel(Scene& scene, GameObject& end, SelectionScript& find) {
+    EndPanel panel = buildEndPanel(scene, end,
+                                   {"Oyun Bitti", "Bu oyundaki sonucun",
+                                    "Bütün illeri bulup en iyi sonucunu geçersen süren liderlik tablosuna yazılır."},
+                                   [&find] { find.returnMenuButtonPressed(); });
+    find.endText = panel.endText;
+    find.scrollPanel = panel.scrollPanel;
+    find.loadingText = panel.loadingText;
+}
+
+}  // namespace ilavi
