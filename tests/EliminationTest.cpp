@@ -185,6 +185,15 @@ TEST(EliminationPlay, ATapOverAButtonBelongsToTheButton) {
     }
 }
 
+TEST(EliminationPlay, TheZoomButtonsFollowTheSetting) {
+    for (int hidden : {0, 1}) {
+        GameHarness game(storing("isZoomButtonsActive", hidden));
+        startElimination(game, 1);
+        EXPECT_EQ(game.find("zoomInButton") != nullptr, hidden == 0) << hidden;
+        EXPECT_EQ(game.find("zoomOutButton") != nullptr, hidden == 0) << hidden;
+    }
+}
+
 TEST(EliminationPlay, SoundsPlayOnlyWhileTheStoredSoundIsZero) {
     for (int storedSound : {0, 1}) {
         GameHarness game(storing("Sound", storedSound));
