@@ -5,6 +5,7 @@
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
 #include "modes/Catalogue.h"
+#include "modes/ModeSupport.h"
 #include "modes/ChronometerScript.h"
 #include "modes/RecordTime.h"
 #include "platform/anim/Animator.h"
@@ -25,40 +26,12 @@
 
 namespace ilavi {
 
+using namespace modes;
+
 namespace {
 
 constexpr float kWrongPenalty = 5;  // seconds on the chronometer for each wrong answer
 constexpr int kLeaderboardRows = 25;
-
-PanZoom* panZoom(const Scene& scene) {
-    Camera* cam = scene.mainCamera();
-    return cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
-}
-
-void setPanAndZoom(const Scene& scene, bool on) {
-    if (PanZoom* pz = panZoom(scene)) pz->panAndZoomOn = on;
-}
-
-void show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void setGroup(GameObject* panel, float alpha, bool interactable) {
-    if (auto* group = panel->getComponent<CanvasGroup>()) {
-        group->alpha = alpha;
-        group->interactable = interactable;
-    }
-}
-
-bool pointerOver(const GameObject* button, Vec2 pointer) {
-    return button && uiScreenRect(*button).contains(pointer);
-}
-
-GameObject* shape(int cityNo) { return GameManager::instance->map->child(cityNo); }
-
-void setShapeColor(int cityNo, Color color) {
-    if (auto* sprite = shape(cityNo)->getComponent<SpriteRenderer>()) sprite->color = color;
-}
 
 }  // namespace
 

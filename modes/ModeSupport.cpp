@@ -1,0 +1,42 @@
+#include "modes/ModeSupport.h"
+
+#include "map/PanZoom.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/GameManager.h"
+
+namespace ilavi::modes {
+
+PanZoom* panZoom(const Scene& scene) {
+    Camera* cam = scene.mainCamera();
+    return cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
+}
+
+void setPanAndZoom(const Scene& scene, bool on) {
+    if (PanZoom* pz = panZoom(scene)) pz->panAndZoomOn = on;
+}
+
+void show(GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void setGroup(GameObject* panel, float alpha, bool interactable) {
+    if (auto* group = panel->getComponent<CanvasGroup>()) {
+        group->alpha = alpha;
+        group->interactable = interactable;
+    }
+}
+
+bool pointerOver(const GameObject* button, Vec2 pointer) { return button && uiScreenRect(*button).contains(pointer); }
+
+GameObject* shape(int cityNo) { return GameManager::instance->map->child(cityNo); }
+
+void setShapeColor(int cityNo, Color color) {
+    if (auto* sprite = shape(cityNo)->getComponent<SpriteRenderer>()) sprite->color = color;
+}
+
+}  // namespace ilavi::modes
