@@ -21,6 +21,7 @@ void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = on;
+    scene_->touchLayout();
     if (!scene_->loaded_ || scene_->building_ || !parentActive) return;
     if (on)
         activate();
@@ -76,6 +77,7 @@ void GameObject::setSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    scene_->touchLayout();
 }
 
 void GameObject::setParent(GameObject* parent) {
@@ -86,6 +88,7 @@ void GameObject::setParent(GameObject* parent) {
     std::erase(parent_ ? parent_->children_ : scene_->roots_, this);
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    scene_->touchLayout();
     bool isActive = activeInHierarchy();
     if (!scene_->loaded_ || scene_->building_ || wasActive == isActive) return;
     if (isActive)
@@ -109,6 +112,7 @@ void GameObject::attach(std::unique_ptr<Component> c, Cloner cloner) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back({std::move(c), std::move(cloner)});
+    scene_->touchLayout();
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (!b) return;
     scene_->registerBehaviour(*b);

@@ -30,6 +30,7 @@ GameObject& Scene::makeObject(std::string name, GameObject* parent) {
     objects_.emplace(id, std::move(owned));
     o.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&o);
+    touchLayout();
     return o;
 }
 
@@ -261,6 +262,7 @@ void Scene::removeDestroyed() {
                         if (b->awoken_) b->onDestroy();
                     }
             detach(*root);
+            touchLayout();
             for (auto* o : tree) {
                 std::erase_if(sequences_, [o](const Running& r) { return r.ownerObject == o->id_; });
                 std::erase_if(behaviours_, [o](Behaviour* b) { return &b->gameObject() == o; });

@@ -87,6 +87,27 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // The first component of type T of every active object, in hierarchy order. Kept between
+    // calls and made again only after objects came or went, moved in the hierarchy, were
+    // switched on or off or got components, so a per-frame or per-tap lookup costs no walk of
+    // the whole scene. Valid until the next such change.
+    template <class T>
+    const std::vector<T*>& activeComponents() const {
+        auto& slot = indexes_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<Index<T>>();
+        auto& index = static_cast<Index<T>&>(*slot);
+        if (index.layout != layout_) {
+            index.items.clear();
+            forEachActiveObject([&](GameObject& o) {
+                if (T* c = o.getComponent<T>()) index.items.push_back(c);
+            });
+            index.layout = layout_;
+        }
+        return index.items;
+    }
+    // Counts the changes that activeComponents follows.
+    std::uint64_t layoutVersion() const { return layout_; }
+
     // Calls fn for every active object in hierarchy order (parents before children).
     template <class Fn>
     void forEachActiveObject(Fn&& fn) const {
@@ -115,6 +136,17 @@ private:
         for (auto* c : o.children())
             if (c->activeSelf()) visitActive(*c, fn);
     }
+    struct IndexBase {
+        virtual ~IndexBase() = default;
+        std::uint64_t layout = ~std::uint64_t{0};
+    };
+    template <class T>
+    struct Index : IndexBase {
+        std::vector<T*> items;
+    };
+    // Something activeComponents follows changed.
+    void touchLayout() { ++layout_; }
+
     struct Running {
         std::uint64_t id;
         Behaviour* owner;
@@ -152,6 +184,8 @@ private:
     PointerRouter* uiRouter_ = nullptr;
     std::vector<OverlayPainter*> overlays_;
     std::unordered_map<std::type_index, void*> services_;
+    std::uint64_t layout_ = 0;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<IndexBase>> indexes_;
 };
 
 }  // namespace ilavi

@@ -10,21 +10,18 @@
 namespace ilavi {
 
 void Physics::step(Scene& scene, float h) {
-    std::vector<Body*> bodies;
-    scene.forEachActiveObject([&](GameObject& o) {
-        if (auto* b = o.getComponent<Body>()) bodies.push_back(b);
-    });
+    // A copy: moving a body changes nothing the list follows, but stay safe from what might.
+    const std::vector<Body*> bodies = scene.activeComponents<Body>();
     for (Body* b : bodies) b->integrate(h);
 }
 
 HitShape* Physics::shapeAt(Scene& scene, Vec2 world) {
     HitShape* best = nullptr;
-    scene.forEachActiveObject([&](GameObject& o) {
-        auto* s = o.getComponent<HitShape>();
-        if (!s || !s->enabled) return;
-        if (best && s->order < best->order) return;
+    for (HitShape* s : scene.activeComponents<HitShape>()) {
+        if (!s->enabled) continue;
+        if (best && s->order < best->order) continue;
         if (s->containsWorldPoint(world)) best = s;
-    });
+    }
     return best;
 }
 
