@@ -235,14 +235,23 @@ TEST(SdlSoftwareRenderer, CachesStayWithinTheirBounds) {
     painter.setTextCacheBytes(0);
     EXPECT_EQ(painter.cachedTextCount(), 0u);
 
+    // Drawn through SDL rather than into memory, as a window draws, pictures become textures.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ASSERT_NE(renderer, nullptr);
     {
-        DrawList list;
-        list.picture(quadrants(), {0, 0, 10, 10});
-        r.render(list);
-        EXPECT_EQ(painter.cachedPictureCount(), 1u) << "a picture still drawn keeps its texture";
+        SdlPainter window(renderer, fonts().get());
+        {
+            DrawList list;
+            list.picture(quadrants(), {0, 0, 10, 10});
+            window.paint(list);
+            EXPECT_EQ(window.cachedPictureCount(), 1u) << "a picture still drawn keeps its texture";
+        }
+        window.paint(DrawList{});
+        EXPECT_EQ(window.cachedPictureCount(), 0u) << "a picture nobody holds loses its texture";
     }
-    r.render(DrawList{});
-    EXPECT_EQ(painter.cachedPictureCount(), 0u) << "a picture nobody holds loses its texture";
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST(SdlFontLibrary, WithoutFontsTextIsMeasuredByTheEstimateAndNotDrawn) {

@@ -1,5 +1,5 @@
-// Builds a frame's draw list: world sprites and texts through the main camera, then the
-// overlays (the canvas). Backends turn the list into pixels.
+// Builds a frame's draw list: the world layer (sprites and world texts, back to front, and the
+// main camera's view of them), then the overlays (the canvas). Backends turn it into pixels.
 #pragma once
 
 namespace ilavi {
@@ -8,6 +8,7 @@ class Scene;
 class DrawList;
 
 void renderFrame(Scene& scene, DrawList& out);
+// Fills out.world only.
 void renderWorld(Scene& scene, DrawList& out);
 
 }  // namespace ilavi

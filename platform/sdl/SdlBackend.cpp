@@ -104,7 +104,11 @@ bool SdlBackend::open(const WindowConfig& config, std::string& error) {
 
     impl_->fonts = std::make_shared<const FontLibrary>(config.fontDir);
     impl_->painter = std::make_unique<SdlPainter>(impl_->renderer, impl_->fonts.get());
-    if (info.flags & SDL_RENDERER_SOFTWARE) impl_->memory = std::make_unique<SoftwareRenderer>(1, 1, impl_->fonts);
+    impl_->painter->setLayerCache(true);
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        impl_->memory = std::make_unique<SoftwareRenderer>(1, 1, impl_->fonts);
+        impl_->memory->setLayerCache(true);
+    }
     scene_.setTextMetrics(impl_->fonts.get());
     updateSizes();
     return true;
@@ -146,8 +150,16 @@ void SdlBackend::run(const FrameHook& hook) {
                                                      e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
                 // A move to a screen of another density changes the pixels without a resize.
                 updateSizes();
+                redraw_ = true;
+            } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                     e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+                redraw_ = true;
             } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                // Target textures, the layer cache's among them, lost what they held.
                 updateSizes();
+                impl_->painter->setLayerCache(false);
+                impl_->painter->setLayerCache(true);
+                redraw_ = true;
             } else {
                 impl_->input.handle(e, in);
             }
@@ -160,12 +172,19 @@ void SdlBackend::run(const FrameHook& hook) {
                                     kMaxFrameSeconds);
         last = now;
         engine_.tick(dt);
-        engine_.draw(drawList_);
-        impl_->present(drawList_);
+        engine_.draw(next_);
+        const bool drawn = redraw_ || !(next_ == drawList_);
+        if (drawn) {
+            std::swap(next_, drawList_);
+            impl_->present(drawList_);
+            ++drawnFrames_;
+            redraw_ = false;
+        }
         ++frames_;
         followTextInput();
 
-        if (!impl_->vsync) {
+        // Without a present to wait for, frames keep their pace by sleeping.
+        if (!impl_->vsync || !drawn) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
             if (spent < kFallbackFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000.0));

@@ -1,6 +1,8 @@
 // The real front end: a resizable, high-DPI window with a vsync renderer. Each frame it starts
 // the input frame, feeds SDL's events into it, ticks the engine with the measured frame time
-// and draws the frame's draw list. Only this folder talks to SDL.
+// and draws the frame's draw list, the world layer through a LayerCache. A frame whose draw
+// list is the same as the one on the screen is not drawn or presented at all (the window is
+// drawn again when the system says its content was lost). Only this folder talks to SDL.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,8 @@ public:
     Engine& engine() { return engine_; }
     bool closed() const { return closed_; }
     std::uint64_t frameCount() const { return frames_; }
+    // Frames that were drawn and presented (the others showed nothing new).
+    std::uint64_t drawnFrameCount() const { return drawnFrames_; }
     std::shared_ptr<const FontLibrary> fonts() const;
 
     // Frames wait for this when the display gives no vsync (a virtual display, for example).
@@ -65,10 +69,13 @@ private:
 
     Scene& scene_;
     Engine engine_;
-    DrawList drawList_;
+    DrawList drawList_;  // the frame on the screen
+    DrawList next_;
     std::unique_ptr<Impl> impl_;
     bool closed_ = false;
+    bool redraw_ = true;  // the screen's content must be drawn whatever the draw list says
     std::uint64_t frames_ = 0;
+    std::uint64_t drawnFrames_ = 0;
 };
 
 }  // namespace ilavi

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/LayerCache.h"
+#include "platform/sdl/PictureRaster.h"
 #include "platform/sdl/TriangleRaster.h"
 
 namespace ilavi {
@@ -41,7 +43,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontLibrary* fonts, SDL_Sur
     : renderer_(renderer), fonts_(fonts), memory_(memory) {}
 
 SdlPainter::~SdlPainter() {
-    for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
+    cache_.reset();  // it may draw through this painter's textures
+    for (auto& e : textLru_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [id, e] : pictures_) SDL_DestroyTexture(e.texture);
 }
 
@@ -50,15 +54,37 @@ void SdlPainter::setTextCacheBytes(std::size_t bytes) {
     trimTextCache();
 }
 
+void SdlPainter::setLayerCache(bool on) {
+    if (!on)
+        cache_.reset();
+    else if (!cache_)
+        cache_ = std::make_unique<LayerCache>(renderer_, fonts_, memory_, *this);
+}
+
 void SdlPainter::paint(const DrawList& list) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color clear = toSdl(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    for (const DrawCommand& c : list.commands) {
+    if (list.world.on) {
+        if (cache_) {
+            cache_->draw(list.world, list.clearColor);
+        } else {
+            const WorldView& v = list.world.view;
+            world_.clear();
+            list.world.draw(v, {0, 0, static_cast<float>(v.width), static_cast<float>(v.height)}, world_);
+            draw(world_.commands);
+        }
+    }
+    draw(list.commands);
+    releaseUnusedPictures();
+}
+
+void SdlPainter::draw(const std::vector<DrawCommand>& commands) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& c : commands) {
         using Kind = DrawCommand::Kind;
         if (c.kind == Kind::PushClip) {
             pushClip(c.rect);
@@ -82,22 +108,25 @@ void SdlPainter::paint(const DrawList& list) {
         clips_.clear();
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    dropUnusedPictures();
+}
+
+PixelTarget SdlPainter::target() const {
+    PixelTarget t{static_cast<std::uint32_t*>(memory_->pixels), memory_->pitch, memory_->w, memory_->h,
+                  0, 0, memory_->w, memory_->h};
+    if (!clips_.empty()) {
+        const SDL_Rect& c = clips_.back();
+        t.clipX0 = c.x;
+        t.clipY0 = c.y;
+        t.clipX1 = c.x + c.w;
+        t.clipY1 = c.y + c.h;
+    }
+    return t;
 }
 
 void SdlPainter::drawTriangles(const std::vector<Vertex>& vertices) {
     if (memory_) {
         SDL_RenderFlush(renderer_);  // what was queued before lands first
-        PixelTarget t{static_cast<std::uint32_t*>(memory_->pixels), memory_->pitch, memory_->w, memory_->h,
-                      0, 0, memory_->w, memory_->h};
-        if (!clips_.empty()) {
-            const SDL_Rect& c = clips_.back();
-            t.clipX0 = c.x;
-            t.clipY0 = c.y;
-            t.clipX1 = c.x + c.w;
-            t.clipY1 = c.y + c.h;
-        }
-        fillTriangles(t, vertices.data(), vertices.size());
+        fillTriangles(target(), vertices.data(), vertices.size());
         return;
     }
     scratch_.clear();
@@ -120,51 +149,70 @@ void SdlPainter::drawText(const DrawCommand& c) {
     if (!font) return;
 
     TextKey key{c.text, size, c.bold};
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    bool cached = false;
+    const TextEntry* entry = nullptr;
+    TextEntry uncached;
     if (auto it = textIndex_.find(key); it != textIndex_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
-        texture = it->second->texture;
-        w = it->second->w;
-        h = it->second->h;
-        cached = true;
+        entry = &*it->second;
         ++textReuses_;
     } else {
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        w = surface->w;
-        h = surface->h;
+        TextEntry made{std::move(key), nullptr, {}, surface->w, surface->h, 0};
+        if (memory_) {
+            // In memory only the coverage is kept, a byte a pixel, and blended in by hand.
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb) {
+                made.mask.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+                for (int y = 0; y < argb->h; ++y) {
+                    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                             static_cast<std::ptrdiff_t>(y) * argb->pitch);
+                    for (int x = 0; x < argb->w; ++x)
+                        made.mask[static_cast<std::size_t>(y * argb->w + x)] = static_cast<std::uint8_t>(row[x] >> 24);
+                }
+                SDL_FreeSurface(argb);
+            }
+            made.bytes = made.mask.size();
+        } else {
+            made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            made.bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4;
+        }
         SDL_FreeSurface(surface);
-        if (!texture) return;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (!made.texture && made.mask.empty()) return;
         ++textRenders_;
-        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        if (bytes <= textBudget_) {
-            textLru_.push_front({std::move(key), texture, w, h, bytes});
+        if (made.bytes <= textBudget_) {
+            textBytes_ += made.bytes;
+            textLru_.push_front(std::move(made));
             textIndex_.emplace(textLru_.front().key, textLru_.begin());
-            textBytes_ += bytes;
-            cached = true;
+            entry = &textLru_.front();
+        } else {
+            uncached = std::move(made);
+            entry = &uncached;
         }
     }
 
     const SDL_Color col = toSdl(c.color);
-    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(texture, col.a);
-    const SDL_Rect dst{static_cast<int>(std::lround(c.rect.x)), static_cast<int>(std::lround(c.rect.y)), w, h};
-    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    const SDL_Rect dst{static_cast<int>(std::lround(c.rect.x)), static_cast<int>(std::lround(c.rect.y)), entry->w, entry->h};
+    if (entry->texture) {
+        SDL_SetTextureColorMod(entry->texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(entry->texture, col.a);
+        SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst);
+    } else {
+        SDL_RenderFlush(renderer_);
+        drawMask(target(), entry->mask.data(), entry->w, entry->h, dst.x, dst.y, c.color);
+    }
 
     if (c.underline) {
         // Just under the baseline, about as thick as a stem of the face.
         const int thickness = std::max(1, static_cast<int>(std::lround(size / 14.0)));
         const int gap = std::max(1, static_cast<int>(std::lround(size / 12.0)));
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        const SDL_Rect line{dst.x, dst.y + TTF_FontAscent(font) + gap - thickness / 2, w, thickness};
+        const SDL_Rect line{dst.x, dst.y + TTF_FontAscent(font) + gap - thickness / 2, entry->w, thickness};
         SDL_RenderFillRect(renderer_, &line);
     }
 
-    if (!cached) SDL_DestroyTexture(texture);
+    if (uncached.texture) SDL_DestroyTexture(uncached.texture);
     trimTextCache();
 }
 
@@ -173,7 +221,7 @@ void SdlPainter::trimTextCache() {
         TextEntry& last = textLru_.back();
         textIndex_.erase(last.key);
         textBytes_ -= last.bytes;
-        SDL_DestroyTexture(last.texture);
+        if (last.texture) SDL_DestroyTexture(last.texture);
         textLru_.pop_back();
     }
 }
@@ -183,6 +231,13 @@ void SdlPainter::drawPicture(const DrawCommand& c) {
     if (!p || p->width <= 0 || p->height <= 0 ||
         p->pixels.size() != static_cast<std::size_t>(p->width) * static_cast<std::size_t>(p->height))
         return;
+    if (memory_) {
+        // SDL's software scaling makes a surface as large as the destination and is slow even
+        // at screen size; straight into the pixels instead.
+        SDL_RenderFlush(renderer_);
+        ilavi::drawPicture(target(), *p, c.rect, c.color);
+        return;
+    }
     auto it = pictures_.find(p->id);
     if (it == pictures_.end()) {
         SDL_Texture* texture =
@@ -193,14 +248,34 @@ void SdlPainter::drawPicture(const DrawCommand& c) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         it = pictures_.emplace(p->id, PictureEntry{c.picture, texture}).first;
     }
+    // Only the part that can show is handed over: SDL scales the whole of what it is given, and
+    // a sea picture under a close zoom is many times the screen.
+    if (!(c.rect.w > 0 && c.rect.h > 0)) return;
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    Rect shown{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
+    if (!clips_.empty()) {
+        const SDL_Rect& k = clips_.back();
+        shown = {static_cast<float>(k.x), static_cast<float>(k.y), static_cast<float>(k.w), static_cast<float>(k.h)};
+    }
+    const float x0 = std::max(c.rect.x, shown.x), y0 = std::max(c.rect.y, shown.y);
+    const float x1 = std::min(c.rect.x + c.rect.w, shown.xMax()), y1 = std::min(c.rect.y + c.rect.h, shown.yMax());
+    if (!(x1 > x0 && y1 > y0)) return;
+    const double sx = p->width / static_cast<double>(c.rect.w), sy = p->height / static_cast<double>(c.rect.h);
+    auto texel = [](double v, int limit) { return std::clamp(static_cast<int>(v), 0, limit); };
+    const int u0 = texel(std::floor((x0 - c.rect.x) * sx), p->width), v0 = texel(std::floor((y0 - c.rect.y) * sy), p->height);
+    const int u1 = texel(std::ceil((x1 - c.rect.x) * sx), p->width), v1 = texel(std::ceil((y1 - c.rect.y) * sy), p->height);
+    if (u1 <= u0 || v1 <= v0) return;
+    const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+    const SDL_FRect dst{static_cast<float>(c.rect.x + u0 / sx), static_cast<float>(c.rect.y + v0 / sy),
+                        static_cast<float>((u1 - u0) / sx), static_cast<float>((v1 - v0) / sy)};
     const SDL_Color tint = toSdl(c.color);
     SDL_SetTextureColorMod(it->second.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(it->second.texture, tint.a);
-    const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
-    SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, it->second.texture, &src, &dst);
 }
 
-void SdlPainter::dropUnusedPictures() {
+void SdlPainter::releaseUnusedPictures() {
     std::erase_if(pictures_, [](auto& entry) {
         if (!entry.second.picture.expired()) return false;
         SDL_DestroyTexture(entry.second.texture);

@@ -1,7 +1,7 @@
 // Draws a frame's draw list with an SDL renderer, a window's or a software one: triangles
 // through SDL_RenderGeometry, pictures and text as textures kept between frames, clipping as
 // a stack of rectangles. Text is drawn white and tinted, so a label that only changes colour
-// or fades is not rendered again.
+// or fades is not rendered again. The world layer is drawn through a LayerCache when one is on.
 #pragma once
 
 #include <SDL.h>
@@ -15,23 +15,33 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/sdl/TriangleRaster.h"
 
 namespace ilavi {
 
 class FontLibrary;
+class LayerCache;
 
 class SdlPainter {
 public:
     // fonts may be nullptr (no text is drawn); both must outlive the painter. `memory` is the
-    // surface a software renderer draws into: triangles then go straight into its pixels (see
-    // TriangleRaster.h) instead of through SDL_RenderGeometry.
+    // surface a software renderer draws into: triangles and pictures then go straight into its
+    // pixels (see TriangleRaster.h, PictureRaster.h) instead of through SDL.
     SdlPainter(SDL_Renderer* renderer, const FontLibrary* fonts, SDL_Surface* memory = nullptr);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears to the list's colour and draws its commands (the caller presents).
+    // Clears to the list's colour and draws its world layer and its commands (the caller presents).
     void paint(const DrawList& list);
+    // Draws commands over what is there.
+    void draw(const std::vector<DrawCommand>& commands);
+
+    // Keeps the world layer between frames (see LayerCache.h) instead of drawing it every time.
+    void setLayerCache(bool on);
+    const LayerCache* layerCache() const { return cache_.get(); }
+    // Lets go of the textures of pictures nobody holds any more (paint does it each frame).
+    void releaseUnusedPictures();
 
     // Pixel bytes of rendered text kept for later frames; 0 renders every label every time.
     void setTextCacheBytes(std::size_t bytes);
@@ -56,15 +66,18 @@ private:
     };
     struct TextEntry {
         TextKey key;
-        SDL_Texture* texture;
-        int w, h;
-        std::size_t bytes;
+        SDL_Texture* texture = nullptr;  // white letters, tinted when drawn ...
+        std::vector<std::uint8_t> mask;  // ... or, in memory, their coverage
+        int w = 0, h = 0;
+        std::size_t bytes = 0;
     };
     struct PictureEntry {
         std::weak_ptr<const Picture> picture;  // gone: the texture goes too
         SDL_Texture* texture;
     };
 
+    // The memory surface's pixels within the current clip.
+    PixelTarget target() const;
     void drawTriangles(const std::vector<Vertex>& vertices);
     void drawText(const DrawCommand& c);
     void drawPicture(const DrawCommand& c);
@@ -72,7 +85,6 @@ private:
     void popClip();
     void applyClip();
     void trimTextCache();
-    void dropUnusedPictures();
 
     SDL_Renderer* renderer_;
     const FontLibrary* fonts_;
@@ -85,6 +97,8 @@ private:
     std::size_t textBudget_ = kDefaultTextCacheBytes;
     std::uint64_t textRenders_ = 0, textReuses_ = 0;
     std::unordered_map<std::uint64_t, PictureEntry> pictures_;
+    std::unique_ptr<LayerCache> cache_;
+    DrawList world_;  // the world layer's commands when there is no cache
 };
 
 }  // namespace ilavi

@@ -13,6 +13,7 @@ struct SoftwareRenderer::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;
+    bool layerCache = false;
 
     void make(int w, int h) {
         release();
@@ -22,6 +23,7 @@ struct SoftwareRenderer::Impl {
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) return;
         painter = std::make_unique<SdlPainter>(renderer, fonts.get(), surface);
+        painter->setLayerCache(layerCache);
     }
 
     void release() {
@@ -53,6 +55,11 @@ SdlPainter* SoftwareRenderer::painter() const { return impl_->painter.get(); }
 void SoftwareRenderer::resize(int width, int height) {
     if (width == this->width() && height == this->height()) return;
     impl_->make(width, height);
+}
+
+void SoftwareRenderer::setLayerCache(bool on) {
+    impl_->layerCache = on;
+    if (impl_->painter) impl_->painter->setLayerCache(on);
 }
 
 void SoftwareRenderer::render(const DrawList& list) {

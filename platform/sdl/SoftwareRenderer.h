@@ -32,6 +32,9 @@ public:
     // A new size; the picture is cleared.
     void resize(int width, int height);
     void render(const DrawList& list);
+    // Keeps the world layer between renders (see LayerCache.h): for a run of frames, not for a
+    // single picture. Off at first; it stays as set across a resize.
+    void setLayerCache(bool on);
 
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the picture.
     std::uint32_t pixel(int x, int y) const;

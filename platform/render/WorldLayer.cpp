@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TextMetrics.h"
+
+namespace ilavi {
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The points of a rectangle of the item's own space, as a pixel rectangle of the view.
+Rect toPixels(const WorldItem& item, const WorldView& view, Rect local) {
+    const Vec2 a = view.toPixels({item.position.x + local.x * item.scale.x, item.position.y + local.y * item.scale.y});
+    const Vec2 b = view.toPixels(
+        {item.position.x + local.xMax() * item.scale.x, item.position.y + local.yMax() * item.scale.y});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+struct TextPlace {
+    float px = 0;  // letter size in pixels; below 1 the text is not drawn
+    Vec2 topLeft;
+    float width = 0;
+    float halo = 0;
+};
+
+TextPlace placeText(const WorldItem& item, const WorldView& view, const TextMetrics& metrics) {
+    TextPlace t;
+    t.px = item.textSize * item.scale.y * view.pixelsPerUnit;
+    if (item.text.empty() || !(t.px >= 1)) return {};
+    const Vec2 c = view.toPixels(item.position);
+    t.width = metrics.width(item.text, t.px, item.bold);
+    t.topLeft = {c.x - t.width / 2, c.y - t.px * 0.6f};
+    t.halo = item.haloColor.a > 0 ? std::max(1.0f, t.px * 0.08f) : 0;
+    return t;
+}
+
+// The open triangle batch at the end of the list, so items add to one batch, with room for
+// `more` vertices (growing by doubling, so a batch of many meshes is not copied over and over).
+std::vector<Vertex>& batch(DrawList& out, std::size_t more) {
+    if (out.commands.empty() || out.commands.back().kind != DrawCommand::Kind::Triangles) {
+        out.commands.emplace_back();
+        out.commands.back().kind = DrawCommand::Kind::Triangles;
+    }
+    auto& v = out.commands.back().vertices;
+    if (v.capacity() < v.size() + more) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+    return v;
+}
+
+void drawMesh(const WorldItem& item, const WorldView& view, DrawList& out) {
+    const Mesh& m = *item.mesh;
+    const float sx = item.scale.x * view.pixelsPerUnit, sy = item.scale.y * view.pixelsPerUnit;
+    const Vec2 o = view.toPixels(item.position);
+    auto toPixels = [&](Vec2 v) { return Vec2{o.x + v.x * sx, o.y - v.y * sy}; };
+    if (item.color.a > 0 && !m.triangles.empty()) {
+        auto& v = batch(out, m.triangles.size());
+        for (Vec2 q : m.triangles) v.push_back({toPixels(q), item.color});
+    }
+    if (item.outlineWidth > 0 && item.outlineColor.a > 0) {
+        std::size_t edges = 0;
+        for (const auto& ring : m.outlines) edges += ring.size();
+        auto& v = batch(out, edges * 6);
+        const float hw = item.outlineWidth / 2;
+        const Color c = item.outlineColor;
+        for (const auto& ring : m.outlines) {
+            if (ring.empty()) continue;
+            Vec2 a = toPixels(ring.back());
+            for (Vec2 q : ring) {
+                const Vec2 b = toPixels(q);
+                const Vec2 d = b - a;
+                const float len = d.length();
+                if (len > 0) {
+                    const Vec2 n{-d.y / len * hw, d.x / len * hw};
+                    v.insert(v.end(), {{a + n, c}, {b + n, c}, {b - n, c}, {a + n, c}, {b - n, c}, {a - n, c}});
+                }
+                a = b;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Rect WorldLayer::pixelBounds(const WorldItem& item, const WorldView& view) const {
+    switch (item.kind) {
+        case WorldItem::Kind::Mesh: {
+            if (!item.mesh) return {};
+            Rect r = toPixels(item, view, item.mesh->bounds);
+            const float pad = item.outlineWidth / 2 + 1;
+            return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+        }
+        case WorldItem::Kind::Picture: {
+            const Vec2 s = item.pictureSize;
+            Rect r = toPixels(item, view, {-s.x / 2, -s.y / 2, s.x, s.y});
+            return {r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+        }
+        case WorldItem::Kind::Text: {
+            const TextPlace t = placeText(item, view, metrics ? *metrics : TextMetrics::estimate());
+            if (t.px <= 0) return {};
+            const float lineHeight = (metrics ? *metrics : TextMetrics::estimate()).lineHeight(t.px);
+            const float pad = t.halo + 2;
+            return {t.topLeft.x - pad, t.topLeft.y - pad, t.width + 2 * pad, std::max(lineHeight, t.px * 1.3f) + 2 * pad};
+        }
+    }
+    return {};
+}
+
+void WorldLayer::draw(const WorldView& view, const Rect& area, DrawList& out) const {
+    if (!on) return;
+    const TextMetrics& m = metrics ? *metrics : TextMetrics::estimate();
+    for (const WorldItem& item : items) {
+        if (!overlaps(pixelBounds(item, view), area)) continue;
+        switch (item.kind) {
+            case WorldItem::Kind::Mesh:
+                drawMesh(item, view, out);
+                break;
+            case WorldItem::Kind::Picture: {
+                const Vec2 s = item.pictureSize;
+                const Vec2 a = view.toPixels({item.position.x - s.x / 2 * item.scale.x, item.position.y + s.y / 2 * item.scale.y});
+                const Vec2 b = view.toPixels({item.position.x + s.x / 2 * item.scale.x, item.position.y - s.y / 2 * item.scale.y});
+                out.picture(item.picture, {a.x, a.y, b.x - a.x, b.y - a.y}, item.color);
+                break;
+            }
+            case WorldItem::Kind::Text: {
+                const TextPlace t = placeText(item, view, m);
+                if (t.px <= 0) break;
+                if (t.halo > 0)
+                    for (Vec2 d : {Vec2{-t.halo, 0}, Vec2{t.halo, 0}, Vec2{0, -t.halo}, Vec2{0, t.halo}})
+                        out.text(item.text, t.topLeft + d, t.px, item.haloColor, item.bold);
+                out.text(item.text, t.topLeft, t.px, item.color, item.bold);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace ilavi

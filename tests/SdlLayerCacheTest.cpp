@@ -1,0 +1,182 @@
+// The world layer kept between frames must show what drawing the frame afresh shows: after
+// recolouring, labels switched on and off, pans that move the kept picture, and once a zoom
+// holds still. Both pictures are drawn from the same draw lists of the real game.
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/LayerCache.h"
+#include "platform/sdl/PictureRaster.h"
+#include "platform/sdl/SdlPainter.h"
+#include "platform/sdl/SoftwareRenderer.h"
+#include "tests/support/GameHarness.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ilavi {
+namespace {
+
+constexpr int kW = 400, kH = 225;
+constexpr long kTiny = 8;
+
+// Pixels of two pictures that differ by more than a rounding in some channel.
+long differing(const SoftwareRenderer& a, const SoftwareRenderer& b) {
+    const SDL_Surface* p = a.surface();
+    const SDL_Surface* q = b.surface();
+    long count = 0;
+    for (int y = 0; y < kH; ++y) {
+        const auto* r = reinterpret_cast<const std::uint8_t*>(p->pixels) + static_cast<std::ptrdiff_t>(y) * p->pitch;
+        const auto* s = reinterpret_cast<const std::uint8_t*>(q->pixels) + static_cast<std::ptrdiff_t>(y) * q->pitch;
+        if (std::memcmp(r, s, kW * 4) == 0) continue;
+        for (int x = 0; x < kW * 4; x += 4)
+            for (int k = 0; k < 4; ++k)
+                if (std::abs(r[x + k] - s[x + k]) > 2) {
+                    ++count;
+                    break;
+                }
+    }
+    return count;
+}
+
+class LayerCacheTest : public ::testing::Test {
+protected:
+    LayerCacheTest() : game_(options()) {
+        // Text is measured as the window measures it, so its bounds are those of its pixels.
+        game_.scene().setTextMetrics(fonts_.get());
+        cached_.setLayerCache(true);
+    }
+    ~LayerCacheTest() override { game_.scene().setTextMetrics(nullptr); }
+
+    static GameHarness::Options options() {
+        GameHarness::Options o;
+        o.width = kW;
+        o.height = kH;
+        return o;
+    }
+
+    // Steps one frame and draws it both ways; the number of pixels that differ.
+    long frame() {
+        game_.step();
+        game_.backend().engine().draw(list_);
+        cached_.render(list_);
+        fresh_.render(list_);
+        return differing(cached_, fresh_);
+    }
+    // Frames until the game has settled, each drawn both ways; the most pixels one differed by.
+    long frames(int n) {
+        long worst = 0;
+        for (int i = 0; i < n; ++i) worst = std::max(worst, frame());
+        return worst;
+    }
+    const LayerCache::Counts& counts() const { return cached_.painter()->layerCache()->counts(); }
+
+    std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>();
+    GameHarness game_;
+    SoftwareRenderer cached_{kW, kH, fonts_};
+    SoftwareRenderer fresh_{kW, kH, fonts_};
+    DrawList list_;
+};
+
+TEST_F(LayerCacheTest, RecolouringAndLabelsShowAtOnceWithoutDrawingItAllAgain) {
+    ASSERT_TRUE(cached_.ok() && fresh_.ok());
+    ASSERT_TRUE(game_.press("startExplorer"));
+    EXPECT_EQ(frames(4), 0);
+    const auto full = counts().fullRenders;
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a province tapped fades to grey", [&] { game_.tapProvince("Konya"); }},
+        {"another one taken instead", [&] { game_.tapProvince("Van"); }},
+        {"regions coloured", [&] { game_.press("regionButton"); }},
+        {"names shown", [&] { game_.press("namesButton"); }},
+        {"names hidden again", [&] { game_.press("namesButton"); }},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(frames(8), 0) << s.what;
+    }
+    EXPECT_GT(counts().partialRenders, 0u);
+    EXPECT_LE(counts().fullRenders, full + 1) << "a recolouring drew the whole map again";
+}
+
+TEST_F(LayerCacheTest, PansMoveThePictureAndDrawOnlyWhatComesIntoView) {
+    ASSERT_TRUE(game_.press("startFind1"));
+    frames(5);
+    // Close in, then drag by whole pixels every way, far enough to leave the picture's margin.
+    for (int i = 0; i < 8; ++i) {
+        game_.backend().pointerMove({kW / 2.0f, kH / 2.0f});
+        game_.backend().wheel(0.1f);
+        frame();
+    }
+    EXPECT_GT(counts().scaledFrames, 0u);
+    EXPECT_EQ(frames(3), 0) << "the zoom held still and the picture is not sharp again";
+    const auto full = counts().fullRenders;
+    const Vec2 c{kW / 2.0f, kH / 2.0f};
+    for (Vec2 d : {Vec2{70, 0}, Vec2{-60, -50}, Vec2{0, 60}}) {
+        game_.backend().pointerPress(c);
+        frame();
+        for (int k = 1; k <= 6; ++k) {
+            game_.backend().pointerMove({c.x + d.x * static_cast<float>(k) / 6, c.y + d.y * static_cast<float>(k) / 6});
+            // An edge that falls exactly between two pixels may round either way.
+            EXPECT_LE(frame(), kTiny) << "dragging by " << d.x << ", " << d.y;
+        }
+        game_.backend().pointerRelease({c.x + d.x, c.y + d.y});
+        EXPECT_LE(frames(20), kTiny) << "after the fling of " << d.x << ", " << d.y;
+    }
+    EXPECT_GT(counts().moves, 0u);
+    EXPECT_EQ(counts().fullRenders, full) << "a pan drew the whole picture again";
+}
+
+// Pixels drawn straight into memory: the part of a huge picture that shows, text coverage.
+TEST(SdlPixelRaster, PicturesAndCoverageLandOnTheRightPixels) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    PixelTarget t{static_cast<std::uint32_t*>(s->pixels), s->pitch, 32, 16, 0, 0, 32, 16};
+    auto at = [&](int x, int y) { return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]; };
+    auto clear = [&] { SDL_FillRect(s, nullptr, 0xFFFFFFFFu); };
+
+    // Four columns two texels wide, red, green, blue, black, stretched to 4 million pixels:
+    // the screen shows the middle of the third one.
+    Picture stripes;
+    stripes.width = 8;
+    stripes.height = 1;
+    stripes.pixels = {0xFF0000FF, 0xFF0000FF, 0x00FF00FF, 0x00FF00FF, 0x0000FFFF, 0x0000FFFF, 0x000000FF, 0x000000FF};
+    clear();
+    drawPicture(t, stripes, {-2.5e6f, -10, 4e6f, 40}, colors::white);
+    EXPECT_EQ(at(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(at(31, 15), 0xFF0000FFu);
+
+    // Tinted to half alpha over white, and clipped: only the clip's pixels change.
+    clear();
+    t.clipX0 = 8;
+    t.clipX1 = 16;
+    drawPicture(t, stripes, {0, 0, 32, 16}, Color{1, 1, 1, 0.5f});
+    EXPECT_EQ(at(4, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(at(20, 8), 0xFFFFFFFFu);
+    const std::uint32_t half = at(11, 8);  // between the two green texels' centres
+    EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 3);  // green over white, half way
+    EXPECT_EQ((half >> 8) & 0xFF, 0xFFu);
+
+    // Coverage: full, half and none, in one colour.
+    clear();
+    t.clipX0 = 0;
+    t.clipX1 = 32;
+    const std::uint8_t mask[] = {255, 128, 0};
+    drawMask(t, mask, 3, 1, 30, 2, colors::black);  // its last texel off the right edge
+    EXPECT_EQ(at(30, 2), 0xFF000000u);
+    EXPECT_NEAR(static_cast<int>(at(31, 2) & 0xFF), 127, 2);
+    drawMask(t, mask, 3, 1, -1, 3, colors::red);  // its first texel off the left edge
+    EXPECT_EQ(at(0, 3) >> 16, 0xFFFFu);
+    EXPECT_NEAR(static_cast<int>(at(0, 3) & 0xFF), 127, 2);
+    EXPECT_EQ(at(1, 3), 0xFFFFFFFFu);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace ilavi
