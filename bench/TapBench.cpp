@@ -1,0 +1,39 @@
+// A tap on the real map: the hit test over the 81 province shapes of the running game (every
+// other object of the scene there too), at each province's label point and out at sea.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/GameFixture.h"
+#include "map/MapAsset.h"
+#include "platform/physics/HitShape.h"
+#include "platform/physics/Physics.h"
+#include "shell/GameManager.h"
+
+using namespace ilavi;
+
+namespace {
+
+void BM_HitTestRealMap(benchmark::State& state) {
+    bench::Game game;
+    GameManager::instance->startGame(1, 1);
+    game.frame();
+    auto asset = loadMapAsset(defaultMapAssetPath());
+    if (!asset) return state.SkipWithError("map asset missing or damaged");
+    std::vector<Vec2> points;
+    for (const auto& p : asset->provinces) points.push_back(p.labelPoint);
+    points.push_back({0, 9});   // the Black Sea
+    points.push_back({-3, -6});  // the Mediterranean
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        HitShape* s = Physics::shapeAt(game.scene(), points[i]);
+        hits += s != nullptr;
+        benchmark::DoNotOptimize(s);
+        i = (i + 1) % points.size();
+    }
+    state.counters["objects"] = static_cast<double>(game.scene().objectCount());
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HitTestRealMap)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
