@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/engine/Scene.h"
 #include "platform/sdl/FontLibrary.h"
@@ -11,6 +12,23 @@
 #include "platform/sdl/SoftwareRenderer.h"
 
 namespace ilavi {
+
+namespace {
+
+// Whether the machine seems to have a GPU: on a Linux desktop, a render node of the kernel's
+// graphics drivers. Elsewhere one is taken for granted.
+bool likelyGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
 
 struct SdlBackend::Impl {
     bool sdlStarted = false;
@@ -24,9 +42,35 @@ struct SdlBackend::Impl {
     // (SDL's own software triangles leave seams) and shown through one streaming texture.
     std::unique_ptr<SoftwareRenderer> memory;
     SDL_Texture* frame = nullptr;
+    // Without a GPU, frames are drawn straight into the window's own surface instead (see open).
+    bool onSurface = false;
+    SDL_Surface* surface = nullptr;  // the window's
+    SDL_Renderer* surfaceRenderer = nullptr;
     SdlInput input;
 
+    // The window's surface, again after a resize; false when it is not 32-bit RGB.
+    bool attachSurface() {
+        painter.reset();
+        if (surfaceRenderer) SDL_DestroyRenderer(surfaceRenderer);
+        surfaceRenderer = nullptr;
+        surface = SDL_GetWindowSurface(window);
+        const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+        if (!f || f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u || f->Gmask != 0x0000FF00u || f->Bmask != 0x000000FFu)
+            return false;
+        surfaceRenderer = SDL_CreateSoftwareRenderer(surface);
+        if (!surfaceRenderer) return false;
+        painter = std::make_unique<SdlPainter>(surfaceRenderer, fonts.get(), surface);
+        painter->setLayerCache(true);
+        return true;
+    }
+
     void present(const DrawList& list) {
+        if (onSurface) {
+            painter->paint(list);
+            SDL_RenderFlush(surfaceRenderer);
+            SDL_UpdateWindowSurface(window);
+            return;
+        }
         if (!memory) {
             painter->paint(list);
         } else if (memory->ok()) {
@@ -38,6 +82,8 @@ struct SdlBackend::Impl {
         SDL_RenderPresent(renderer);
     }
 
+    void pixelSize(int& w, int& h) const;
+
     void resizeMemory(int w, int h) {
         if (!memory || (memory->width() == w && memory->height() == h && frame)) return;
         memory->resize(w, h);
@@ -47,6 +93,7 @@ struct SdlBackend::Impl {
 
     ~Impl() {
         painter.reset();  // textures go before their renderer
+        if (surfaceRenderer) SDL_DestroyRenderer(surfaceRenderer);
         if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -79,6 +126,12 @@ bool SdlBackend::open(const WindowConfig& config, std::string& error) {
     }
     impl_->sdlStarted = true;
 
+    // With no GPU, SDL's renderers would draw through GL run on the processor by a JIT
+    // compiler, which costs tens of milliseconds and tens of megabytes before the first frame.
+    // The game then draws in memory itself, straight into the window's surface.
+    const bool drawInMemory = !likelyGpu() && !SDL_getenv("SDL_RENDER_DRIVER");
+    if (drawInMemory) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -88,7 +141,16 @@ bool SdlBackend::open(const WindowConfig& config, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(impl_->window, 480, 270);
+    // Desktop SDL starts with text input on; it stays off until a field asks for it.
+    SDL_StopTextInput();
+    impl_->fonts = std::make_shared<const FontLibrary>(config.fontDir);
+    scene_.setTextMetrics(impl_->fonts.get());
 
+    if (drawInMemory && impl_->attachSurface()) {
+        impl_->onSurface = true;
+        updateSizes();
+        return true;
+    }
     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) {
@@ -99,24 +161,32 @@ bool SdlBackend::open(const WindowConfig& config, std::string& error) {
     SDL_GetRendererInfo(impl_->renderer, &info);
     impl_->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
 
-    // Desktop SDL starts with text input on; it stays off until a field asks for it.
-    SDL_StopTextInput();
-
-    impl_->fonts = std::make_shared<const FontLibrary>(config.fontDir);
     impl_->painter = std::make_unique<SdlPainter>(impl_->renderer, impl_->fonts.get());
     impl_->painter->setLayerCache(true);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         impl_->memory = std::make_unique<SoftwareRenderer>(1, 1, impl_->fonts);
         impl_->memory->setLayerCache(true);
     }
-    scene_.setTextMetrics(impl_->fonts.get());
     updateSizes();
     return true;
 }
 
+void SdlBackend::Impl::pixelSize(int& w, int& h) const {
+    if (onSurface) {
+        w = surface ? surface->w : 0;
+        h = surface ? surface->h : 0;
+    } else {
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+}
+
 void SdlBackend::updateSizes() {
+    if (impl_->onSurface && !impl_->attachSurface()) {
+        closed_ = true;  // nothing to draw into any more
+        return;
+    }
     int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
+    impl_->pixelSize(pw, ph);
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     if (pw <= 0 || ph <= 0) return;
     impl_->resizeMemory(pw, ph);
@@ -157,8 +227,10 @@ void SdlBackend::run(const FrameHook& hook) {
             } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
                 // Target textures, the layer cache's among them, lost what they held.
                 updateSizes();
-                impl_->painter->setLayerCache(false);
-                impl_->painter->setLayerCache(true);
+                if (impl_->painter) {
+                    impl_->painter->setLayerCache(false);
+                    impl_->painter->setLayerCache(true);
+                }
                 redraw_ = true;
             } else {
                 impl_->input.handle(e, in);
@@ -205,7 +277,7 @@ bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) con
 void SdlBackend::setPixelSize(int width, int height) {
     if (!impl_->window || width <= 0 || height <= 0) return;
     int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
+    impl_->pixelSize(pw, ph);
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     const double sx = pw > 0 ? static_cast<double>(ww) / pw : 1.0, sy = ph > 0 ? static_cast<double>(wh) / ph : 1.0;
     SDL_SetWindowSize(impl_->window, static_cast<int>(width * sx + 0.5), static_cast<int>(height * sy + 0.5));

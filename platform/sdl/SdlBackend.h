@@ -1,4 +1,5 @@
-// The real front end: a resizable, high-DPI window with a vsync renderer. Each frame it starts
+// The real front end: a resizable, high-DPI window with a vsync renderer, or, on a machine
+// without a GPU, frames drawn in memory straight into the window's surface. Each frame it starts
 // the input frame, feeds SDL's events into it, ticks the engine with the measured frame time
 // and draws the frame's draw list, the world layer through a LayerCache. A frame whose draw
 // list is the same as the one on the screen is not drawn or presented at all (the window is
