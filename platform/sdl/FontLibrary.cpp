@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sdl/SdlPaths.h"
@@ -39,6 +41,9 @@ struct FontLibrary::Impl {
     File bold{kBoldFile, false, {}};
     std::vector<Face> faces;
     std::uint64_t uses = 0;
+    // Widths already measured: layout asks for the same labels frame after frame.
+    std::unordered_map<std::string, float> widths;
+    static constexpr std::size_t kMaxWidths = 8192;
 
     ~Impl() {
         for (auto& f : faces) TTF_CloseFont(f.font);
@@ -110,9 +115,16 @@ _TTF_Font* FontLibrary::face(int size, bool bold) const {
 
 float FontLibrary::width(const std::string& utf8, float size, bool bold) const {
     if (utf8.empty()) return 0;
-    TTF_Font* font = face(pixelSize(size), bold);
+    const int px = pixelSize(size);
+    std::string key = utf8;
+    key += bold ? '\x01' : '\x02';
+    key += std::to_string(px);
+    if (auto it = impl_->widths.find(key); it != impl_->widths.end()) return it->second;
+    TTF_Font* font = face(px, bold);
     int w = 0, h = 0;
     if (!font || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return estimate().width(utf8, size, bold);
+    if (impl_->widths.size() >= Impl::kMaxWidths) impl_->widths.clear();
+    impl_->widths.emplace(std::move(key), static_cast<float>(w));
     return static_cast<float>(w);
 }
 
