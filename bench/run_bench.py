@@ -1,0 +1,242 @@
+"""Runs every benchmark of İl Avı and the whole-program measurements, and prints one table.
+
+In-process figures come from Google Benchmark (bench/*.cpp, the ilavi_bench program), run
+several times; whole-program figures from the programs themselves under a private Xvfb at
+1280×720: the start of the game, of a bare SDL2 program and of KGeography opening its Turkey
+map, each to its first picture on the screen, in turn, several times; peak memory of the game
+through a short session and of the bare program; the size of the stripped program and its
+assets. Every figure is a median.
+"""
+
+import argparse
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "perf")
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, **kw)
+
+
+def build():
+    run([os.path.join(ROOT, "scripts", "install-deps"), "--bench"])
+    run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DILAVI_SANITIZE=OFF",
+         "-DILAVI_TESTS=OFF", "-DILAVI_BENCH=ON"], stdout=subprocess.DEVNULL)
+    run(["cmake", "--build", BUILD, "-j2", "--target", "ilavi", "ilavi_bench", "bare_sdl_probe"])
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "x11", "xext"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    run(["c++", "-O2", "-std=c++20", "-Wall", "-Wextra", "-Werror",
+         os.path.join(ROOT, "bench", "probe", "screen_watch.cpp"), *flags, "-o", os.path.join(BUILD, "screen_watch")])
+
+
+def machine():
+    model = "?"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    mem = "?"
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemTotal"):
+                mem = "%.1f GiB" % (int(line.split()[1]) / 1024 / 1024)
+    distro = ""
+    if os.path.exists("/etc/os-release"):
+        with open("/etc/os-release") as f:
+            for line in f:
+                if line.startswith("PRETTY_NAME="):
+                    distro = line.split("=", 1)[1].strip().strip('"')
+    load = "%.2f %.2f %.2f" % os.getloadavg()
+    gpu = "yes" if os.path.isdir("/dev/dri") and any(n.startswith("renderD") for n in os.listdir("/dev/dri")) else "none"
+    return "%s, %d cores, %s, %s, kernel %s, GPU %s, load %s" % (model, os.cpu_count(), mem, distro,
+                                                                 platform.release(), gpu, load)
+
+
+def benchmarks(repetitions):
+    out = os.path.join(BUILD, "bench.json")
+    run([os.path.join(BUILD, "ilavi_bench"), "--benchmark_repetitions=%d" % repetitions,
+         "--benchmark_format=json", "--benchmark_out=" + out], stdout=subprocess.DEVNULL, cwd=BUILD)
+    with open(out) as f:
+        data = json.load(f)
+    runs, medians = {}, {}
+    for b in data["benchmarks"]:
+        if b.get("error_occurred"):
+            continue
+        if b.get("run_type") == "iteration":
+            runs.setdefault(b["run_name"], []).append(b)
+        elif b.get("aggregate_name") == "median":
+            medians[b["run_name"]] = [b]
+    # A benchmark that reports only its aggregates is represented by its median.
+    for name, b in medians.items():
+        runs.setdefault(name, b)
+    return runs
+
+
+def median_of(runs, name, field):
+    values = [b[field] for b in runs.get(name, []) if field in b]
+    return statistics.median(values) if values else None
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-br", "-nolisten",
+                             "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    return xvfb, ":" + number.decode().strip()
+
+
+def watch(env, args, linger=None, timeout=60):
+    cmd = [os.path.join(BUILD, "screen_watch"), "--timeout", str(timeout)]
+    if linger is not None:
+        cmd += ["--linger", str(linger)]
+    result = subprocess.run(cmd + ["--"] + args, env=env, capture_output=True, text=True)
+    fields = dict(part.split("=", 1) for part in result.stdout.split())
+    if result.returncode != 0 or float(fields.get("first_picture_ms", -1)) < 0:
+        return None
+    return float(fields["first_picture_ms"]), int(fields["peak_rss_kb"]) / 1024
+
+
+def whole_program(runs, display):
+    env = dict(os.environ, DISPLAY=display)
+    work = tempfile.mkdtemp(prefix="ilavi-bench-")
+    data = os.path.join(work, "data")
+    kgeo_home = os.path.join(work, "kgeography")
+    os.makedirs(os.path.join(kgeo_home, "config"))
+    with open(os.path.join(kgeo_home, "config", "kgeographyrc"), "w") as f:
+        f.write("[general]\nlastMap=/usr/share/kgeography/turkey.kgm\n")
+    kgeo_env = dict(env, HOME=kgeo_home, XDG_CONFIG_HOME=os.path.join(kgeo_home, "config"),
+                    XDG_RUNTIME_DIR=kgeo_home)
+    game = [os.path.join(BUILD, "ilavi"), "--window", "1280x720", "--frames", "1", "--data-dir", data]
+    probe = [os.path.join(BUILD, "bare_sdl_probe")]
+    kgeography = shutil.which("kgeography")
+    sides = {"game": (env, game, None), "probe": (env, probe, None)}
+    if kgeography and os.path.exists("/usr/share/kgeography/turkey.kgm"):
+        sides["kgeography"] = (kgeo_env, [kgeography], 0.3)
+    results = {name: [] for name in sides}
+    # One untimed run of each: the game makes its data folder, every file is in the page cache.
+    for name, (e, args, linger) in sides.items():
+        watch(e, args, linger)
+    order = list(sides)
+    for r in range(runs):
+        for name in order[r % len(order):] + order[:r % len(order)]:
+            e, args, linger = sides[name]
+            got = watch(e, args, linger)
+            if got:
+                results[name].append(got)
+            time.sleep(0.2)
+    tour = [os.path.join(BUILD, "ilavi"), "--window", "1280x720", "--data-dir", data, "--script",
+            os.path.join(ROOT, "bench", "scripts", "tour.txt")]
+    session = [got[1] for got in (watch(env, tour, timeout=120) for _ in range(3)) if got]
+    shutil.rmtree(work, ignore_errors=True)
+    med = {name: (statistics.median(v[0] for v in vals), statistics.median(v[1] for v in vals)) if vals else None
+           for name, vals in results.items()}
+    return med, (statistics.median(session) if session else None)
+
+
+def sizes():
+    stripped = os.path.join(BUILD, "ilavi.stripped")
+    run(["strip", "--strip-all", "-o", stripped, os.path.join(BUILD, "ilavi")])
+    program = os.path.getsize(stripped)
+    os.remove(stripped)
+    assets = 0
+    for folder, _, files in os.walk(os.path.join(ROOT, "assets")):
+        assets += sum(os.path.getsize(os.path.join(folder, f)) for f in files)
+    return program, assets
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=9, help="runs of each program for the start figures")
+    parser.add_argument("--repetitions", type=int, default=3, help="repetitions of each benchmark")
+    args = parser.parse_args()
+
+    build()
+    where = machine()
+    print("Benchmarks (%d repetitions) ..." % args.repetitions, file=sys.stderr)
+    runs = benchmarks(args.repetitions)
+    print("Start, memory: %d runs of each program under Xvfb 1280x720 ..." % args.runs, file=sys.stderr)
+    xvfb, display = start_xvfb()
+    try:
+        starts, session = whole_program(args.runs, display)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    program, assets = sizes()
+
+    rows = []
+
+    def row(figure, value, unit, budget, ok):
+        shown = "n/a" if value is None else ("%.3g %s" % (value, unit)).strip()
+        verdict = "n/a" if value is None or ok is None else ("met" if ok else "MISSED")
+        rows.append((figure, shown, budget, verdict))
+
+    game, probe, kgeo = starts.get("game"), starts.get("probe"), starts.get("kgeography")
+    row("start: game, launch to first picture", game and game[0], "ms", "", None)
+    row("start: bare SDL2 program", probe and probe[0], "ms", "", None)
+    row("start: KGeography opening Turkey", kgeo and kgeo[0], "ms", "", None)
+    ratio = game[0] / probe[0] if game and probe else None
+    row("start: game / bare program", ratio, "x", "<= 1.15", ratio is not None and ratio <= 1.15)
+    share = game[0] / kgeo[0] if game and kgeo else None
+    row("start: game / KGeography", share, "x", "<= 0.5", share is not None and share <= 0.5)
+    row("memory: game peak RSS, start", game and game[1], "MB", "", None)
+    row("memory: game peak RSS, a session", session, "MB", "", None)
+    row("memory: bare program peak RSS", probe and probe[1], "MB", "", None)
+    extra = session - probe[1] if session is not None and probe else None
+    row("memory: session over bare program", extra, "MB", "<= 15 MB", extra is not None and extra <= 15)
+    total = (program + assets) / 1024 / 1024
+    row("size: stripped ilavi %.0f KB + assets %.0f KB" % (program / 1024, assets / 1024), total, "MB", "<= 3 MB",
+        total <= 3)
+
+    frames = [
+        ("frame at rest, find round, whole map, p50", "BM_FrameAtRestFind/0/iterations:300", "p50_ms", 2.0),
+        ("frame at rest, find round, closest zoom, p50", "BM_FrameAtRestFind/1/iterations:300", "p50_ms", 2.0),
+        ("frame at rest, explorer, whole map, p50", "BM_FrameAtRestExplorer/0/iterations:300", "p50_ms", 2.0),
+        ("frame at rest, explorer, closest zoom, p50", "BM_FrameAtRestExplorer/1/iterations:300", "p50_ms", 2.0),
+        ("frame while panning, closest zoom, p95", "BM_FramePan/80/iterations:480", "p95_ms", 8.0),
+        ("frame while panning, middle zoom, p95", "BM_FramePan/200/iterations:480", "p95_ms", 8.0),
+        ("frame while panning, whole map, p95", "BM_FramePan/450/iterations:480", "p95_ms", 8.0),
+        ("frame during a wheel zoom, p99", "BM_FrameWheelZoom/iterations:480", "p99_ms", 16.7),
+        ("frame during a pinch, p99", "BM_FramePinch/iterations:450", "p99_ms", 16.7),
+        ("frame while the leaderboard loads, p99", "BM_FrameLeaderboardLoad/iterations:300", "p99_ms", 16.7),
+    ]
+    for figure, name, field, budget in frames:
+        v = median_of(runs, name, field)
+        row(figure, v, "ms", "<= %g ms" % budget, v is not None and v <= budget)
+    hit = median_of(runs, "BM_HitTestRealMap", "real_time")
+    row("tap: hit test over the 81 shapes", hit and hit / 1000, "us", "<= 2 us", hit is not None and hit <= 2000)
+    top = median_of(runs, "BM_LocalTop100Of100k", "real_time")
+    row("leaderboard: top 100 of 100,000 records", top, "ms", "<= 5 ms", top is not None and top <= 5)
+    parse = median_of(runs, "BM_ParseAndOrderReplyOf100", "real_time")
+    row("leaderboard: 100-record reply parsed, sorted", parse and parse / 1000, "ms", "<= 1 ms",
+        parse is not None and parse <= 1000)
+
+    print()
+    print("Machine: " + where)
+    width = max(len(r[0]) for r in rows)
+    print("%-*s  %-12s  %-10s  %s" % (width, "figure (median)", "measured", "budget", "result"))
+    print("-" * (width + 40))
+    for figure, shown, budget, verdict in rows:
+        print("%-*s  %-12s  %-10s  %s" % (width, figure, shown, budget, verdict))
+    print("\nAll of ilavi_bench: %s" % os.path.join("build", "perf", "bench.json"))
+
+
+if __name__ == "__main__":
+    main()
