@@ -98,7 +98,11 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
             ASSERT_TRUE(game.waitFor([&] { return loadingText(game) == kReadFailed; }));
             EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
             EXPECT_TRUE(rowsOf(game, "panelLeaderboard").empty());
-            EXPECT_GE(rest.queuedWrites(), 1u) << "the result waits for a service that answers";
+            // A truncated reply still carries its 200 status line: a write that meets it has
+            // been accepted, and whether the write or the read meets it first is up to timing.
+            if (std::string(c.name) != "truncated") {
+                EXPECT_GE(rest.queuedWrites(), 1u) << "the result waits for a service that answers";
+            }
         } else {
             ASSERT_TRUE(game.waitFor([&] { return !loadingLabel(game).activeSelf(); }));
             const auto shown = rowsOf(game, "panelLeaderboard");
