@@ -131,6 +131,16 @@ TEST_F(LayerCacheTest, PansMoveThePictureAndDrawOnlyWhatComesIntoView) {
     }
     EXPECT_GT(counts().moves, 0u);
     EXPECT_EQ(counts().fullRenders, full) << "a pan drew the whole picture again";
+
+    // Zooming out runs past the picture's edge: those frames are drawn straight, so in full.
+    const auto direct = counts().directFrames;
+    for (int i = 0; i < 8; ++i) {
+        game_.backend().pointerMove({kW / 2.0f, kH / 2.0f});
+        game_.backend().wheel(-0.1f);
+        frame();
+    }
+    EXPECT_GT(counts().directFrames, direct);
+    EXPECT_EQ(frames(3), 0) << "the zoom held still and the picture is not sharp again";
 }
 
 // Pixels drawn straight into memory: the part of a huge picture that shows, text coverage.

@@ -282,6 +282,13 @@ void LayerCache::draw(const WorldLayer& layer, Color clear) {
             ++counts_.scaledFrames;
             return;
         }
+        if (zoomMoving && clear == clear_) {
+            // Zooming out past the picture's edge: this frame straight onto the screen, which
+            // is less to draw than a new picture; the picture is made when the zoom holds.
+            render(layer, {{0, 0, v.width, v.height}}, v, false, clear);
+            ++counts_.directFrames;
+            return;
+        }
         valid_ = false;
     }
     const std::uint64_t pictureArea = static_cast<std::uint64_t>(store_->width) * static_cast<std::uint64_t>(store_->height);

@@ -79,10 +79,15 @@ void drawPicture(const PixelTarget& target, const Picture& picture, const Rect& 
     // Two source rows interpolated across, kept while the screen rows between them go by.
     std::vector<std::uint32_t> upper(n), lower(n);
     int upperRow = -1, lowerRow = -1;
+    bool upperOpaque = false, lowerOpaque = false;
     auto across1 = [&](int row, std::vector<std::uint32_t>& out) {
         const std::uint32_t* src = picture.pixels.data() + static_cast<std::ptrdiff_t>(row) * pw;
-        for (std::size_t i = 0; i < n; ++i)
+        std::uint32_t alpha = 0xFF;
+        for (std::size_t i = 0; i < n; ++i) {
             out[i] = mix(toArgb(src[across.first[i]]), toArgb(src[across.second[i]]), across.weight[i]);
+            alpha &= out[i] >> 24;
+        }
+        return alpha == 0xFF;
     };
 
     for (int y = y0; y < y1; ++y) {
@@ -92,18 +97,30 @@ void drawPicture(const PixelTarget& target, const Picture& picture, const Rect& 
             if (a == lowerRow) {
                 std::swap(upper, lower);
                 std::swap(upperRow, lowerRow);
+                std::swap(upperOpaque, lowerOpaque);
             } else {
-                across1(a, upper);
+                upperOpaque = across1(a, upper);
                 upperRow = a;
             }
         }
         if (b != lowerRow) {
-            across1(b, lower);
+            lowerOpaque = across1(b, lower);
             lowerRow = b;
         }
         const std::uint32_t w = down.weight[j];
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target.pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * target.pitch) + x0;
+        if (plain && upperOpaque && lowerOpaque) {
+            // The common case, a sea picture: nothing to blend, only to mix the two rows.
+            if (w == 0) {
+                std::copy(upper.begin(), upper.end(), row);
+            } else {
+                const std::uint32_t* u = upper.data();
+                const std::uint32_t* l = lower.data();
+                for (std::size_t i = 0; i < n; ++i) row[i] = mix(u[i], l[i], w);
+            }
+            continue;
+        }
         for (std::size_t i = 0; i < n; ++i) {
             std::uint32_t s = w == 0 ? upper[i] : mix(upper[i], lower[i], w);
             std::uint32_t sa = s >> 24;
