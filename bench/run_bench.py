@@ -127,7 +127,11 @@ def whole_program(runs, display):
     game = [os.path.join(BUILD, "ilavi"), "--window", "1280x720", "--frames", "1", "--data-dir", data]
     probe = [os.path.join(BUILD, "bare_sdl_probe")]
     kgeography = shutil.which("kgeography")
-    sides = {"game": (env, game, None), "probe": (env, probe, None)}
+    # The same two through SDL's GL renderer, which on a machine without a GPU is GL run on
+    # the processor (what SDL would pick by itself): for comparison only.
+    gl = dict(env, SDL_RENDER_DRIVER="opengl")
+    sides = {"game": (env, game, None), "probe": (env, probe, None), "game_gl": (gl, game, None),
+             "probe_gl": (gl, probe, None)}
     if kgeography and os.path.exists("/usr/share/kgeography/turkey.kgm"):
         sides["kgeography"] = (kgeo_env, [kgeography], 0.3)
     results = {name: [] for name in sides}
@@ -192,6 +196,9 @@ def main():
     row("start: game, launch to first picture", game and game[0], "ms", "", None)
     row("start: bare SDL2 program", probe and probe[0], "ms", "", None)
     row("start: KGeography opening Turkey", kgeo and kgeo[0], "ms", "", None)
+    game_gl, probe_gl = starts.get("game_gl"), starts.get("probe_gl")
+    row("start: game through SDL's GL renderer", game_gl and game_gl[0], "ms", "", None)
+    row("start: bare program through SDL's GL renderer", probe_gl and probe_gl[0], "ms", "", None)
     ratio = game[0] / probe[0] if game and probe else None
     row("start: game / bare program", ratio, "x", "<= 1.15", ratio is not None and ratio <= 1.15)
     share = game[0] / kgeo[0] if game and kgeo else None
@@ -199,6 +206,8 @@ def main():
     row("memory: game peak RSS, start", game and game[1], "MB", "", None)
     row("memory: game peak RSS, a session", session, "MB", "", None)
     row("memory: bare program peak RSS", probe and probe[1], "MB", "", None)
+    row("memory: game peak RSS at start, GL renderer", game_gl and game_gl[1], "MB", "", None)
+    row("memory: bare program, GL renderer", probe_gl and probe_gl[1], "MB", "", None)
     extra = session - probe[1] if session is not None and probe else None
     row("memory: session over bare program", extra, "MB", "<= 15 MB", extra is not None and extra <= 15)
     total = (program + assets) / 1024 / 1024
