@@ -150,40 +150,62 @@ void fillOne(const PixelTarget& t, const Vertex* v) {
         }
     }
 
+    // The bounds by kind, so each row is a few straight-line updates: the carry of a
+    // remainder is taken without a branch, which would be guessed wrong half the time.
+    Bound lefts[3], rights[3], rows[3];
+    int nl = 0, nr = 0, nrow = 0;
+    for (const Bound& b : bounds) {
+        if (b.kind == Bound::Left) lefts[nl++] = b;
+        else if (b.kind == Bound::Right) rights[nr++] = b;
+        else rows[nrow++] = b;
+    }
+    // Flat and translucent: the colour's share of each pixel, two channels a word (alpha and
+    // green, red and blue), so that blending is a multiply and an add per pair.
+    const std::uint32_t inv = 255 - fa;
+    const std::uint32_t srcRB = (fr * fa) << 16 | (fb * fa), srcAG = (255 * fa) << 16 | (fg * fa);
+    const std::uint32_t solid = 0xFF000000u | fr << 16 | fg << 8 | fb;
+
     for (int y = y0; y <= y1; ++y) {
         const std::int64_t py = static_cast<std::int64_t>(y) * kSub + kSub / 2;
         std::int64_t xl = bx0, xr = bx1;
-        for (Bound& b : bounds) {
-            switch (b.kind) {
-                case Bound::Left:
-                    xl = std::max(xl, b.q);
-                    b.q -= b.stepQ;
-                    b.r += b.stepR;
-                    if (b.r >= b.divisor) {
-                        b.q -= 1;
-                        b.r -= b.divisor;
-                    }
-                    break;
-                case Bound::Right:
-                    xr = std::min(xr, b.q);
-                    b.q += b.stepQ;
-                    b.r += b.stepR;
-                    if (b.r >= b.divisor) {
-                        b.q += 1;
-                        b.r -= b.divisor;
-                    }
-                    break;
-                case Bound::Row:
-                    if (b.q < 0) xl = xr + 1;
-                    b.q += b.stepQ;
-                    break;
-            }
+        for (int k = 0; k < nl; ++k) {
+            Bound& b = lefts[k];
+            xl = std::max(xl, b.q);
+            b.r += b.stepR;
+            const std::int64_t carry = b.r >= b.divisor;
+            b.q -= b.stepQ + carry;
+            b.r -= carry * b.divisor;
         }
+        for (int k = 0; k < nr; ++k) {
+            Bound& b = rights[k];
+            xr = std::min(xr, b.q);
+            b.r += b.stepR;
+            const std::int64_t carry = b.r >= b.divisor;
+            b.q += b.stepQ + carry;
+            b.r -= carry * b.divisor;
+        }
+        bool outside = false;
+        for (int k = 0; k < nrow; ++k) {
+            outside |= rows[k].q < 0;
+            rows[k].q += rows[k].stepQ;
+        }
+        if (outside) continue;
         if (xl > xr) continue;
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(t.pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * t.pitch);
         if (flat) {
-            for (std::int64_t x = xl; x <= xr; ++x) blend(row[x], fr, fg, fb, fa);
+            if (fa == 255) {
+                std::fill(row + xl, row + xr + 1, solid);
+                continue;
+            }
+            for (std::int64_t x = xl; x <= xr; ++x) {
+                const std::uint32_t d = row[x];
+                std::uint32_t rb = (d & 0x00FF00FFu) * inv + srcRB + 0x00800080u;
+                std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + srcAG + 0x00800080u;
+                rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                row[x] = ag << 8 | rb;
+            }
             continue;
         }
         for (std::int64_t x = xl; x <= xr; ++x) {
