@@ -44,8 +44,10 @@ public:
     };
     const Counts& counts() const { return counts_; }
 
-    // The picture reaches this share of the screen's width and height beyond each edge.
-    static constexpr float kMargin = 0.125f;
+    // The picture reaches this share of the screen's width and height beyond each edge (and at
+    // least 8 pixels): moving it back under the view is cheap, so a thin margin does, and the
+    // picture costs little more memory than the screen.
+    static constexpr float kMargin = 0.02f;
     // Above this share of the picture changed, all of it is drawn again.
     static constexpr float kMostlyChanged = 0.6f;
 
