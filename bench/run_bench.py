@@ -75,7 +75,7 @@ def benchmarks(repetitions):
         if b.get("run_type") == "iteration":
             runs.setdefault(b["run_name"], []).append(b)
         elif b.get("aggregate_name") == "median":
-            medians[b["run_name"]] = [b]
+            medians[b["run_name"].split("/repeats:")[0]] = [b]
     # A benchmark that reports only its aggregates is represented by its median.
     for name, b in medians.items():
         runs.setdefault(name, b)

@@ -1,12 +1,24 @@
 #include "platform/physics/HitShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
 
 namespace ilavi {
 
-bool HitShape::containsWorldPoint(Vec2 world) const { return shape.contains(transform().toLocal(world)); }
+bool HitShape::containsWorldPoint(Vec2 world) const {
+    const Vec3 p = transform().position(), s = transform().lossyScale();
+    // Most shapes are far from a tap: the bounds in world units, with a hair's room for rounding,
+    // turn them away before the divisions into the shape's own units.
+    const Rect& b = shape.bounds;
+    const float x0 = p.x + b.x * s.x, x1 = p.x + b.xMax() * s.x, y0 = p.y + b.y * s.y, y1 = p.y + b.yMax() * s.y;
+    const float room = 1e-4f * (std::abs(x1 - x0) + std::abs(y1 - y0)) + 1e-6f;
+    if (world.x < std::min(x0, x1) - room || world.x > std::max(x0, x1) + room || world.y < std::min(y0, y1) - room ||
+        world.y > std::max(y0, y1) + room)
+        return false;
+    return shape.contains({s.x == 0 ? 0 : (world.x - p.x) / s.x, s.y == 0 ? 0 : (world.y - p.y) / s.y});
+}
 
 Rect HitShape::worldBounds() const {
     Vec2 a = transform().toWorld({shape.bounds.x, shape.bounds.y});
