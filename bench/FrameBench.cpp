@@ -1,7 +1,7 @@
 // Frames of the real game at 1280×720 on the software renderer, the world layer kept between
 // frames as the window does: update + draw (tick, draw list, pixels) at rest, while panning,
-// while zooming and while the leaderboard fills. Each case runs a fixed run of frames and
-// reports the median, 95th and 99th percentile of one frame, in milliseconds.
+// while zooming and while the leaderboard fills. Each case reports the median, 95th and 99th
+// percentile of one frame over the frames it ran, in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,9 +43,11 @@ void report(benchmark::State& state, std::vector<double> ms, const Game& game) {
     state.counters["full_renders"] = static_cast<double>(game.cache().fullRenders);
 }
 
-// Runs the benchmark's frames, `before` each one; the first `warmup` frames are not counted.
-void measure(benchmark::State& state, Game& game, const std::function<void(int)>& before, int warmup = 30) {
+// Runs the benchmark's frames, `before` each one, after a few that are not counted. How many
+// frames there are follows --benchmark_min_time: ./benchmark asks for seconds of them.
+void measure(benchmark::State& state, Game& game, const std::function<void(int)>& before) {
     if (!game.ok()) return state.SkipWithError("no software renderer");
+    const int warmup = static_cast<int>(std::min<benchmark::IterationCount>(30, state.max_iterations));
     for (int i = 0; i < warmup; ++i) {
         before(i);
         game.frame();
@@ -90,14 +92,14 @@ void BM_FrameAtRestFind(benchmark::State& state) {
     if (state.range(0) == 1) round.game.closest();
     measure(state, round.game, [&](int) { round.keepGoing(); });
 }
-BENCHMARK(BM_FrameAtRestFind)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAtRestFind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameAtRestExplorer(benchmark::State& state) {
     Explorer explorer;
     if (state.range(0) == 1) explorer.game.closest();
     measure(state, explorer.game, [](int) {});
 }
-BENCHMARK(BM_FrameAtRestExplorer)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAtRestExplorer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A finger dragging the map to and fro, 12 pixels a frame, a second each way, in the explorer
 // with regions and names on. Arg: the view size in hundredths of a world unit.
@@ -122,7 +124,7 @@ void BM_FramePan(benchmark::State& state) {
         game.backend().pointerMove(at);
     });
 }
-BENCHMARK(BM_FramePan)->Arg(80)->Arg(200)->Arg(450)->Iterations(480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePan)->Arg(80)->Arg(200)->Arg(450)->Unit(benchmark::kMillisecond);
 
 // The wheel turning a notch every frame, in for a second and out for a second, over a find
 // round: the view changes size every frame.
@@ -135,7 +137,7 @@ void BM_FrameWheelZoom(benchmark::State& state) {
         game.backend().wheel(i % 120 < 60 ? 0.1f : -0.1f);
     });
 }
-BENCHMARK(BM_FrameWheelZoom)->Iterations(480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWheelZoom)->Unit(benchmark::kMillisecond);
 
 // Two fingers pinching in and out around the middle of the screen, over the explorer.
 void BM_FramePinch(benchmark::State& state) {
@@ -158,7 +160,7 @@ void BM_FramePinch(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_FramePinch)->Iterations(450)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePinch)->Unit(benchmark::kMillisecond);
 
 // The leaderboard screen opened over the menu again and again, its 100 rows coming from an
 // embedded store of 2,000 records; frames while the read runs and the rows arrive.
@@ -179,6 +181,6 @@ void BM_FrameLeaderboardLoad(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
 }
-BENCHMARK(BM_FrameLeaderboardLoad)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLeaderboardLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -64,7 +64,8 @@ def machine():
 
 def benchmarks(repetitions):
     out = os.path.join(BUILD, "bench.json")
-    run([os.path.join(BUILD, "ilavi_bench"), "--benchmark_repetitions=%d" % repetitions,
+    # Seconds of each: the frame benchmarks take percentiles over every frame they ran.
+    run([os.path.join(BUILD, "ilavi_bench"), "--benchmark_repetitions=%d" % repetitions, "--benchmark_min_time=2",
          "--benchmark_format=json", "--benchmark_out=" + out], stdout=subprocess.DEVNULL, cwd=BUILD)
     with open(out) as f:
         data = json.load(f)
@@ -215,16 +216,16 @@ def main():
         total <= 3)
 
     frames = [
-        ("frame at rest, find round, whole map, p50", "BM_FrameAtRestFind/0/iterations:300", "p50_ms", 2.0),
-        ("frame at rest, find round, closest zoom, p50", "BM_FrameAtRestFind/1/iterations:300", "p50_ms", 2.0),
-        ("frame at rest, explorer, whole map, p50", "BM_FrameAtRestExplorer/0/iterations:300", "p50_ms", 2.0),
-        ("frame at rest, explorer, closest zoom, p50", "BM_FrameAtRestExplorer/1/iterations:300", "p50_ms", 2.0),
-        ("frame while panning, closest zoom, p95", "BM_FramePan/80/iterations:480", "p95_ms", 8.0),
-        ("frame while panning, middle zoom, p95", "BM_FramePan/200/iterations:480", "p95_ms", 8.0),
-        ("frame while panning, whole map, p95", "BM_FramePan/450/iterations:480", "p95_ms", 8.0),
-        ("frame during a wheel zoom, p99", "BM_FrameWheelZoom/iterations:480", "p99_ms", 16.7),
-        ("frame during a pinch, p99", "BM_FramePinch/iterations:450", "p99_ms", 16.7),
-        ("frame while the leaderboard loads, p99", "BM_FrameLeaderboardLoad/iterations:300", "p99_ms", 16.7),
+        ("frame at rest, find round, whole map, p50", "BM_FrameAtRestFind/0", "p50_ms", 2.0),
+        ("frame at rest, find round, closest zoom, p50", "BM_FrameAtRestFind/1", "p50_ms", 2.0),
+        ("frame at rest, explorer, whole map, p50", "BM_FrameAtRestExplorer/0", "p50_ms", 2.0),
+        ("frame at rest, explorer, closest zoom, p50", "BM_FrameAtRestExplorer/1", "p50_ms", 2.0),
+        ("frame while panning, closest zoom, p95", "BM_FramePan/80", "p95_ms", 8.0),
+        ("frame while panning, middle zoom, p95", "BM_FramePan/200", "p95_ms", 8.0),
+        ("frame while panning, whole map, p95", "BM_FramePan/450", "p95_ms", 8.0),
+        ("frame during a wheel zoom, p99", "BM_FrameWheelZoom", "p99_ms", 16.7),
+        ("frame during a pinch, p99", "BM_FramePinch", "p99_ms", 16.7),
+        ("frame while the leaderboard loads, p99", "BM_FrameLeaderboardLoad", "p99_ms", 16.7),
     ]
     for figure, name, field, budget in frames:
         v = median_of(runs, name, field)
