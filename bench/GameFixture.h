@@ -29,7 +29,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class Game {
 public:
-    Game() {
+    // drawFirst = false leaves the first frame to the caller (to time it alone).
+    explicit Game(bool drawFirst = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "ilavi-frames-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
         dir_ = pattern;
@@ -42,7 +43,7 @@ public:
         backend_ = std::make_unique<HeadlessBackend>(*scene_, kW, kH);
         buildGameScene(*scene_, config);
         renderer_.setLayerCache(true);
-        frame();
+        if (drawFirst) frame();
     }
     ~Game() {
         backend_.reset();

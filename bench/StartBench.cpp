@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameFixture.h"
 #include "platform/storage/Prefs.h"
 
 extern char** environ;
@@ -122,5 +123,24 @@ BENCHMARK(BM_ColdStartToFirstMenuFrame)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The game's own share of the start, in process: the scene built (stores opened, map loaded,
+// every screen made) and then its first menu frame updated and drawn into memory at 1280×720.
+void BM_StartSceneBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ilavi::bench::Game game(false);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_StartSceneBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartFirstMenuFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        ilavi::bench::Game game(false);
+        state.SetIterationTime(game.frame() / 1000.0);
+    }
+}
+BENCHMARK(BM_StartFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "platform/db/rest/HttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/db/rest/CurlLibrary.h"
 
-#include <mutex>
 
 namespace ilavi::db {
 
@@ -25,7 +24,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return n;
 }
 
-std::string transportError(CURLcode code) {
+std::string transportError(const CurlLibrary& curl, CURLcode code) {
     switch (code) {
         case CURLE_COULDNT_CONNECT: return "could not connect";
         case CURLE_COULDNT_RESOLVE_HOST: return "could not resolve the host";
@@ -37,34 +36,35 @@ std::string transportError(CURLcode code) {
         case CURLE_SEND_ERROR: return "connection lost";
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_SSL_CACERT_BADFILE: return std::string("TLS: ") + curl_easy_strerror(code);
-        default: return curl_easy_strerror(code);
+        case CURLE_SSL_CACERT_BADFILE: return std::string("TLS: ") + curl.easy_strerror(code);
+        default: return curl.easy_strerror(code);
     }
 }
 
 }  // namespace
 
 struct HttpClient::Impl {
+    const CurlLibrary* curl = CurlLibrary::get();
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     std::atomic<bool> cancelled{false};
 };
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    impl_->multi = curl_multi_init();
-    impl_->easy = curl_easy_init();
+    if (!impl_->curl) return;
+    impl_->multi = impl_->curl->multi_init();
+    impl_->easy = impl_->curl->easy_init();
 }
 
 HttpClient::~HttpClient() {
-    curl_easy_cleanup(impl_->easy);
-    curl_multi_cleanup(impl_->multi);
+    if (!impl_->curl) return;
+    impl_->curl->easy_cleanup(impl_->easy);
+    impl_->curl->multi_cleanup(impl_->multi);
 }
 
 void HttpClient::cancel() {
     impl_->cancelled = true;
-    if (impl_->multi) curl_multi_wakeup(impl_->multi);
+    if (impl_->multi) impl_->curl->multi_wakeup(impl_->multi);
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
@@ -73,6 +73,11 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         response.error = "cancelled";
         return response;
     }
+    if (!impl_->curl) {
+        response.error = "network library (libcurl) missing";
+        return response;
+    }
+    const CurlLibrary& curl = *impl_->curl;
     CURL* easy = impl_->easy;
     CURLM* multi = impl_->multi;
     if (!easy || !multi) {
@@ -80,44 +85,44 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         return response;
     }
     // Reset keeps the open connections, so the next request to the service reuses one.
-    curl_easy_reset(easy);
+    curl.easy_reset(easy);
     Sink sink{&response.body, request.maxReplyBytes};
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
 
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Expect:");
+    headers = curl.slist_append(headers, "Expect:");
     if (request.method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
-        headers = curl_slist_append(headers, "Content-Type: application/json");
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        headers = curl.slist_append(headers, "Content-Type: application/json");
+        curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
     CURLcode result = CURLE_OK;
     bool finished = false;
-    curl_multi_add_handle(multi, easy);
+    curl.multi_add_handle(multi, easy);
     while (!finished) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 result = message->data.result;
                 finished = true;
@@ -128,19 +133,19 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    curl_multi_remove_handle(multi, easy);
-    curl_slist_free_all(headers);
+    curl.multi_remove_handle(multi, easy);
+    curl.slist_free_all(headers);
 
     if (result == CURLE_OK) {
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+        curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
         response.status = 0;
         response.body.clear();
         response.error = result == CURLE_ABORTED_BY_CALLBACK ? "cancelled"
                          : sink.overflow || result == CURLE_FILESIZE_EXCEEDED ? "reply too large"
-                                                                              : transportError(result);
+                                                                              : transportError(curl, result);
     }
     return response;
 }
