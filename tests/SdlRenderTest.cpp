@@ -1,5 +1,7 @@
 // The software renderer turns a draw list into the right pixels: triangles, blending, clips,
 // pictures and text, read back from memory with no display.
+#include "platform/render/MeshTriangles.h"
+#include "platform/render/Sprite.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SoftwareRenderer.h"
@@ -129,6 +131,49 @@ TEST(SdlSoftwareRenderer, DrawsEachKindOfCommandIntoTheRightPixels) {
                 << c.name << " at (" << p.x << ", " << p.y << "): got " << std::hex << r.pixel(p.x, p.y)
                 << ", expected " << p.expected;
     }
+}
+
+TEST(SdlSoftwareRenderer, AMeshOfManyChunksIsPlacedAndEachPixelBlendedOnce) {
+    // A grid of many more triangles than one chunk of vertices, y up in its own units, and a
+    // ring of many more edges: at half alpha a triangle dropped between chunks shows white, one
+    // drawn twice shows darker.
+    auto mesh = std::make_shared<Mesh>();
+    const int cols = 40, rows = 30;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const Vec2 a{2.0f * i, 2.0f * j}, b{a.x + 2, a.y}, c{a.x + 2, a.y + 2}, d{a.x, a.y + 2};
+            mesh->triangles.insert(mesh->triangles.end(), {a, b, c, a, c, d});
+        }
+    std::vector<Vec2> ring;  // the grid's bottom edge and back, a point every tenth of a unit
+    for (int k = 0; k <= 800; ++k) ring.push_back({0.1f * k, 0});
+    for (int k = 800; k >= 0; --k) ring.push_back({0.1f * k, -8});
+    mesh->outlines.push_back(ring);
+    mesh->computeBounds();
+    ASSERT_GT(mesh->triangles.size(), 2 * kMeshChunkVertices);
+    ASSERT_GT(6 * ring.size(), 2 * kMeshChunkVertices);
+
+    const Color red = colors::red, halfRed = red.withAlpha(0.5f), blue{0, 0, 1, 0.5f};
+    SoftwareRenderer r(kW, kH, fonts());
+    DrawList list;
+    list.clearColor = colors::white;
+    // Half a pixel a unit, its origin at (10, 40): the grid covers x 10..50, y 10..40.
+    list.mesh(mesh, {10, 40}, {0.5f, 0.5f}, halfRed, blue, 2);
+    r.render(list);
+    const std::uint32_t once = 0xFF8080FF;
+    for (int y = 11; y < 39; ++y)
+        for (int x = 11; x < 49; ++x)
+            ASSERT_TRUE(near(r.pixel(x, y), once, 3)) << "(" << x << ", " << y << "): " << std::hex << r.pixel(x, y);
+    EXPECT_EQ(r.pixel(5, 20), rgba(colors::white)) << "left of the mesh";
+    EXPECT_EQ(r.pixel(30, 5), rgba(colors::white)) << "above it";
+    EXPECT_EQ(r.pixel(30, 42), rgba(colors::white)) << "between the grid and the lower side of the ring";
+    EXPECT_TRUE(near(r.pixel(30, 44), 0x8080FFFF, 3)) << "the ring's lower side, two pixels wide, blended once: "
+                                                      << std::hex << r.pixel(30, 44);
+
+    DrawList bare;  // no fill and no border: nothing
+    bare.clearColor = colors::white;
+    bare.mesh(mesh, {10, 40}, {0.5f, 0.5f}, red.withAlpha(0), blue, 0);
+    r.render(bare);
+    EXPECT_EQ(r.pixel(30, 20), rgba(colors::white));
 }
 
 // Dark pixels of one line of black text drawn on white.

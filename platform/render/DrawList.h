@@ -24,9 +24,16 @@ struct Vertex {
 };
 
 struct DrawCommand {
-    enum class Kind { Triangles, Text, Picture, PushClip, PopClip };
+    enum class Kind { Triangles, Text, Picture, PushClip, PopClip, Mesh };
     Kind kind = Kind::Triangles;
     std::vector<Vertex> vertices;  // Triangles: three per triangle
+    // Mesh: a shared mesh, not a copy of its points: its point p lands on the pixel
+    // (rect.x + p.x * meshScale.x, rect.y - p.y * meshScale.y). Its triangles are filled in
+    // `color` (when its alpha > 0), its rings drawn as borders outlineWidth pixels wide.
+    std::shared_ptr<const Mesh> mesh;
+    Vec2 meshScale;
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
     // Text: one line, its top-left corner at rect.x/rect.y.
     std::string text;
     float fontSize = 0;  // pixels
@@ -146,6 +153,17 @@ public:
         c.picture = std::move(p);
         c.rect = dest;
         c.color = tint;
+        commands.push_back(std::move(c));
+    }
+    void mesh(std::shared_ptr<const Mesh> m, Vec2 origin, Vec2 scale, Color fill, Color outline, float outlineWidth) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Mesh;
+        c.mesh = std::move(m);
+        c.rect = {origin.x, origin.y, 0, 0};
+        c.meshScale = scale;
+        c.color = fill;
+        c.outlineColor = outline;
+        c.outlineWidth = outlineWidth;
         commands.push_back(std::move(c));
     }
     void pushClip(Rect r) {

@@ -39,48 +39,15 @@ TextPlace placeText(const WorldItem& item, const WorldView& view, const TextMetr
     return t;
 }
 
-// The open triangle batch at the end of the list, so items add to one batch, with room for
-// `more` vertices (growing by doubling, so a batch of many meshes is not copied over and over).
-std::vector<Vertex>& batch(DrawList& out, std::size_t more) {
-    if (out.commands.empty() || out.commands.back().kind != DrawCommand::Kind::Triangles) {
-        out.commands.emplace_back();
-        out.commands.back().kind = DrawCommand::Kind::Triangles;
-    }
-    auto& v = out.commands.back().vertices;
-    if (v.capacity() < v.size() + more) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
-    return v;
-}
-
+// A mesh goes into the list as itself, not as its triangles: the backend makes them as it
+// draws, so a whole map's vertices are never held at once.
 void drawMesh(const WorldItem& item, const WorldView& view, DrawList& out) {
-    const Mesh& m = *item.mesh;
+    const bool fill = item.color.a > 0 && !item.mesh->triangles.empty();
+    const bool border = item.outlineWidth > 0 && item.outlineColor.a > 0;
+    if (!fill && !border) return;
     const float sx = item.scale.x * view.pixelsPerUnit, sy = item.scale.y * view.pixelsPerUnit;
-    const Vec2 o = view.toPixels(item.position);
-    auto toPixels = [&](Vec2 v) { return Vec2{o.x + v.x * sx, o.y - v.y * sy}; };
-    if (item.color.a > 0 && !m.triangles.empty()) {
-        auto& v = batch(out, m.triangles.size());
-        for (Vec2 q : m.triangles) v.push_back({toPixels(q), item.color});
-    }
-    if (item.outlineWidth > 0 && item.outlineColor.a > 0) {
-        std::size_t edges = 0;
-        for (const auto& ring : m.outlines) edges += ring.size();
-        auto& v = batch(out, edges * 6);
-        const float hw = item.outlineWidth / 2;
-        const Color c = item.outlineColor;
-        for (const auto& ring : m.outlines) {
-            if (ring.empty()) continue;
-            Vec2 a = toPixels(ring.back());
-            for (Vec2 q : ring) {
-                const Vec2 b = toPixels(q);
-                const Vec2 d = b - a;
-                const float len = d.length();
-                if (len > 0) {
-                    const Vec2 n{-d.y / len * hw, d.x / len * hw};
-                    v.insert(v.end(), {{a + n, c}, {b + n, c}, {b - n, c}, {a + n, c}, {b - n, c}, {a - n, c}});
-                }
-                a = b;
-            }
-        }
-    }
+    out.mesh(item.mesh, view.toPixels(item.position), {sx, sy}, fill ? item.color : Color{0, 0, 0, 0},
+             border ? item.outlineColor : Color{0, 0, 0, 0}, border ? item.outlineWidth : 0);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/render/MeshTriangles.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/LayerCache.h"
 #include "platform/sdl/PictureRaster.h"
+#include "platform/sdl/RingRaster.h"
 #include "platform/sdl/TriangleRaster.h"
 
 namespace ilavi {
@@ -98,7 +100,8 @@ void SdlPainter::draw(const std::vector<DrawCommand>& commands) {
         // while the clip is empty.
         if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) continue;
         switch (c.kind) {
-            case Kind::Triangles: drawTriangles(c.vertices); break;
+            case Kind::Triangles: drawTriangles(c.vertices.data(), c.vertices.size()); break;
+            case Kind::Mesh: drawMesh(c); break;
             case Kind::Text: drawText(c); break;
             case Kind::Picture: drawPicture(c); break;
             default: break;
@@ -123,15 +126,25 @@ PixelTarget SdlPainter::target() const {
     return t;
 }
 
-void SdlPainter::drawTriangles(const std::vector<Vertex>& vertices) {
+void SdlPainter::drawMesh(const DrawCommand& c) {
+    if (!c.mesh) return;
+    const bool byRings = memory_ && c.mesh->ringsAreTheFill && c.color.a > 0;
+    if (byRings) {
+        SDL_RenderFlush(renderer_);
+        fillRings(target(), c.mesh->outlines, {c.rect.x, c.rect.y}, c.meshScale, c.color);
+    }
+    meshTriangles(c, meshScratch_, [this](const Vertex* v, std::size_t n) { drawTriangles(v, n); }, !byRings);
+}
+
+void SdlPainter::drawTriangles(const Vertex* vertices, std::size_t count) {
     if (memory_) {
         SDL_RenderFlush(renderer_);  // what was queued before lands first
-        fillTriangles(target(), vertices.data(), vertices.size());
+        fillTriangles(target(), vertices, count);
         return;
     }
     scratch_.clear();
-    scratch_.reserve(vertices.size());
-    const std::size_t whole = vertices.size() - vertices.size() % 3;
+    scratch_.reserve(count);
+    const std::size_t whole = count - count % 3;
     for (std::size_t i = 0; i < whole; i += 3) {
         const Vertex* t = &vertices[i];
         if (!finite(t[0].position) || !finite(t[1].position) || !finite(t[2].position)) continue;

@@ -1,7 +1,8 @@
 // Draws a frame's draw list with an SDL renderer, a window's or a software one: triangles
-// through SDL_RenderGeometry, pictures and text as textures kept between frames, clipping as
-// a stack of rectangles. Text is drawn white and tinted, so a label that only changes colour
-// or fades is not rendered again. The world layer is drawn through a LayerCache when one is on.
+// through SDL_RenderGeometry (a mesh's made a chunk at a time as it is drawn, see
+// MeshTriangles.h), pictures and text as textures kept between frames, clipping as a stack of
+// rectangles. Text is drawn white and tinted, so a label that only changes colour or fades is
+// not rendered again. The world layer is drawn through a LayerCache when one is on.
 #pragma once
 
 #include <SDL.h>
@@ -78,7 +79,8 @@ private:
 
     // The memory surface's pixels within the current clip.
     PixelTarget target() const;
-    void drawTriangles(const std::vector<Vertex>& vertices);
+    void drawMesh(const DrawCommand& c);
+    void drawTriangles(const Vertex* vertices, std::size_t count);
     void drawText(const DrawCommand& c);
     void drawPicture(const DrawCommand& c);
     void pushClip(const Rect& r);
@@ -90,6 +92,7 @@ private:
     const FontLibrary* fonts_;
     SDL_Surface* memory_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<Vertex> meshScratch_;  // a mesh's triangles, a chunk at a time
     std::vector<SDL_Rect> clips_;
     std::list<TextEntry> textLru_;  // most recently drawn first
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> textIndex_;
