@@ -70,6 +70,7 @@ Sprite countryOutline(const MapAsset& asset) {
     auto mesh = std::make_shared<Mesh>();
     for (const auto& p : asset.provinces) mesh->triangles.insert(mesh->triangles.end(), p.triangles.begin(), p.triangles.end());
     mesh->outlines = asset.outline;
+    mesh->ringsAreTheFill = true;  // the provinces together are the country
     float side = theme::mapBoxWidth;
     mesh->bounds = {-side / 2, -side / 2, side, side};
     Sprite s;

@@ -1,7 +1,10 @@
-// Triangles filled in memory: a mesh covers each pixel exactly once (no seams, no double
-// blending), whatever the winding; colours interpolate and blend; nothing lands outside the
-// clip or the picture.
+// Shapes filled in memory: a mesh covers each pixel exactly once (no seams, no double
+// blending), whatever the winding; colours interpolate and blend; rings fill the pixels their
+// triangulation fills; nothing lands outside the clip or the picture.
 #include "platform/sdl/TriangleRaster.h"
+
+#include "map/MapAsset.h"
+#include "platform/sdl/RingRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,83 @@ TEST(SdlRaster, NothingLandsOutsideTheClipOrThePicture) {
     fill(skipped, {{{0, 0}, red}, {{1e9f, 0}, red}, {{0, 20}, red},       // too far to draw exactly
                    {{0, 0}, red}, {{10, 10}, red}, {{20, 20}, red},       // no area
                    {{0, 0}, red}, {{NAN, 0}, red}, {{0, 20}, red}});
+    for (auto p : skipped.px) ASSERT_EQ(p, ground);
+}
+
+TEST(SdlRaster, RingsFillWhatTheirTriangulationFills) {
+    // A frame: a square with a square hole, its rings running opposite ways, in eight triangles.
+    const Color half{1, 1, 1, 0.5f};
+    const std::vector<std::vector<Vec2>> frame{{{5.3f, 4.7f}, {60.2f, 4.7f}, {60.2f, 50.4f}, {5.3f, 50.4f}},
+                                               {{20.5f, 15.1f}, {20.5f, 35.6f}, {40.8f, 35.6f}, {40.8f, 15.1f}}};
+    const auto& o = frame[0];
+    const auto& i = frame[1];
+    std::vector<Vertex> tris;
+    auto quad = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+        tris.insert(tris.end(), {{a, half}, {b, half}, {c, half}, {a, half}, {c, half}, {d, half}});
+    };
+    quad(o[0], o[1], i[3], i[0]);
+    quad(o[1], o[2], i[2], i[3]);
+    quad(o[2], o[3], i[1], i[2]);
+    quad(o[3], o[0], i[0], i[1]);
+    // Drawn y down: world y = -pixel y.
+    auto flipped = frame;
+    for (auto& ring : flipped)
+        for (auto& p : ring) p.y = -p.y;
+    Canvas byTriangles(70, 60), byRings(70, 60);
+    fill(byTriangles, tris);
+    fillRings(byRings.target(), flipped, {0, 0}, {1, 1}, half);
+    EXPECT_EQ(byRings.px, byTriangles.px);
+    EXPECT_EQ(byRings.green(30, 25), 0) << "the hole is filled";
+    EXPECT_EQ(byRings.green(10, 10), 128);
+
+    // The country: its coast and borders against every province's triangles, as the menu's
+    // silhouette draws it at 1280 pixels wide. Only pixels whose centres lie within a hair of
+    // the coast may differ.
+    const auto asset = loadMapAsset(defaultMapAssetPath());
+    ASSERT_TRUE(asset);
+    const float scale = 1200 / asset->bounds.w;
+    const Vec2 origin{640 - (asset->bounds.x + asset->bounds.w / 2) * scale,
+                      300 + (asset->bounds.y + asset->bounds.h / 2) * scale};
+    std::vector<Vertex> country;
+    for (const auto& p : asset->provinces)
+        for (Vec2 v : p.triangles) country.push_back({{origin.x + v.x * scale, origin.y - v.y * scale}, half});
+    Canvas whole(1280, 600), ringed(1280, 600);
+    fill(whole, country);
+    fillRings(ringed.target(), asset->outline, origin, {scale, scale}, half);
+    int inside = 0, differ = 0;
+    for (std::size_t k = 0; k < whole.px.size(); ++k) {
+        inside += whole.px[k] != 0xFF000000;
+        differ += whole.px[k] != ringed.px[k];
+    }
+    EXPECT_GT(inside, 100000);
+    EXPECT_LT(differ, inside / 1000);
+}
+
+TEST(SdlRaster, RingsStayInTheClipAndSkipBadPoints) {
+    const std::uint32_t ground = 0xFF000000;
+    Canvas c(50, 40, ground);
+    PixelTarget t = c.target();
+    t.clipX0 = 10;
+    t.clipY0 = 5;
+    t.clipX1 = 30;
+    t.clipY1 = 25;
+    fillRings(t, {{{-1e6f, 1e6f}, {1e6f, 1e6f}, {0, -1e6f}}}, {0, 0}, {1, 1}, colors::red);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const bool in = x >= 10 && x < 30 && y >= 5 && y < 25;
+            (in ? inside : outside) += c.at(x, y) != ground;
+        }
+    EXPECT_EQ(inside, 20 * 20);
+    EXPECT_EQ(outside, 0);
+
+    Canvas skipped(20, 20, ground);
+    for (const std::vector<Vec2>& ring : std::vector<std::vector<Vec2>>{
+             {{0, 0}, {1e9f, 0}, {0, -20}},   // too far to draw exactly
+             {{0, 0}, {NAN, 0}, {0, -20}},    // not a number
+             {{0, 0}, {10, -10}, {20, -20}},  // no area
+             {{0, 0}, {20, 0}}})              // not a ring
+        fillRings(skipped.target(), {ring}, {0, 0}, {1, 1}, colors::red);
     for (auto p : skipped.px) ASSERT_EQ(p, ground);
 }
 

@@ -13,6 +13,9 @@ namespace ilavi {
 struct Mesh {
     std::vector<Vec2> triangles;               // three points per triangle
     std::vector<std::vector<Vec2>> outlines;   // closed rings drawn as borders
+    // The triangles fill exactly the inside of the rings (even-odd), so a backend may fill the
+    // rings instead, in one pass over their edges.
+    bool ringsAreTheFill = false;
     Rect bounds;
 
     // Bounds of the triangles (call after filling them).

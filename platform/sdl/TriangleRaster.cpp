@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/SpanBlend.h"
+
 namespace ilavi {
 
 namespace {
@@ -159,11 +161,7 @@ void fillOne(const PixelTarget& t, const Vertex* v) {
         else if (b.kind == Bound::Right) rights[nr++] = b;
         else rows[nrow++] = b;
     }
-    // Flat and translucent: the colour's share of each pixel, two channels a word (alpha and
-    // green, red and blue), so that blending is a multiply and an add per pair.
-    const std::uint32_t inv = 255 - fa;
-    const std::uint32_t srcRB = (fr * fa) << 16 | (fb * fa), srcAG = (255 * fa) << 16 | (fg * fa);
-    const std::uint32_t solid = 0xFF000000u | fr << 16 | fg << 8 | fb;
+    const FlatColour flatColour(fr, fg, fb, fa);
 
     for (int y = y0; y <= y1; ++y) {
         const std::int64_t py = static_cast<std::int64_t>(y) * kSub + kSub / 2;
@@ -194,18 +192,7 @@ void fillOne(const PixelTarget& t, const Vertex* v) {
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(t.pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * t.pitch);
         if (flat) {
-            if (fa == 255) {
-                std::fill(row + xl, row + xr + 1, solid);
-                continue;
-            }
-            for (std::int64_t x = xl; x <= xr; ++x) {
-                const std::uint32_t d = row[x];
-                std::uint32_t rb = (d & 0x00FF00FFu) * inv + srcRB + 0x00800080u;
-                std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + srcAG + 0x00800080u;
-                rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                row[x] = ag << 8 | rb;
-            }
+            flatColour.span(row, xl, xr);
             continue;
         }
         for (std::int64_t x = xl; x <= xr; ++x) {
