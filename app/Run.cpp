@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -167,19 +168,36 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
     ScriptCommands commands;
     Scene scene;
     scene.setService<AudioMixer>(&audio);
+    scene.setScreenSize(o.windowWidth, o.windowHeight);  // the window's, until it is open
+    auto fonts = std::make_shared<const FontLibrary>();
+    p.config.system = &system;
+    p.config.scriptCommands = &commands;
     SdlBackend backend(scene);
+
+    // The display server takes tens of milliseconds to give a window: the scene is built
+    // meanwhile (stores opened, map loaded, every screen made and its text measured).
+    std::exception_ptr buildFailed;
+    std::thread builder([&] {
+        try {
+            scene.setTextMetrics(fonts.get());
+            buildGameScene(scene, p.config);
+        } catch (...) {
+            buildFailed = std::current_exception();
+        }
+    });
     SdlBackend::WindowConfig window;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
     window.fullscreen = o.fullscreen;
     std::string problem;
-    if (!backend.open(window, problem)) {
+    const bool opened = backend.open(window, fonts, problem);
+    builder.join();
+    if (buildFailed) std::rethrow_exception(buildFailed);
+    if (!opened) {
         errors << "ilavi: " << problem << " (--headless runs without a display)\n";
         return 1;
     }
-    p.config.system = &system;
-    p.config.scriptCommands = &commands;
-    buildGameScene(scene, p.config);
+    backend.attachScene();
 
     ParsedScript parsed;
     if (!readScript(o, p, commands, parsed, errors)) return 2;

@@ -110,7 +110,8 @@ SdlBackend::~SdlBackend() {
 
 std::shared_ptr<const FontLibrary> SdlBackend::fonts() const { return impl_->fonts; }
 
-bool SdlBackend::open(const WindowConfig& config, std::string& error) {
+bool SdlBackend::open(const WindowConfig& config, std::shared_ptr<const FontLibrary> fonts, std::string& error) {
+    impl_->fonts = std::move(fonts);
     // Touches arrive as touches (the first finger also drives the pointer, see SdlInput), so
     // SDL must not turn them into mouse events, nor the mouse into touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -143,12 +144,9 @@ bool SdlBackend::open(const WindowConfig& config, std::string& error) {
     SDL_SetWindowMinimumSize(impl_->window, 480, 270);
     // Desktop SDL starts with text input on; it stays off until a field asks for it.
     SDL_StopTextInput();
-    impl_->fonts = std::make_shared<const FontLibrary>(config.fontDir);
-    scene_.setTextMetrics(impl_->fonts.get());
 
     if (drawInMemory && impl_->attachSurface()) {
         impl_->onSurface = true;
-        updateSizes();
         return true;
     }
     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -167,8 +165,12 @@ bool SdlBackend::open(const WindowConfig& config, std::string& error) {
         impl_->memory = std::make_unique<SoftwareRenderer>(1, 1, impl_->fonts);
         impl_->memory->setLayerCache(true);
     }
-    updateSizes();
     return true;
+}
+
+void SdlBackend::attachScene() {
+    scene_.setTextMetrics(impl_->fonts.get());
+    updateSizes();
 }
 
 void SdlBackend::Impl::pixelSize(int& w, int& h) const {

@@ -27,7 +27,6 @@ public:
         int width = 1280;  // window coordinates; on a high-DPI screen the picture has more pixels
         int height = 720;
         bool fullscreen = false;
-        std::string fontDir;  // empty: the program's own folder
     };
 
     explicit SdlBackend(Scene& scene);
@@ -35,9 +34,12 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Opens the window and its renderer, sets the scene's screen size and installs the text
-    // metrics on it. False, with the reason, when there is no display or no renderer.
-    bool open(const WindowConfig& config, std::string& error);
+    // Opens the window and its renderer, to draw text with these fonts. It touches neither the
+    // scene nor the fonts, so both may be busy on another thread meanwhile (the scene being
+    // built, its text measured). False, with the reason, when there is no display or no renderer.
+    bool open(const WindowConfig& config, std::shared_ptr<const FontLibrary> fonts, std::string& error);
+    // Gives the scene its screen size and the fonts as its text metrics: after open, before run.
+    void attachScene();
 
     // Called every frame after the events and before Engine::tick; returning false ends the
     // loop before that tick.
