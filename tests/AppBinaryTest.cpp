@@ -80,6 +80,14 @@ TEST_F(AppBinary, AScriptDrivesTheRunAndDecidesItsStatus) {
     EXPECT_NE(read("err.txt").find("missing.script"), std::string::npos);
 }
 
+TEST_F(AppBinary, AWindowShowsTheMenuItsSceneBuiltWhileTheWindowOpened) {
+    // SDL's off-screen display: a real window, drawn as on a machine without a GPU.
+    write("menu.script", "frames 3\nexpect-active startFind1 true\nscreenshot menu.png\nquit\n");
+    ASSERT_EQ(run("--window 640x360 --script menu.script --data-dir data", "SDL_VIDEODRIVER=offscreen"), 0)
+        << read("err.txt");
+    EXPECT_EQ(pngSize(read("menu.png")), (std::pair{640u, 360u}));
+}
+
 TEST_F(AppBinary, BadOptionsAndHelp) {
     EXPECT_EQ(run("--window big"), 2);
     EXPECT_NE(read("err.txt").find("--window needs WIDTHxHEIGHT"), std::string::npos) << read("err.txt");
