@@ -13,6 +13,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
@@ -175,12 +176,17 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
     SdlBackend backend(scene);
 
     // The display server takes tens of milliseconds to give a window: the scene is built
-    // meanwhile (stores opened, map loaded, every screen made and its text measured).
+    // meanwhile (stores opened, map loaded, every screen made and awake), and the first screen
+    // laid out once, which reads the font files and measures its text. Nothing here touches
+    // SDL's display side; the window's thread touches neither the scene nor the fonts.
     std::exception_ptr buildFailed;
     std::thread builder([&] {
         try {
             scene.setTextMetrics(fonts.get());
             buildGameScene(scene, p.config);
+            scene.load();
+            DrawList layout;
+            renderFrame(scene, layout);
         } catch (...) {
             buildFailed = std::current_exception();
         }
