@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -221,6 +222,33 @@ TEST(SdlSoftwareRenderer, TextLandsInsideTheBoxItsMetricsPromise) {
     int row = underlined.bottom, run = 0;
     for (int x = 0; x < underlined.w; ++x) run += underlined.at(x, row) ? 1 : 0;
     EXPECT_GT(run, fonts()->width(label, size, false) * 0.9) << "the underline spans the word";
+}
+
+TEST(SdlSoftwareRenderer, ALabelLooksTheSameWhateverSizesWereDrawnBefore) {
+    ASSERT_TRUE(fonts()->available());
+    // Each library, its faces fresh, draws the label first; one draws other sizes and the
+    // other face in between. Nothing is kept between renders, so each is drawn anew.
+    auto pixels = [](const std::vector<std::pair<float, bool>>& before) {
+        auto lib = std::make_shared<FontLibrary>();
+        SoftwareRenderer r(220, 60, lib);
+        r.painter()->setTextCacheBytes(0);
+        for (auto [size, bold] : before) {
+            DrawList list;
+            list.text("Şanlıurfa 63", {4, 4}, size, colors::black, bold);
+            r.render(list);
+        }
+        DrawList list;
+        list.clearColor = colors::white;
+        list.text("Şanlıurfa 63", {4, 4}, 30, colors::black, true);
+        r.render(list);
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 220; ++x) out.push_back(r.pixel(x, y));
+        return std::pair{out, lib->lineHeight(30)};
+    };
+    const auto first = pixels({});
+    ASSERT_LT(std::count(first.first.begin(), first.first.end(), rgba(colors::white)), 220 * 60 - 200) << "ink";
+    EXPECT_EQ(pixels({{12, true}, {48, false}, {30, false}, {17, true}}), first);
 }
 
 TEST(SdlSoftwareRenderer, TurkishLettersAreTheirOwnGlyphs) {

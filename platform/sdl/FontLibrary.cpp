@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/sdl/SdlPaths.h"
 
@@ -23,72 +21,56 @@ constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
 }  // namespace
 
 struct FontLibrary::Impl {
-    struct File {
-        const char* name;
-        bool tried = false;
-        std::vector<char> bytes;  // faces read from here, so it lives as long as they do
-    };
+    // One face a file, set to whatever pixel size is asked for. A face's tables and hinting
+    // state weigh far more than the glyphs of a size, and a face set to a size draws exactly
+    // what one opened at that size would. Its file is read as glyphs are needed, not held.
     struct Face {
-        int size;
-        bool bold;
-        TTF_Font* font;
-        std::uint64_t lastUse;
+        const char* file;
+        bool tried = false;
+        TTF_Font* font = nullptr;
+        int size = 0;
     };
 
     std::string dir;
     bool ttfReady = false;
-    File regular{kRegularFile, false, {}};
-    File bold{kBoldFile, false, {}};
-    std::vector<Face> faces;
-    std::uint64_t uses = 0;
+    Face regular{kRegularFile};
+    Face bold{kBoldFile};
+    Face madeBold{kRegularFile};  // without the bold file: the regular one made bold by SDL_ttf
+    // Line spacing by pixel size, so layout, which asks every frame, does not resize a face.
+    std::unordered_map<int, int> lineSkips;
     // Widths already measured: layout asks for the same labels frame after frame.
     std::unordered_map<std::string, float> widths;
     static constexpr std::size_t kMaxWidths = 8192;
 
     ~Impl() {
-        for (auto& f : faces) TTF_CloseFont(f.font);
+        for (Face* f : {&regular, &bold, &madeBold})
+            if (f->font) TTF_CloseFont(f->font);
         if (ttfReady) TTF_Quit();
     }
 
-    bool load(File& file) {
-        if (!file.tried) {
-            file.tried = true;
-            std::ifstream in(dir + file.name, std::ios::binary | std::ios::ate);
-            const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-            if (size > 0) {
-                file.bytes.resize(static_cast<std::size_t>(size));
-                in.seekg(0);
-                if (!in.read(file.bytes.data(), size)) file.bytes.clear();
-            }
-            if (file.bytes.empty())
-                std::fprintf(stderr, "ilavi: font %s not found in %s; text is not drawn\n", file.name, dir.c_str());
+    bool open(Face& f, int size, bool quiet = false) {
+        if (!f.tried && ttfReady) {
+            f.tried = true;
+            f.font = TTF_OpenFont((dir + f.file).c_str(), size);
+            if (f.font)
+                f.size = size;
+            else if (!quiet)
+                std::fprintf(stderr, "ilavi: font %s not found in %s; text is not drawn\n", f.file, dir.c_str());
+            if (f.font && &f == &madeBold) TTF_SetFontStyle(f.font, TTF_STYLE_BOLD);
         }
-        return !file.bytes.empty();
+        return f.font != nullptr;
     }
 
-    TTF_Font* open(int size, bool wantBold) {
-        ++uses;
-        for (auto& f : faces)
-            if (f.size == size && f.bold == wantBold) {
-                f.lastUse = uses;
-                return f.font;
-            }
-        if (!ttfReady) return nullptr;
-        // Without the bold file, bold text is the regular face made bold by SDL_ttf.
-        File* file = wantBold && load(bold) ? &bold : &regular;
-        if (!load(*file)) return nullptr;
-        SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
-        TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-        if (!font) return nullptr;
-        if (wantBold && file == &regular) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-        if (static_cast<int>(faces.size()) >= kMaxOpenFaces) {
-            auto oldest = std::min_element(faces.begin(), faces.end(),
-                                           [](const Face& a, const Face& b) { return a.lastUse < b.lastUse; });
-            TTF_CloseFont(oldest->font);
-            faces.erase(oldest);
+    TTF_Font* at(int size, bool wantBold) {
+        Face* f = &regular;
+        if (wantBold) f = open(bold, size) ? &bold : &madeBold;
+        if (f == &madeBold && !open(regular, size)) return nullptr;
+        if (!open(*f, size, f == &madeBold)) return nullptr;
+        if (f->size != size) {
+            if (TTF_SetFontSize(f->font, size) != 0) return nullptr;
+            f->size = size;
         }
-        faces.push_back({size, wantBold, font, uses});
-        return font;
+        return f->font;
     }
 };
 
@@ -106,11 +88,14 @@ int FontLibrary::pixelSize(float size) {
     return static_cast<int>(std::lround(std::min(size, 1024.0f)));
 }
 
-bool FontLibrary::available() const { return impl_->ttfReady && impl_->load(impl_->regular); }
+bool FontLibrary::available() const {
+    Impl::Face& f = impl_->regular;
+    return f.tried ? f.font != nullptr : impl_->at(16, false) != nullptr;
+}
 
 _TTF_Font* FontLibrary::face(int size, bool bold) const {
     if (size <= 0) return nullptr;
-    return impl_->open(size, bold);
+    return impl_->at(size, bold);
 }
 
 float FontLibrary::width(const std::string& utf8, float size, bool bold) const {
@@ -129,9 +114,13 @@ float FontLibrary::width(const std::string& utf8, float size, bool bold) const {
 }
 
 float FontLibrary::lineHeight(float size) const {
-    TTF_Font* font = face(pixelSize(size), false);
+    const int px = pixelSize(size);
+    if (auto it = impl_->lineSkips.find(px); it != impl_->lineSkips.end()) return static_cast<float>(it->second);
+    TTF_Font* font = face(px, false);
     if (!font) return estimate().lineHeight(size);
-    return static_cast<float>(TTF_FontLineSkip(font));
+    const int skip = TTF_FontLineSkip(font);
+    impl_->lineSkips.emplace(px, skip);
+    return static_cast<float>(skip);
 }
 
 }  // namespace ilavi

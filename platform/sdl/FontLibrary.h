@@ -1,6 +1,7 @@
-// The game's two faces, DejaVu Sans regular and bold, through SDL_ttf. Each font file is read
-// once, the first time text needs it; a face is opened once per pixel size and kept while it is
-// in use. It also measures text for layout (installed on the scene as its TextMetrics).
+// The game's two faces, DejaVu Sans regular and bold, through SDL_ttf. Each is opened once, the
+// first time text needs it, and set to the pixel size each text asks for; glyphs are read from
+// the font file as they are needed. It also measures text for layout (installed on the scene as
+// its TextMetrics).
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,11 @@ public:
 
     // Whether the regular face loads; without it text is measured by the estimate and not drawn.
     bool available() const;
-    // The face at a pixel size, or nullptr without fonts. Valid until the next call.
+    // The face set to a pixel size, or nullptr without fonts. Valid until the next call, which
+    // may set it to another size.
     _TTF_Font* face(int pixelSize, bool bold) const;
     // The pixel size a draw-list size is drawn at.
     static int pixelSize(float size);
-
-    static constexpr int kMaxOpenFaces = 32;
 
 private:
     struct Impl;
