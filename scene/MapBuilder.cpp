@@ -16,13 +16,8 @@ GameObject& buildMap(Scene& scene, const MapAsset& asset) {
     box.size = {theme::mapBoxWidth, theme::mapBoxHeight};
     for (const ProvinceShape& p : asset.provinces) {
         GameObject& shape = scene.createObject(p.name, &map);
-        auto mesh = std::make_shared<Mesh>();
-        mesh->triangles = p.triangles;
-        for (const auto& polygon : p.polygons)
-            for (const auto& ring : polygon) mesh->outlines.push_back(ring);
-        mesh->computeBounds();
         auto& sprite = shape.addComponent<SpriteRenderer>();
-        sprite.sprite.mesh = std::move(mesh);
+        sprite.sprite.mesh = p.mesh;  // the asset's own: its points are held once
         sprite.color = theme::provinceBase;
         sprite.outlineColor = theme::provinceBorder;
         sprite.outlineWidth = theme::provinceBorderPx;
