@@ -102,30 +102,43 @@ bool readProvince(Reader& in, ProvinceShape& p) {
     p.labelPoint = in.vec2();
     p.bounds = in.rect();
 
+    auto mesh = std::make_shared<Mesh>();
     std::vector<Vec2> points;  // every ring's points in file order, for the indices
     std::uint32_t polygonCount = in.count(4 + 4 + 3 * 8);
     if (polygonCount == 0) return false;
-    p.polygons.resize(polygonCount);
-    for (auto& polygon : p.polygons) {
-        std::uint32_t ringCount = in.count(4 + 3 * 8);
-        if (ringCount == 0) return false;
-        polygon.reserve(ringCount);
-        for (std::uint32_t r = 0; r < ringCount && in.ok(); ++r) {
-            polygon.push_back(readRing(in));
-            points.insert(points.end(), polygon.back().begin(), polygon.back().end());
+    std::vector<std::size_t> ringCounts(polygonCount);
+    for (auto& rings : ringCounts) {
+        rings = in.count(4 + 3 * 8);
+        if (rings == 0) return false;
+        for (std::size_t r = 0; r < rings && in.ok(); ++r) {
+            mesh->outlines.push_back(readRing(in));
+            points.insert(points.end(), mesh->outlines.back().begin(), mesh->outlines.back().end());
         }
         if (!in.ok()) return false;
     }
 
     std::uint32_t indexCount = in.count(2);
     if (!in.ok() || indexCount % 3 != 0) return false;
-    p.triangles.reserve(indexCount);
+    mesh->triangles.reserve(indexCount);
     for (std::uint32_t i = 0; i < indexCount; ++i) {
         std::uint16_t index = in.u16();
         if (index >= points.size()) return false;
-        p.triangles.push_back(points[index]);
+        mesh->triangles.push_back(points[index]);
     }
-    return in.ok();
+    if (!in.ok()) return false;
+    mesh->ringsAreTheFill = true;  // each polygon's outer ring and its holes
+    mesh->computeBounds();
+
+    // The views are taken once the mesh is complete: its vectors do not move again.
+    std::span<const std::vector<Vec2>> rings(mesh->outlines);
+    p.polygons.reserve(polygonCount);
+    for (std::size_t n : ringCounts) {
+        p.polygons.push_back(rings.first(n));
+        rings = rings.subspan(n);
+    }
+    p.triangles = mesh->triangles;
+    p.mesh = std::move(mesh);
+    return true;
 }
 
 }  // namespace

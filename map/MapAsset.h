@@ -28,11 +28,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/Sprite.h"
 
 namespace ilavi {
 
@@ -43,8 +46,11 @@ inline constexpr float kWorldUnitsPerDegree = 1.35f;
 struct ProvinceShape {
     std::string name;   // exactly as the quiz spells it, e.g. "İçel (Mersin)"
     std::string plate;  // "01".."81"
-    std::vector<std::vector<std::vector<Vec2>>> polygons;  // polygon -> rings, ring 0 outer
-    std::vector<Vec2> triangles;                           // the filled shape, 3 corners each
+    // The shape as the map draws it: its triangles, and its rings, in file order, as borders.
+    // The points are held there once; the two views below and the map's sprite share them.
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<std::span<const std::vector<Vec2>>> polygons;  // polygon -> rings, ring 0 outer
+    std::span<const Vec2> triangles;                           // the filled shape, 3 corners each
     Vec2 labelPoint;  // well inside the largest polygon: where the name goes and a tap lands
     Rect bounds;
     std::string region, phoneCode, population, area, famousWith;  // shown as they are
