@@ -11,8 +11,9 @@
 
 namespace ilavi {
 
-// Vertices handed over at a time: whole triangles, and whole border quads of two triangles.
-inline constexpr std::size_t kMeshChunkVertices = 6 * 512;
+// Vertices handed over at a time: whole triangles, and whole border quads of two triangles;
+// few enough to stay in the cache between being made and being drawn.
+inline constexpr std::size_t kMeshChunkVertices = 6 * 128;
 
 // Calls draw(const Vertex*, count) with the command's triangles, in order: the filled ones
 // (unless the caller fills the shape itself), then each ring's edges as quads, at most
