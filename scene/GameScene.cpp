@@ -75,10 +75,16 @@ void addBackground(SceneParts& parts) {
     r.sortingOrder = -100;
     auto& script = bg.addComponent<BackgroundScript>();
     script.KeepAspectRatio = true;
-    script.background1 = seaBackground(theme::bgGreenTop, theme::bgGreenBottom);
-    script.background2 = seaBackground(theme::bgBlueTop, theme::bgBlueBottom);
-    script.background3 = seaBackground(theme::bgGreyTop, theme::bgGreyBottom);
-    r.sprite = script.background2;
+    // Each sea is made the first time it is shown: most players only ever see one of them.
+    script.makeBackground = [](int number) {
+        switch (number) {
+            case 1: return seaBackground(theme::bgGreenTop, theme::bgGreenBottom);
+            case 2: return seaBackground(theme::bgBlueTop, theme::bgBlueBottom);
+            default: return seaBackground(theme::bgGreyTop, theme::bgGreyBottom);
+        }
+    };
+    script.background1 = script.makeBackground(1);  // a device that never chose one shows green
+    r.sprite = script.background1;
 
     GameObject& outline = parts.scene.createObject("Outline");
     auto& o = outline.addComponent<SpriteRenderer>();

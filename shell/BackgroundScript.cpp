@@ -27,9 +27,11 @@ void BackgroundScript::start() {
 
 void BackgroundScript::setBackground() {
     if (backgroundNo < 1 || backgroundNo > 3) return;
-    const Sprite* pictures[] = {&background1, &background2, &background3};
+    Sprite* pictures[] = {&background1, &background2, &background3};
     const Color* tints[] = {&outlineTint1, &outlineTint2, &outlineTint3};
-    if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->sprite = *pictures[backgroundNo - 1];
+    Sprite& picture = *pictures[backgroundNo - 1];
+    if (!picture.picture && !picture.mesh && makeBackground) picture = makeBackground(backgroundNo);
+    if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->sprite = picture;
     if (SpriteRenderer* o = outline ? outline->getComponent<SpriteRenderer>() : nullptr) o->color = *tints[backgroundNo - 1];
 }
 

@@ -2,6 +2,8 @@
 // view together with the country outline shown on the menu.
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Sprite.h"
@@ -18,6 +20,8 @@ public:
     Sprite background1;
     Sprite background2;
     Sprite background3;
+    // Makes picture 1, 2 or 3 when one that is still empty is about to be shown.
+    std::function<Sprite(int)> makeBackground;
     // The outline's colour over each picture: a light tint of its sea, so the menu's country
     // reads as land of the same hue.
     Color outlineTint1;

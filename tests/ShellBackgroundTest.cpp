@@ -96,10 +96,14 @@ TEST(ShellBackground, TheChosenPictureShowsAtOnceAndAtTheNextStart) {
     };
     auto outlineColor = [&] { return game.gm().backgroundScript->outline->getComponent<SpriteRenderer>()->color; };
     EXPECT_EQ(shown(), game.gm().backgroundScript->background1.picture) << "a fresh device shows the scene's green";
+    EXPECT_NE(shown(), nullptr);
+    EXPECT_FALSE(game.gm().backgroundScript->background3.picture) << "a sea is made when it is first shown";
     EXPECT_EQ(outlineColor().a, 1) << "an opaque outline shows no seams between its triangles";
 
     ASSERT_TRUE(game.press("settingsButton"));
     ASSERT_TRUE(game.press("backgroundToggleGrey"));
+    EXPECT_NE(shown(), nullptr);
+    EXPECT_NE(shown(), game.gm().backgroundScript->background1.picture);
     EXPECT_EQ(shown(), game.gm().backgroundScript->background3.picture);
     EXPECT_EQ(outlineColor(), game.gm().backgroundScript->outlineTint3);
     EXPECT_EQ(game.prefs().getInt("Background"), 3);
