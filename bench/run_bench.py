@@ -194,23 +194,30 @@ def main():
         rows.append((figure, shown, budget, verdict))
 
     game, probe, kgeo = starts.get("game"), starts.get("probe"), starts.get("kgeography")
-    row("start: game, launch to first picture", game and game[0], "ms", "", None)
-    row("start: bare SDL2 program", probe and probe[0], "ms", "", None)
-    row("start: KGeography opening Turkey", kgeo and kgeo[0], "ms", "", None)
     game_gl, probe_gl = starts.get("game_gl"), starts.get("probe_gl")
+    row("start: game, launch to first picture", game and game[0], "ms", "", None)
+    row("start: bare SDL2 program, SDL's own renderer", probe_gl and probe_gl[0], "ms", "", None)
+    row("start: bare SDL2 program drawing in memory", probe and probe[0], "ms", "", None)
+    row("start: KGeography opening Turkey", kgeo and kgeo[0], "ms", "", None)
     row("start: game through SDL's GL renderer", game_gl and game_gl[0], "ms", "", None)
-    row("start: bare program through SDL's GL renderer", probe_gl and probe_gl[0], "ms", "", None)
-    ratio = game[0] / probe[0] if game and probe else None
-    row("start: game / bare program", ratio, "x", "<= 1.15", ratio is not None and ratio <= 1.15)
+    # Two yardsticks: the bare program as SDL makes it by itself (on a machine without a GPU,
+    # GL run on the processor), and, stricter, the bare program drawing in memory the way
+    # the game does there.
+    ratio = game[0] / probe_gl[0] if game and probe_gl else None
+    row("start: game / bare program, SDL's own renderer", ratio, "x", "<= 1.15", ratio is not None and ratio <= 1.15)
+    strict = game[0] / probe[0] if game and probe else None
+    row("start: game / bare program drawing in memory", strict, "x", "<= 1.15", strict is not None and strict <= 1.15)
     share = game[0] / kgeo[0] if game and kgeo else None
     row("start: game / KGeography", share, "x", "<= 0.5", share is not None and share <= 0.5)
     row("memory: game peak RSS, start", game and game[1], "MB", "", None)
     row("memory: game peak RSS, a session", session, "MB", "", None)
-    row("memory: bare program peak RSS", probe and probe[1], "MB", "", None)
+    row("memory: bare program peak RSS, SDL's own renderer", probe_gl and probe_gl[1], "MB", "", None)
+    row("memory: bare program peak RSS, in memory", probe and probe[1], "MB", "", None)
     row("memory: game peak RSS at start, GL renderer", game_gl and game_gl[1], "MB", "", None)
-    row("memory: bare program, GL renderer", probe_gl and probe_gl[1], "MB", "", None)
+    extra = session - probe_gl[1] if session is not None and probe_gl else None
+    row("memory: session over bare program, SDL's own renderer", extra, "MB", "<= 15 MB", extra is not None and extra <= 15)
     extra = session - probe[1] if session is not None and probe else None
-    row("memory: session over bare program", extra, "MB", "<= 15 MB", extra is not None and extra <= 15)
+    row("memory: session over bare program in memory", extra, "MB", "<= 15 MB", extra is not None and extra <= 15)
     total = (program + assets) / 1024 / 1024
     row("size: stripped ilavi %.0f KB + assets %.0f KB" % (program / 1024, assets / 1024), total, "MB", "<= 3 MB",
         total <= 3)
