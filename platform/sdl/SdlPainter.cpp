@@ -158,9 +158,10 @@ void SdlPainter::drawTriangles(const Vertex* vertices, std::size_t count) {
 void SdlPainter::drawText(const DrawCommand& c) {
     if (c.text.empty() || !fonts_ || c.color.a <= 0) return;
     const int size = FontLibrary::pixelSize(c.fontSize);
-    TTF_Font* font = fonts_->face(size, c.bold);
-    if (!font) return;
+    if (size <= 0) return;
 
+    // The face is only asked for to render: setting it to another size costs more than
+    // drawing a label that is already rendered.
     TextKey key{c.text, size, c.bold};
     const TextEntry* entry = nullptr;
     TextEntry uncached;
@@ -169,9 +170,11 @@ void SdlPainter::drawText(const DrawCommand& c) {
         entry = &*it->second;
         ++textReuses_;
     } else {
+        TTF_Font* font = fonts_->face(size, c.bold);
+        if (!font) return;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;
-        TextEntry made{std::move(key), nullptr, {}, surface->w, surface->h, 0};
+        TextEntry made{std::move(key), nullptr, {}, surface->w, surface->h, 0, TTF_FontAscent(font)};
         if (memory_) {
             // In memory only the coverage is kept, a byte a pixel, and blended in by hand.
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -221,7 +224,7 @@ void SdlPainter::drawText(const DrawCommand& c) {
         const int thickness = std::max(1, static_cast<int>(std::lround(size / 14.0)));
         const int gap = std::max(1, static_cast<int>(std::lround(size / 12.0)));
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        const SDL_Rect line{dst.x, dst.y + TTF_FontAscent(font) + gap - thickness / 2, entry->w, thickness};
+        const SDL_Rect line{dst.x, dst.y + entry->ascent + gap - thickness / 2, entry->w, thickness};
         SDL_RenderFillRect(renderer_, &line);
     }
 

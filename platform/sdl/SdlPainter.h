@@ -71,6 +71,7 @@ private:
         std::vector<std::uint8_t> mask;  // ... or, in memory, their coverage
         int w = 0, h = 0;
         std::size_t bytes = 0;
+        int ascent = 0;  // of the face it was rendered with, for an underline
     };
     struct PictureEntry {
         std::weak_ptr<const Picture> picture;  // gone: the texture goes too
