@@ -5,6 +5,7 @@
 
 #include "map/MapAsset.h"
 #include "platform/sdl/RingRaster.h"
+#include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,41 @@ TEST(SdlRaster, NothingLandsOutsideTheClipOrThePicture) {
                    {{0, 0}, red}, {{10, 10}, red}, {{20, 20}, red},       // no area
                    {{0, 0}, red}, {{NAN, 0}, red}, {{0, 20}, red}});
     for (auto p : skipped.px) ASSERT_EQ(p, ground);
+}
+
+TEST(SdlRaster, ARoundedRectangleCoversEachPixelOnce) {
+    // At half alpha a pixel blended twice comes out brighter than one blended once.
+    const Color half{1, 1, 1, 0.5f};
+    const struct {
+        Rect rect;
+        float radius;
+    } cases[] = {{{3.3f, 2.7f, 120.4f, 60.9f}, 14.6f}, {{10, 10, 80, 80}, 40}, {{0.5f, 4.25f, 90.1f, 30}, 2.2f},
+                 {{7.7f, 7.7f, 50.3f, 70.1f}, 0.3f}};
+    for (const auto& c : cases) {
+        Canvas canvas(140, 100);
+        fill(canvas, roundedRectTriangles(c.rect, c.radius, half));
+        int inside = 0;
+        for (int y = 0; y < canvas.h; ++y)
+            for (int x = 0; x < canvas.w; ++x) {
+                ASSERT_LE(canvas.green(x, y), 128) << "blended twice at " << x << "," << y;
+                inside += canvas.green(x, y) == 128;
+            }
+        // No hole: every pixel whose centre lies well inside the rounded shape is covered.
+        const float r = c.radius;
+        for (int y = 0; y < canvas.h; ++y)
+            for (int x = 0; x < canvas.w; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                const float qx = std::clamp(px, c.rect.x + r, c.rect.xMax() - r);
+                const float qy = std::clamp(py, c.rect.y + r, c.rect.yMax() - r);
+                const bool wellInside = px > c.rect.x + 1.5f && px < c.rect.xMax() - 1.5f &&
+                                        py > c.rect.y + 1.5f && py < c.rect.yMax() - 1.5f &&
+                                        std::hypot(px - qx, py - qy) <= std::max(r - 1.5f, 0.0f);
+                if (wellInside) {
+                    ASSERT_EQ(canvas.green(x, y), 128) << "a hole at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(inside, 0);
+    }
 }
 
 TEST(SdlRaster, RingsFillWhatTheirTriangulationFills) {

@@ -20,11 +20,16 @@ std::vector<Vec2> roundedOutline(Rect r, float radius, int perCorner) {
     // A quarter circle's directions for each point count, worked out once.
     static const auto arcs = [] {
         std::array<std::vector<Vec2>, 13> table;
-        for (int n = 1; n <= 12; ++n)
+        for (int n = 1; n <= 12; ++n) {
+            auto& arc = table[static_cast<std::size_t>(n)];
             for (int i = 0; i <= n; ++i) {
                 float a = static_cast<float>(i) / static_cast<float>(n) * (std::numbers::pi_v<float> / 2);
-                table[static_cast<std::size_t>(n)].push_back({std::cos(a), std::sin(a)});
+                arc.push_back({std::cos(a), std::sin(a)});
             }
+            // Exact ends, so a corner meets the straight edges beside it without a sliver.
+            arc.front() = {1, 0};
+            arc.back() = {0, 1};
+        }
         return table;
     }();
     const auto& arc = arcs[static_cast<std::size_t>(std::clamp(perCorner, 1, 12))];
@@ -50,12 +55,28 @@ std::vector<Vertex> roundedRectTriangles(Rect r, float radius, Color color) {
         Vec2 a{r.x, r.y}, b{r.xMax(), r.y}, c{r.xMax(), r.yMax()}, d{r.x, r.yMax()};
         return {{a, color}, {b, color}, {c, color}, {a, color}, {c, color}, {d, color}};
     }
-    auto pts = roundedOutline(r, radius, segmentsFor(radius));
-    Vec2 centre = r.center();
+    // A cross of three rectangles and a fan in each corner around its arc's centre: every
+    // triangle is short, where a fan from the middle would make each corner's slivers reach
+    // across half the rectangle (a software fill pays for every row a triangle spans).
+    const int perCorner = segmentsFor(radius);
+    auto pts = roundedOutline(r, radius, perCorner);
+    const float x0 = r.x, x1 = r.x + radius, x2 = r.x + r.w - radius, x3 = r.x + r.w;
+    const float y0 = r.y, y1 = r.y + radius, y2 = r.y + r.h - radius, y3 = r.y + r.h;
     std::vector<Vertex> v;
-    v.reserve(pts.size() * 3);
-    for (std::size_t i = 0; i < pts.size(); ++i)
-        v.insert(v.end(), {{centre, color}, {pts[i], color}, {pts[(i + 1) % pts.size()], color}});
+    v.reserve(18 + pts.size() * 3);
+    auto rect = [&](float ax, float ay, float bx, float by) {
+        if (bx <= ax || by <= ay) return;
+        v.insert(v.end(), {{{ax, ay}, color}, {{bx, ay}, color}, {{bx, by}, color},
+                           {{ax, ay}, color}, {{bx, by}, color}, {{ax, by}, color}});
+    };
+    rect(x1, y0, x2, y3);
+    rect(x0, y1, x1, y2);
+    rect(x2, y1, x3, y2);
+    const Vec2 centres[4] = {{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    const std::size_t n = static_cast<std::size_t>(perCorner) + 1;
+    for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            v.insert(v.end(), {{centres[c], color}, {pts[c * n + i], color}, {pts[c * n + i + 1], color}});
     return v;
 }
 
