@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "platform/render/MeshTriangles.h"
 #include "platform/sdl/FontLibrary.h"
@@ -86,6 +87,10 @@ void SdlPainter::paint(const DrawList& list) {
 
 void SdlPainter::draw(const std::vector<DrawCommand>& commands) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Labels not drawn before are rendered first, a face and a size at a time: a face set to
+    // another size renders every glyph anew, so a first screen of labels in many sizes taken
+    // in drawing order would set it, and render its glyphs, over and over.
+    if (fonts_) renderNewText(commands);
     for (const DrawCommand& c : commands) {
         using Kind = DrawCommand::Kind;
         if (c.kind == Kind::PushClip) {
@@ -155,6 +160,68 @@ void SdlPainter::drawTriangles(const Vertex* vertices, std::size_t count) {
         SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
 }
 
+const SdlPainter::TextEntry* SdlPainter::textEntry(TextKey key, TextEntry& spare) {
+    if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second);
+        ++textReuses_;
+        return &*it->second;
+    }
+    TTF_Font* font = fonts_->face(key.size, key.bold);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    TextEntry made{std::move(key), nullptr, {}, surface->w, surface->h, 0, TTF_FontAscent(font)};
+    if (memory_) {
+        // In memory only the coverage is kept, a byte a pixel, and blended in by hand.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            made.mask.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+            for (int y = 0; y < argb->h; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                         static_cast<std::ptrdiff_t>(y) * argb->pitch);
+                for (int x = 0; x < argb->w; ++x)
+                    made.mask[static_cast<std::size_t>(y * argb->w + x)] = static_cast<std::uint8_t>(row[x] >> 24);
+            }
+            SDL_FreeSurface(argb);
+        }
+        made.bytes = made.mask.size();
+    } else {
+        made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        made.bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4;
+    }
+    SDL_FreeSurface(surface);
+    if (!made.texture && made.mask.empty()) return nullptr;
+    ++textRenders_;
+    if (made.bytes > textBudget_) {
+        spare = std::move(made);
+        return &spare;
+    }
+    textBytes_ += made.bytes;
+    textLru_.push_front(std::move(made));
+    textIndex_.emplace(textLru_.front().key, textLru_.begin());
+    return &textLru_.front();
+}
+
+void SdlPainter::renderNewText(const std::vector<DrawCommand>& commands) {
+    std::vector<TextKey> fresh;
+    for (const DrawCommand& c : commands) {
+        if (c.kind != DrawCommand::Kind::Text || c.text.empty() || c.color.a <= 0) continue;
+        TextKey key{c.text, FontLibrary::pixelSize(c.fontSize), c.bold};
+        if (key.size > 0 && !textIndex_.contains(key)) fresh.push_back(std::move(key));
+    }
+    if (fresh.size() < 2) return;  // drawn as it comes
+    std::sort(fresh.begin(), fresh.end(), [](const TextKey& a, const TextKey& b) {
+        return std::tie(a.bold, a.size, a.text) < std::tie(b.bold, b.size, b.text);
+    });
+    fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+    for (TextKey& key : fresh) {
+        TextEntry spare;
+        textEntry(std::move(key), spare);
+        if (spare.texture) SDL_DestroyTexture(spare.texture);
+    }
+}
+
 void SdlPainter::drawText(const DrawCommand& c) {
     if (c.text.empty() || !fonts_ || c.color.a <= 0) return;
     const int size = FontLibrary::pixelSize(c.fontSize);
@@ -162,51 +229,9 @@ void SdlPainter::drawText(const DrawCommand& c) {
 
     // The face is only asked for to render: setting it to another size costs more than
     // drawing a label that is already rendered.
-    TextKey key{c.text, size, c.bold};
-    const TextEntry* entry = nullptr;
     TextEntry uncached;
-    if (auto it = textIndex_.find(key); it != textIndex_.end()) {
-        textLru_.splice(textLru_.begin(), textLru_, it->second);
-        entry = &*it->second;
-        ++textReuses_;
-    } else {
-        TTF_Font* font = fonts_->face(size, c.bold);
-        if (!font) return;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!surface) return;
-        TextEntry made{std::move(key), nullptr, {}, surface->w, surface->h, 0, TTF_FontAscent(font)};
-        if (memory_) {
-            // In memory only the coverage is kept, a byte a pixel, and blended in by hand.
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
-                made.mask.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-                for (int y = 0; y < argb->h; ++y) {
-                    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                             static_cast<std::ptrdiff_t>(y) * argb->pitch);
-                    for (int x = 0; x < argb->w; ++x)
-                        made.mask[static_cast<std::size_t>(y * argb->w + x)] = static_cast<std::uint8_t>(row[x] >> 24);
-                }
-                SDL_FreeSurface(argb);
-            }
-            made.bytes = made.mask.size();
-        } else {
-            made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-            made.bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4;
-        }
-        SDL_FreeSurface(surface);
-        if (!made.texture && made.mask.empty()) return;
-        ++textRenders_;
-        if (made.bytes <= textBudget_) {
-            textBytes_ += made.bytes;
-            textLru_.push_front(std::move(made));
-            textIndex_.emplace(textLru_.front().key, textLru_.begin());
-            entry = &textLru_.front();
-        } else {
-            uncached = std::move(made);
-            entry = &uncached;
-        }
-    }
+    const TextEntry* entry = textEntry({c.text, size, c.bold}, uncached);
+    if (!entry) return;
 
     const SDL_Color col = toSdl(c.color);
     const SDL_Rect dst{static_cast<int>(std::lround(c.rect.x)), static_cast<int>(std::lround(c.rect.y)), entry->w, entry->h};

@@ -83,6 +83,10 @@ private:
     void drawMesh(const DrawCommand& c);
     void drawTriangles(const Vertex* vertices, std::size_t count);
     void drawText(const DrawCommand& c);
+    // The label rendered, from the cache or made now and cached; one too large for the cache
+    // is left in `spare`. Null without a face.
+    const TextEntry* textEntry(TextKey key, TextEntry& spare);
+    void renderNewText(const std::vector<DrawCommand>& commands);
     void drawPicture(const DrawCommand& c);
     void pushClip(const Rect& r);
     void popClip();
