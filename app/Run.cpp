@@ -177,7 +177,7 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
 
     // The display server takes tens of milliseconds to give a window: the scene is built
     // meanwhile (stores opened, map loaded, every screen made and awake), and the first screen
-    // laid out once, which reads the font files and measures its text. Nothing here touches
+    // laid out once, which opens the fonts and measures its text. Nothing here touches
     // SDL's display side; the window's thread touches neither the scene nor the fonts.
     std::exception_ptr buildFailed;
     std::thread builder([&] {
