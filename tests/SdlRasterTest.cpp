@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -25,6 +26,27 @@ struct Canvas {
 };
 
 void fill(Canvas& c, const std::vector<Vertex>& v) { fillTriangles(c.target(), v.data(), v.size()); }
+
+// Draws a shape far larger than the picture through a clip of 20×20 pixels: every pixel of the
+// clip changes, none outside it.
+void expectOnlyTheClip(const std::function<void(const PixelTarget&)>& draw) {
+    const std::uint32_t ground = 0xFF000000;
+    Canvas c(50, 40, ground);
+    PixelTarget t = c.target();
+    t.clipX0 = 10;
+    t.clipY0 = 5;
+    t.clipX1 = 30;
+    t.clipY1 = 25;
+    draw(t);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const bool in = x >= 10 && x < 30 && y >= 5 && y < 25;
+            (in ? inside : outside) += c.at(x, y) != ground;
+        }
+    EXPECT_EQ(inside, 20 * 20);
+    EXPECT_EQ(outside, 0);
+}
 
 TEST(SdlRaster, AMeshCoversEveryPixelOnce) {
     // A jittered grid of points (its cells stay convex) split into triangles with random
@@ -113,23 +135,11 @@ TEST(SdlRaster, ColoursInterpolateAndBlendAsSdlDoes) {
 TEST(SdlRaster, NothingLandsOutsideTheClipOrThePicture) {
     const std::uint32_t ground = 0xFF000000;
     const Color red = colors::red;
-    Canvas c(50, 40, ground);
-    PixelTarget t = c.target();
-    t.clipX0 = 10;
-    t.clipY0 = 5;
-    t.clipX1 = 30;
-    t.clipY1 = 25;
     // Far beyond the picture on every side (the sanitizer catches a stray write).
-    const std::vector<Vertex> big{{{-1e6f, -1e6f}, red}, {{1e6f, -1e6f}, red}, {{0, 1e6f}, red}};
-    fillTriangles(t, big.data(), big.size());
-    int inside = 0, outside = 0;
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            const bool in = x >= 10 && x < 30 && y >= 5 && y < 25;
-            (in ? inside : outside) += c.at(x, y) != ground;
-        }
-    EXPECT_EQ(inside, 20 * 20);
-    EXPECT_EQ(outside, 0);
+    expectOnlyTheClip([&](const PixelTarget& t) {
+        const std::vector<Vertex> big{{{-1e6f, -1e6f}, red}, {{1e6f, -1e6f}, red}, {{0, 1e6f}, red}};
+        fillTriangles(t, big.data(), big.size());
+    });
 
     Canvas skipped(20, 20, ground);
     fill(skipped, {{{0, 0}, red}, {{1e9f, 0}, red}, {{0, 20}, red},       // too far to draw exactly
@@ -224,21 +234,9 @@ TEST(SdlRaster, RingsFillWhatTheirTriangulationFills) {
 
 TEST(SdlRaster, RingsStayInTheClipAndSkipBadPoints) {
     const std::uint32_t ground = 0xFF000000;
-    Canvas c(50, 40, ground);
-    PixelTarget t = c.target();
-    t.clipX0 = 10;
-    t.clipY0 = 5;
-    t.clipX1 = 30;
-    t.clipY1 = 25;
-    fillRings(t, {{{-1e6f, 1e6f}, {1e6f, 1e6f}, {0, -1e6f}}}, {0, 0}, {1, 1}, colors::red);
-    int inside = 0, outside = 0;
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            const bool in = x >= 10 && x < 30 && y >= 5 && y < 25;
-            (in ? inside : outside) += c.at(x, y) != ground;
-        }
-    EXPECT_EQ(inside, 20 * 20);
-    EXPECT_EQ(outside, 0);
+    expectOnlyTheClip([](const PixelTarget& t) {
+        fillRings(t, {{{-1e6f, 1e6f}, {1e6f, 1e6f}, {0, -1e6f}}}, {0, 0}, {1, 1}, colors::red);
+    });
 
     Canvas skipped(20, 20, ground);
     for (const std::vector<Vec2>& ring : std::vector<std::vector<Vec2>>{
