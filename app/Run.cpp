@@ -168,7 +168,6 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
     SdlAudio audio;
     ScriptCommands commands;
     Scene scene;
-    scene.setService<AudioMixer>(&audio);
     scene.setScreenSize(o.windowWidth, o.windowHeight);  // the window's, until it is open
     auto fonts = std::make_shared<const FontLibrary>();
     p.config.system = &system;
@@ -180,7 +179,7 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
     // laid out once, which opens the fonts and measures its text. Nothing here touches
     // SDL's display side; the window's thread touches neither the scene nor the fonts.
     std::exception_ptr buildFailed;
-    std::thread builder([&] {
+    std::jthread builder([&] {
         try {
             scene.setTextMetrics(fonts.get());
             buildGameScene(scene, p.config);
@@ -203,6 +202,8 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
         errors << "ilavi: " << problem << " (--headless runs without a display)\n";
         return 1;
     }
+    // Sound opens SDL's audio, so it is only there for the scene once SDL is up.
+    scene.setService<AudioMixer>(&audio);
     backend.attachScene();
 
     ParsedScript parsed;

@@ -207,6 +207,8 @@ def main():
     row("start: game / bare program, SDL's own renderer", ratio, "x", "<= 1.15", ratio is not None and ratio <= 1.15)
     strict = game[0] / probe[0] if game and probe else None
     row("start: game / bare program drawing in memory", strict, "x", "<= 1.15", strict is not None and strict <= 1.15)
+    both_gl = game_gl[0] / probe_gl[0] if game_gl and probe_gl else None
+    row("start: game / bare program, both on SDL's GL renderer", both_gl, "x", "", None)
     share = game[0] / kgeo[0] if game and kgeo else None
     row("start: game / KGeography", share, "x", "<= 0.5", share is not None and share <= 0.5)
     row("memory: game peak RSS, start", game and game[1], "MB", "", None)

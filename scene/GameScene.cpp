@@ -84,7 +84,6 @@ void addBackground(SceneParts& parts) {
         }
     };
     script.background1 = script.makeBackground(1);  // a device that never chose one shows green
-    r.sprite = script.background1;
 
     GameObject& outline = parts.scene.createObject("Outline");
     auto& o = outline.addComponent<SpriteRenderer>();

@@ -230,6 +230,18 @@ TEST(SdlRaster, RingsFillWhatTheirTriangulationFills) {
     }
     EXPECT_GT(inside, 100000);
     EXPECT_LT(differ, inside / 1000);
+
+    // Each province by its own rings: neighbours meet without a gap or a pixel blended twice.
+    Canvas provinces(1280, 600);
+    for (const auto& p : asset->provinces) fillRings(provinces.target(), p.mesh->outlines, origin, {scale, scale}, half);
+    int twice = 0;
+    differ = 0;
+    for (std::size_t k = 0; k < whole.px.size(); ++k) {
+        twice += ((provinces.px[k] >> 8) & 0xFF) > 128;
+        differ += whole.px[k] != provinces.px[k];
+    }
+    EXPECT_EQ(twice, 0);
+    EXPECT_LT(differ, inside / 1000);
 }
 
 TEST(SdlRaster, RingsStayInTheClipAndSkipBadPoints) {

@@ -291,6 +291,22 @@ TEST(SdlSoftwareRenderer, LabelsAreRenderedOnceAndRecolouredFromTheCache) {
     EXPECT_EQ(darkest(8), 255) << "and blue stays full";
     EXPECT_EQ(painter.textRenders(), 1u);
     EXPECT_EQ(painter.textReuses(), 1u);
+
+    // A screen of new labels in several sizes, one of them twice: each rendered once, and
+    // none again the next frame.
+    DrawList screen;
+    const struct {
+        const char* text;
+        float size;
+        bool bold;
+    } labels[] = {{"Kolay", 20, true}, {"0/10", 14, false}, {"Orta", 20, true}, {"0/25", 14, false},
+                  {"Kolay", 20, true}, {"Zor", 26, false},  {"0/81", 14, true}};
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {
+        screen.commands.clear();
+        for (const auto& l : labels) screen.text(l.text, {4, 4}, l.size, colors::black, l.bold);
+        r.render(screen);
+        EXPECT_EQ(painter.textRenders(), 1u + 6u) << "frame " << frameNo;
+    }
 }
 
 TEST(SdlSoftwareRenderer, CachesStayWithinTheirBounds) {

@@ -1,7 +1,8 @@
 // The game's two faces, DejaVu Sans regular and bold, through SDL_ttf. Each is opened once, the
 // first time text needs it, and set to the pixel size each text asks for; glyphs are read from
 // the font file as they are needed. It also measures text for layout (installed on the scene as
-// its TextMetrics).
+// its TextMetrics). One thread at a time: the game builds its scene with it on one thread and
+// then draws with it on another.
 #pragma once
 
 #include <cstdint>

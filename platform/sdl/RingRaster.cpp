@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/SpanBlend.h"
+#include "platform/sdl/FlatColour.h"
 
 namespace ilavi {
 
@@ -16,16 +16,11 @@ struct Edge {
     double x, step;         // its x at the first row's centre, and per row
 };
 
-std::uint32_t byte(float v) {
-    const float c = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-    return static_cast<std::uint32_t>(c * 255.0f + 0.5f);
-}
-
 }  // namespace
 
 void fillRings(const PixelTarget& target, const std::vector<std::vector<Vec2>>& rings, Vec2 origin, Vec2 scale,
                Color colour) {
-    const FlatColour flat(byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a));
+    const FlatColour flat(colour);
     if (flat.invisible() || !target.pixels) return;
     const int cx0 = std::max(target.clipX0, 0), cx1 = std::min(target.clipX1, target.width);
     const int cy0 = std::max(target.clipY0, 0), cy1 = std::min(target.clipY1, target.height);

@@ -2,7 +2,8 @@
 // colour, row by row across the rings' edges. For a flat-coloured shape this costs a pass over
 // its edges and its pixels, where filling its triangulation costs a setup and a walk down the
 // rows for every one of thousands of thin triangles. Pixels are sampled at their centres, as
-// TriangleRaster samples them, so the two fill the same pixels but along the rings themselves.
+// TriangleRaster samples them, so the two fill the same pixels but for a few along the edges
+// (the triangles' corners are snapped to 1/16 pixel).
 #pragma once
 
 #include <vector>

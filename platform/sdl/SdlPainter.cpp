@@ -210,12 +210,15 @@ void SdlPainter::renderNewText(const std::vector<DrawCommand>& commands) {
         TextKey key{c.text, FontLibrary::pixelSize(c.fontSize), c.bold};
         if (key.size > 0 && !textIndex_.contains(key)) fresh.push_back(std::move(key));
     }
-    if (fresh.size() < 2) return;  // drawn as it comes
+    // One label is drawn as it comes; more than the cache holds would push out, before they are
+    // drawn, labels rendered just now.
+    if (fresh.size() < 2 || textLru_.size() + fresh.size() > kMaxCachedTexts) return;
     std::sort(fresh.begin(), fresh.end(), [](const TextKey& a, const TextKey& b) {
         return std::tie(a.bold, a.size, a.text) < std::tie(b.bold, b.size, b.text);
     });
     fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
     for (TextKey& key : fresh) {
+        if (textBytes_ >= textBudget_ / 2) break;
         TextEntry spare;
         textEntry(std::move(key), spare);
         if (spare.texture) SDL_DestroyTexture(spare.texture);

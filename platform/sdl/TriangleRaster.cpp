@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/SpanBlend.h"
+#include "platform/sdl/FlatColour.h"
 
 namespace ilavi {
 

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 namespace ilavi::db {
 
 namespace {
@@ -28,7 +30,10 @@ const CurlLibrary* load() {
     void* library = nullptr;
     for (const char* name : kNames)
         if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!library) return nullptr;
+    if (!library) {
+        std::fprintf(stderr, "ilavi: libcurl not found; the hosted leaderboard cannot be reached\n");
+        return nullptr;
+    }
     static CurlLibrary lib;
     const bool complete =
         bind(library, "curl_global_init", lib.global_init) && bind(library, "curl_easy_init", lib.easy_init) &&
@@ -44,7 +49,10 @@ const CurlLibrary* load() {
         bind(library, "curl_multi_info_read", lib.multi_info_read) && bind(library, "curl_multi_poll", lib.multi_poll) &&
         bind(library, "curl_multi_wakeup", lib.multi_wakeup);
     // A libcurl older than the client needs (no curl_multi_poll, say) counts as none.
-    if (!complete || lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    if (!complete || lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        std::fprintf(stderr, "ilavi: this libcurl is too old or broken; the hosted leaderboard cannot be reached\n");
+        return nullptr;
+    }
     return &lib;
 }
 

@@ -1,4 +1,4 @@
-// libcurl, loaded the first time the hosted leaderboard sends a request. The embedded
+// libcurl, loaded when the hosted leaderboard's client is first made. The embedded
 // leaderboard never touches the network, and a game that does not map a TLS stack at launch
 // starts sooner and smaller.
 #pragma once

@@ -2,7 +2,6 @@
 
 #include "platform/db/rest/CurlLibrary.h"
 
-
 namespace ilavi::db {
 
 namespace {

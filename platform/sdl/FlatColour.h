@@ -3,7 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+#include "platform/engine/Math.h"
 
 namespace ilavi {
 
@@ -13,6 +16,9 @@ public:
     FlatColour(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
         : alpha_(a), inv_(255 - a), srcRB_((r * a) << 16 | (b * a)), srcAG_((255 * a) << 16 | (g * a)),
           solid_(0xFF000000u | r << 16 | g << 8 | b) {}
+
+    // Channels from 0..1, clamped; not finite counts as 0.
+    explicit FlatColour(Color c) : FlatColour(byte(c.r), byte(c.g), byte(c.b), byte(c.a)) {}
 
     bool invisible() const { return alpha_ == 0; }
 
@@ -35,6 +41,11 @@ public:
     }
 
 private:
+    static std::uint32_t byte(float v) {
+        const float c = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+        return static_cast<std::uint32_t>(c * 255.0f + 0.5f);
+    }
+
     std::uint32_t alpha_, inv_, srcRB_, srcAG_, solid_;
 };
 
