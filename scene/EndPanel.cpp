@@ -90,21 +90,12 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     GameObject& viewport = uiFill(scene, scroll, "Viewport");
     viewport.addComponent<Image>().color = {0, 0, 0, 0};  // the empty part takes a drag too
     view.viewport = viewport.getComponent<RectTransform>();
-    GameObject& content = scene.createObject("Content", &viewport);
-    auto& c = content.addComponent<RectTransform>();
-    c.anchorMin = {0, 1};
-    c.anchorMax = {1, 1};
-    c.pivot = {0.5f, 1};
-    c.sizeDelta = {0, window};
+    auto& c = uiTopBand(scene, viewport, "Content", window);
+    GameObject& content = c.gameObject();
     content.addComponent<VerticalLayoutGroup>();
     view.content = &c;
 
-    GameObject& summaryObject = scene.createObject("endText", &content);
-    auto& r = summaryObject.addComponent<RectTransform>();
-    r.anchorMin = {0, 1};
-    r.anchorMax = {1, 1};
-    r.pivot = {0.5f, 1};
-    r.sizeDelta = {0, window};
+    GameObject& summaryObject = uiTopBand(scene, content, "endText", window).gameObject();
     Text& summary = makeLabel(summaryObject, "", kSummaryLargest, theme::bodyText, HAlign::Left, true);
     summary.valign = VAlign::Top;
     auto& fit = summaryObject.addComponent<SummaryFit>();

@@ -258,12 +258,8 @@ void buildCityList(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     vrt->pivot = {0.5f, 1};
     vrt->anchoredPosition = {0, -kListInset};
     auto& view = viewObject.addComponent<ScrollView>();
-    GameObject& content = scene.createObject("cityListContent", &viewObject);
-    auto& crt = content.addComponent<RectTransform>();
-    crt.anchorMin = {0, 1};
-    crt.anchorMax = {1, 1};
-    crt.pivot = {0.5f, 1};
-    crt.sizeDelta = {0, 0};
+    auto& crt = uiTopBand(scene, viewObject, "cityListContent", 0);
+    GameObject& content = crt.gameObject();
     view.content = &crt;
     GameObject& rows = uiFill(scene, content, "cityListEntries");
     auto& stack = rows.addComponent<VerticalLayoutGroup>();

@@ -46,12 +46,9 @@ LeaderboardList buildLeaderboardList(Scene& scene, GameObject& parent, Vec2 anch
     makePanel(root);
     list.root = &root;
 
-    GameObject& header = scene.createObject("Header", &root);
-    auto& h = header.addComponent<RectTransform>();
-    h.anchorMin = {0, 1};
-    h.anchorMax = {1, 1};
-    h.pivot = {0.5f, 1};
-    h.sizeDelta = {-2 * kInset, theme::leaderboardHeaderHeight};
+    auto& h = uiTopBand(scene, root, "Header", theme::leaderboardHeaderHeight);
+    GameObject& header = h.gameObject();
+    h.sizeDelta.x = -2 * kInset;
     h.anchoredPosition = {0, -kInset / 2};
     columns(scene, header, "Sıra - Ad", "Puan", "Süre", theme::smallSize, theme::leaderboardHeaderText, true);
 
@@ -78,12 +75,8 @@ LeaderboardList buildLeaderboardList(Scene& scene, GameObject& parent, Vec2 anch
     // The empty part of the window still takes a drag.
     viewport.addComponent<Image>().color = {0, 0, 0, 0};
 
-    GameObject& content = scene.createObject("Content", &viewport);
-    auto& c = content.addComponent<RectTransform>();
-    c.anchorMin = {0, 1};
-    c.anchorMax = {1, 1};
-    c.pivot = {0.5f, 1};
-    c.sizeDelta = {0, 0};
+    auto& c = uiTopBand(scene, viewport, "Content", 0);
+    GameObject& content = c.gameObject();
     auto& layout = content.addComponent<VerticalLayoutGroup>();
     layout.spacing = theme::leaderboardRowGap;
     layout.paddingBottom = kInset;

@@ -23,6 +23,15 @@ GameObject& uiFill(Scene& scene, GameObject& parent, const std::string& name, fl
     return o;
 }
 
+RectTransform& uiTopBand(Scene& scene, GameObject& parent, const std::string& name, float height) {
+    auto& r = scene.createObject(name, &parent).addComponent<RectTransform>();
+    r.anchorMin = {0, 1};
+    r.anchorMax = {1, 1};
+    r.pivot = {0.5f, 1};
+    r.sizeDelta = {0, height};
+    return r;
+}
+
 Image& makePanel(GameObject& object) {
     auto& img = object.addComponent<Image>();
     img.color = theme::panel;

@@ -26,6 +26,9 @@ enum class ButtonStyle { Primary, Secondary };
 GameObject& uiObject(Scene& scene, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);
 // The same, filling the parent inset by `inset`.
 GameObject& uiFill(Scene& scene, GameObject& parent, const std::string& name, float inset = 0);
+// A band across the top of the parent, as wide as it and `height` tall (a header, or a scroll
+// view's content, which grows downwards).
+RectTransform& uiTopBand(Scene& scene, GameObject& parent, const std::string& name, float height);
 
 // A dark glass panel.
 Image& makePanel(GameObject& object);

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "shell/GameManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/Provinces.h"
 
 namespace ilavi::elimtest {
 
@@ -34,15 +35,6 @@ inline std::string shownText(GameHarness& game, const std::string& name) {
     Text* t = o ? o->getComponentInChildren<Text>() : nullptr;
     if (!t) ADD_FAILURE() << "no shown label " << name;
     return t ? t->text : std::string();
-}
-
-// The map's child index of a target ("Konya" or "42").
-inline int cityNoOf(GameHarness& game, const std::string& target) {
-    const auto& ps = game.asset().provinces;
-    for (std::size_t i = 0; i < ps.size(); ++i)
-        if (ps[i].name == target || ps[i].plate == target) return static_cast<int>(i);
-    ADD_FAILURE() << "no province " << target;
-    return 0;
 }
 
 // What the prompt asks for, after "Bul: ".

@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "shell/GameManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/Provinces.h"
 
 namespace ilavi::findtest {
 
@@ -26,15 +27,6 @@ inline SelectionScript& startFind(GameHarness& game, int mode) {
     EXPECT_TRUE(game.press("startFind" + std::to_string(mode)));
     game.step();
     return findMode(game);
-}
-
-// The map's child index of a target ("Konya" or "42").
-inline int cityNoOf(GameHarness& game, const std::string& target) {
-    const auto& ps = game.asset().provinces;
-    for (std::size_t i = 0; i < ps.size(); ++i)
-        if (ps[i].name == target || ps[i].plate == target) return static_cast<int>(i);
-    ADD_FAILURE() << "no province " << target;
-    return 0;
 }
 
 // Some province other than the target.

@@ -23,10 +23,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/rest/RestDatabase.h"
 #include "platform/engine/MainThreadQueue.h"
-#include "map/MapAsset.h"
 #include "platform/storage/Prefs.h"
 #include "scene/GameScene.h"
-#include "scene/ScriptCommands.h"
 #include "tests/DbTesting.h"
 #include "tests/support/StandInServer.h"
 
@@ -38,14 +36,6 @@ namespace {
 using json = nlohmann::json;
 using Fault = StandInServer::Fault;
 using namespace std::chrono_literals;
-
-// The script command that presses a named widget (the scene's command set is growing).
-std::string pressCommand() {
-    static const MapAsset asset;
-    ScriptCommands commands;
-    addScriptCommands(commands, asset);
-    return commands.find("button") ? "button " : "tap ";
-}
 
 const std::array<const char*, 8> kCategories = {
     "Bul: Şehir Adı (Kolay)", "Bul: Şehir Adı (Orta)", "Bul: Şehir Adı (Zor)", "Bul: Plaka (Kolay)",
@@ -67,7 +57,7 @@ int backgroundOf(int step) { return step % 3 + 1; }  // the toggles' picture num
 // errors: a check made to fail, whose message names the step. By the time the mark is out,
 // both writes of that step have returned.
 std::string scriptFor(int run, int steps) {
-    const std::string press = pressCommand();
+    const std::string press = "tap ";
     std::string s = "frames 2\n";
     for (int k = 1; k <= steps; ++k) {
         s += press + "settingsButton\nframes 2\n";

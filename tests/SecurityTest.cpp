@@ -11,10 +11,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/rest/RestDatabase.h"
 #include "platform/db/rest/RestUrl.h"
-#include "map/MapAsset.h"
 #include "platform/storage/Prefs.h"
 #include "scene/GameScene.h"
-#include "scene/ScriptCommands.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/GameManager.h"
 #include "tests/DbTesting.h"
@@ -27,14 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using Fault = StandInServer::Fault;
 using namespace std::chrono_literals;
-
-// The script command that presses a named widget (the scene's command set is growing).
-std::string pressCommand() {
-    static const MapAsset asset;
-    ScriptCommands commands;
-    addScriptCommands(commands, asset);
-    return commands.find("button") ? "button " : "tap ";
-}
 
 const char* const kToken = "s3cr3t-T0KEN-0f-the-deployment";
 
@@ -135,7 +125,7 @@ TEST(SecurityToken, TheTokenIsInRequestsOnly) {
     server.inject(Fault::error(401, std::string("Permission denied: auth=") + kToken));
     TempDir dir;
     const fs::path script = dir.path() / "board.script";
-    std::ofstream(script) << "frames 2\n" + pressCommand() + "leaderboardButton\nsleep 1.5\n"
+    std::ofstream(script) << "frames 2\ntap leaderboardButton\nsleep 1.5\n"
                              "expect-text loadingText İnternet bağlantısında bir sorunla karşılaşıldı.\n"
                              "screenshot shot.png\n";
     const auto run = [&](const std::string& args) {
