@@ -85,7 +85,7 @@ void PanZoom::update() {
     Camera& cam = camera(*this);
     float now = scene().time().time();
 
-    zoom(worldUnderPointer(), in.wheel() * 3);
+    zoom(worldUnderPointer(), in.wheelTaken() ? 0 : in.wheel() * 3);
 
     if (in.touchCount() == 2) {
         const Touch& t0 = in.touch(0);
@@ -97,7 +97,9 @@ void PanZoom::update() {
         if (t0.phase == TouchPhase::Began || t1.phase == TouchPhase::Began) touchStart = worldUnderPointer();
     }
 
-    if (in.pointerDown()) {
+    // A press the interface took is the interface's: it neither pans nor flings the map.
+    const bool mapPress = !in.pointerTaken();
+    if (in.pointerDown() && mapPress) {
         if (Body* body = gameObject().getComponent<Body>()) body->velocity = {};
         touchStart = worldUnderPointer();
         positions = {};
@@ -106,7 +108,7 @@ void PanZoom::update() {
         times.push_back(now);
     }
 
-    if (in.pointerHeld()) {
+    if (in.pointerHeld() && mapPress) {
         Vec3 w = worldUnderPointer();
         Vec3 p = cam.transform().position();
         cam.transform().setPosition({p.x + touchStart.x - w.x, p.y + touchStart.y - w.y, p.z});
@@ -120,7 +122,7 @@ void PanZoom::update() {
 
     clampToLimits();
 
-    if (in.pointerUp() && !positions.empty() && !times.empty()) {
+    if (in.pointerUp() && mapPress && !positions.empty() && !times.empty()) {
         Vec2 lim = limits();
         Vec3 p = cam.transform().position();
         Vec2 v{};

@@ -218,7 +218,8 @@ void buildInfoPanel(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     Scene& scene = parts.scene;
     GameObject& info = uiObject(scene, panel, "infoPanel", {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 400});
     makePanel(info);
-    info.addComponent<CanvasGroup>().blocksRaycasts = false;  // nothing on it to press
+    // Its taps are its own: a tap on the facts never selects the province beneath them.
+    info.addComponent<CanvasGroup>();
     GameObject& label = uiFill(scene, info, "infoText", kInfoPadding);
     RichText& text = makeRichLabel(label, "", theme::bodySize, theme::bodyText, HAlign::Left);
     auto& fit = info.addComponent<FitHeightToText>();

@@ -8,7 +8,9 @@ bool Input::keyDown(Key k) const { return std::find(keys_.begin(), keys_.end(), 
 
 void Input::beginFrame() {
     pointerDown_ = pointerUp_ = false;
+    if (!pointerHeld_) pointerTaken_ = false;  // the press it was taken with is over
     wheel_ = 0;
+    wheelTaken_ = false;
     backKey_ = false;
     typedText_.clear();
     keys_.clear();
@@ -23,6 +25,7 @@ void Input::beginFrame() {
 
 void Input::pointerPress(Vec2 p) {
     pointerPosition_ = p;
+    pointerTaken_ = false;  // a new press: nobody has taken it yet
     pointerDown_ = true;
     pointerHeld_ = true;
 }

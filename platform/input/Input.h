@@ -41,6 +41,15 @@ public:
     bool textInputWanted() const { return textInputWanted_; }
     void setTextInputWanted(bool on) { textInputWanted_ = on; }
 
+    // A press that went down on an interface element belongs to the interface until it goes
+    // up, whatever the frames: the world (hit shapes, the camera) sees only presses no element
+    // took. The UI's router takes them as it routes the press, before the world's turn.
+    bool pointerTaken() const { return pointerTaken_; }
+    void takePointer() { pointerTaken_ = true; }
+    // The same for this frame's wheel (over a list, say).
+    bool wheelTaken() const { return wheelTaken_; }
+    void takeWheel() { wheelTaken_ = true; }
+
     // Filling (backends and tests).
     // Starts a new frame: clears the edges, drops ended touches, marks the rest stationary.
     void beginFrame();
@@ -66,6 +75,7 @@ private:
     std::string typedText_;
     std::vector<Key> keys_;
     bool textInputWanted_ = false;
+    bool pointerTaken_ = false, wheelTaken_ = false;
 };
 
 }  // namespace ilavi

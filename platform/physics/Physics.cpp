@@ -36,7 +36,7 @@ void tellBehaviours(GameObject& o, Fn fn) {
 void Physics::routePointer(Scene& scene) {
     const Input& in = scene.input();
     Camera* cam = scene.mainCamera();
-    if (in.pointerDown() && cam) {
+    if (in.pointerDown() && !in.pointerTaken() && cam) {
         Vec3 w = cam->screenToWorldPoint(in.pointerPosition());
         HitShape* s = shapeAt(scene, {w.x, w.y});
         pressedObject_ = s ? s->gameObject().id() : 0;

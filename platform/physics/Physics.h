@@ -15,7 +15,7 @@ public:
     // Moves every active body by one step of length h.
     void step(Scene& scene, float h);
     // Sends this frame's press to the topmost shape under the pointer, and the release of a
-    // press to the shape that took it.
+    // press to the shape that took it. A press the interface took reaches no shape.
     void routePointer(Scene& scene);
     // The topmost active shape under a world point, or nullptr.
     static HitShape* shapeAt(Scene& scene, Vec2 world);

@@ -131,7 +131,10 @@ void EventSystem::routePointer() {
     if (in.pointerHeld() && (pressed_ || dragView_)) dragTo(p);
     if (in.pointerUp()) release(p);
     if (in.wheel() != 0)
-        if (auto* sv = handlerAbove<ScrollView>(raycast(p))) sv->wheel(in.wheel());
+        if (GameObject* hit = raycast(p)) {
+            scene().input().takeWheel();
+            if (auto* sv = handlerAbove<ScrollView>(hit)) sv->wheel(in.wheel());
+        }
     if (GameObject* o = currentSelectedGameObject())
         if (auto* field = o->getComponent<InputField>(); field && field->isActiveAndEnabled()) field->processInput(in);
     scene().input().setTextInputWanted(wantsTextInput());
@@ -139,6 +142,7 @@ void EventSystem::routePointer() {
 
 void EventSystem::press(Vec2 p) {
     GameObject* hit = raycast(p);
+    if (hit) scene().input().takePointer();
     Selectable* widget = handlerAbove<Selectable>(hit);
     ScrollView* scroll = handlerAbove<ScrollView>(hit);
     pressed_ = 0;

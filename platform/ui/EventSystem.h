@@ -5,6 +5,8 @@
 // interactable. A click is a press and a release both on the same widget. Moving a press more
 // than the drag threshold inside a scroll view scrolls it instead and cancels the click.
 // The wheel scrolls the scroll view under the pointer.
+// A press or wheel over anything that catches the pointer is taken from the world (Input's
+// pointerTaken / wheelTaken): a tap on a button never reaches the map beneath it.
 //
 // It also holds the UI's current selection: a pressed widget becomes selected, a press on
 // anything else clears it, and game code may set it. A selected input field has the keyboard.

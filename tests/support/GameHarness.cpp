@@ -106,7 +106,7 @@ bool GameHarness::waitFor(const std::function<bool()>& pred, double seconds) {
 void GameHarness::tap(Vec2 screen) {
     backend_->pointerMove(screen);
     backend_->pointerPress(screen);
-    step();
+    if (tapFrames_ == TapFrames::Two) step();
     backend_->pointerRelease(screen);
     step();
 }

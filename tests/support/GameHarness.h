@@ -63,6 +63,10 @@ public:
     bool waitFor(const std::function<bool()>& pred, double seconds = 10);
 
     // Player actions: each takes the frames a real press and release take.
+    // How a tap arrives: its press and release in two frames, or both in one, as a window
+    // delivers a quick click or tap. press(), tapProvince() and the rest tap this way too.
+    enum class TapFrames { Two, One };
+    void setTapFrames(TapFrames f) { tapFrames_ = f; }
     void tap(Vec2 screen);
     void drag(Vec2 from, Vec2 to, int frames = 6);
     // Taps a province at its label point through the camera.
@@ -92,6 +96,7 @@ private:
     void stop();
 
     Options options_;
+    TapFrames tapFrames_ = TapFrames::Two;
     std::filesystem::path dataDir_;
     FakeSystem system_;
     RecordingMixer mixer_;
