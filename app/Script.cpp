@@ -11,7 +11,7 @@ namespace ilavi {
 
 namespace {
 
-enum class Arg { Number, NonNegative, Count, Size, KeyName };
+enum class Arg { Number, NonNegative, Count, Size, KeyName, FrameCount };
 
 struct Builtin {
     std::string_view name;
@@ -31,6 +31,7 @@ const std::vector<Builtin>& builtins() {
         {"release", {Number, Number}, false, "release X Y"},
         {"click", {Number, Number}, false, "click X Y"},
         {"tap", {Number, Number}, false, "tap X Y"},
+        {"click-frames", {FrameCount}, false, "click-frames 1|2"},
         {"drag", {Number, Number, Number, Number, NonNegative}, false, "drag X1 Y1 X2 Y2 SECONDS"},
         {"pinch", {Number, Number, NonNegative, NonNegative, NonNegative}, false, "pinch X Y FROM TO SECONDS"},
         {"wheel", {Number, Number, Number}, false, "wheel X Y AMOUNT"},
@@ -101,6 +102,8 @@ std::string checkWord(Arg kind, std::string_view w) {
         }
         case Arg::KeyName:
             return scriptKey(w) ? "" : "unknown key " + quoted + " (" + std::string(kScriptKeyNames) + ")";
+        case Arg::FrameCount:
+            return w == "1" || w == "2" ? "" : quoted + " must be 1 or 2";
     }
     return "";
 }

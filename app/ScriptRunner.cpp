@@ -37,6 +37,14 @@ public:
     void move(Vec2 p) override { runner_.inputStep([p](Input& in) { in.pointerMove(p); }); }
     void release(Vec2 p) override { runner_.inputStep([p](Input& in) { in.pointerRelease(p); }); }
     void click(Vec2 p) override {
+        if (runner_.clicksInOneFrame_) {
+            // As a window delivers a quick tap: both edges before the frame that sees them.
+            runner_.inputStep([p](Input& in) {
+                in.pointerPress(p);
+                in.pointerRelease(p);
+            });
+            return;
+        }
         press(p);
         release(p);
     }
@@ -169,6 +177,8 @@ void ScriptRunner::execute(const ScriptLine& line) {
         if (n == "move") call.move(p);
         if (n == "release") call.release(p);
         if (n == "click" || n == "tap") call.click(p);
+    } else if (n == "click-frames") {
+        clicksInOneFrame_ = a[0] == "1";
     } else if (n == "drag") {
         const Vec2 from = point(a, 0), to = point(a, 2);
         Step s;

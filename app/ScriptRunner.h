@@ -78,6 +78,7 @@ private:
     std::deque<Step> steps_;
     bool quit_ = false;
     bool error_ = false;
+    bool clicksInOneFrame_ = false;  // click and tap: press and release in one frame, or two
     int failures_ = 0;
 };
 

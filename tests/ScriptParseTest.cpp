@@ -86,6 +86,7 @@ TEST(ScriptParse, EveryBadLineIsReportedWithItsNumber) {
         {"frames 2.5", "frames N: \"2.5\" is not a whole number"},
         {"frames -1", "must be 0 or more"},
         {"screen 0 600", "screen W H: \"0\" must be 1 or more"},
+        {"click-frames 3", "click-frames 1|2: \"3\" must be 1 or 2"},
         {"press 10", "press X Y: needs 2 arguments, got 1"},
         {"click 10,20", "needs 2 arguments, got 1"},
         {"drag 0 0 10 10", "drag X1 Y1 X2 Y2 SECONDS: needs 5 arguments"},
