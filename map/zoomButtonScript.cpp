@@ -19,7 +19,10 @@ void zoomButtonScript::buttonDown() {
     GameManager* gm = GameManager::instance;
     clickableBeforePressed = gm->isMapClickable;
     buttonHeldDown = true;
-    if (PanZoom* pz = panZoom(scene())) pz->panAndZoomOn = false;
+    if (PanZoom* pz = panZoom(scene())) {
+        sizeAtPress = scene().mainCamera()->orthographicSize;
+        pz->panAndZoomOn = false;
+    }
     gm->isMapClickable = false;
 }
 
@@ -34,6 +37,14 @@ void zoomButtonScript::fixedUpdate() {
 
 void zoomButtonScript::buttonUp() {
     PanZoom* pz = panZoom(scene());
+    if (pz && buttonHeldDown) {
+        const float size = scene().mainCamera()->orthographicSize;
+        const float least = zoomIn ? sizeAtPress * tapZoomFactor : sizeAtPress / tapZoomFactor;
+        if (zoomIn ? size > least : size < least) {
+            pz->zoom(scene().mainCamera()->transform().position(), size - least);
+            pz->clampToLimits();
+        }
+    }
     if (pz) pz->positions.clear();
     buttonHeldDown = false;
     if (pz) pz->panAndZoomOn = true;
