@@ -31,13 +31,38 @@ void PanZoom::start() {
     BoxCollider* box = mapBox();
     if (!box) return;
     Rect b = box->worldBounds();
-    float W = b.w, H = b.h;
-    zoomMax = std::min(H * 0.5f, W / (2 * aspect()));
+    mapArea = {b.w, b.h};
+    fitZoomToScreen();
     setCameraToStartState();
-    box->size = {2 * zoomMax * aspect(), 2 * zoomMax};
     if (GameManager::instance->backgroundScript) GameManager::instance->backgroundScript->scaleBackground();
     GameManager::instance->map->setActive(false);
     panAndZoomOn = false;
+}
+
+void PanZoom::fitZoomToScreen() {
+    BoxCollider* box = mapBox();
+    if (!box) return;
+    fittedWidth = scene().screenWidth();
+    fittedHeight = scene().screenHeight();
+    // The smallest view that holds the whole map area: on a screen wider than the area the
+    // view's height is the area's (sea on both ends), on a narrower one its width is. Fitting
+    // the width alone would crop the bands above and below the land on a wide phone.
+    zoomMax = std::max(mapArea.y * 0.5f, mapArea.x / (2 * aspect()));
+    // From now on the box is exactly the view at zoomMax: no panning when fully zoomed out.
+    box->size = {2 * zoomMax * aspect(), 2 * zoomMax};
+}
+
+void PanZoom::refit() {
+    Camera& cam = camera(*this);
+    const bool wholeMap = cam.orthographicSize >= zoomMax;
+    fitZoomToScreen();
+    if (wholeMap)
+        setCameraToStartState();
+    else
+        cam.orthographicSize = std::clamp(cam.orthographicSize, zoomMin, zoomMax);
+    clampToLimits();
+    if (GameManager::instance && GameManager::instance->backgroundScript)
+        GameManager::instance->backgroundScript->scaleBackground();
 }
 
 void PanZoom::setCameraToStartState() {
@@ -80,6 +105,10 @@ void PanZoom::clampToLimits() {
 }
 
 void PanZoom::update() {
+    // A window resized, a phone turned: whether or not the map is being moved.
+    if (mapBox() && scene().screenWidth() > 0 && scene().screenHeight() > 0 &&
+        (scene().screenWidth() != fittedWidth || scene().screenHeight() != fittedHeight))
+        refit();
     if (!panAndZoomOn) return;
     const Input& in = scene().input();
     Camera& cam = camera(*this);

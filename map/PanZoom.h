@@ -1,6 +1,8 @@
 // Moves the main camera over the map: drag to pan (the map point under the pointer stays under
 // it), pinch and wheel to zoom towards the fingers or the pointer, a fling that glides on the
-// camera's body, and a clamp that keeps the view inside the map box every frame.
+// camera's body, and a clamp that keeps the view inside the map box every frame. The whole-map
+// view shows all of the map box the scene made, whatever the screen's shape, and is fitted
+// again, with the pan limits and the background, whenever the screen's size changes.
 #pragma once
 
 #include <deque>
@@ -36,8 +38,15 @@ private:
     float aspect() const;
     Vec2 limits() const;
 
+    // zoomMax and the map box for the screen's current size.
+    void fitZoomToScreen();
+    // After a change of size: the same view where it can be (the whole map stays the whole map).
+    void refit();
+
     Vec3 touchStart;
     std::deque<float> times;
+    Vec2 mapArea;  // the map box as the scene made it
+    int fittedWidth = 0, fittedHeight = 0;
 };
 
 }  // namespace ilavi

@@ -11,10 +11,11 @@ inline const Color provinceBase = Color::rgb(0xF2E6C9);
 inline const Color provinceBorder = Color::rgb(0x5A4A3A);
 inline constexpr float provinceBorderPx = 1.5f;  // at 1080 px of screen height
 inline const Color seaDeep = Color::rgb(0x123456);
-// The map box: the country (about 20 units wide) with a little sea on both ends; tall enough
-// that a 4:3 screen still shows the whole width.
+// The map box, what the whole-map view always shows: the country (about 20 units wide) with a
+// little sea on both ends, and above and below it the bands the prompt, clocks and answer
+// buttons need. A 16:9 screen shows exactly this; other shapes show more sea around it.
 inline constexpr float mapBoxWidth = 23.0f;
-inline constexpr float mapBoxHeight = 18.0f;
+inline constexpr float mapBoxHeight = mapBoxWidth * 9 / 16;
 
 // Panels and buttons
 inline const Color panel = Color::rgb(0x101418, 0.8f);

@@ -86,26 +86,35 @@ struct MapScene {
 }  // namespace
 
 TEST(MapNavigation, SetUpFitsTheWholeMapHidesItAndResizesTheBox) {
-    Scene scene;
-    HeadlessBackend backend(scene, 1920, 1080);
-    auto& camObj = scene.createObject("Main Camera");
-    auto& cam = camObj.addComponent<Camera>();
-    scene.setMainCamera(&cam);
-    auto& pz = camObj.addComponent<PanZoom>();
-    GameObject& map = buildMap(scene, asset());
-    auto& gm = scene.createObject("GameManager").addComponent<GameManager>();
-    gm.map = &map;
-    backend.step();
-    float aspect = 1920.0f / 1080.0f;
-    float expected = std::min(18.0f * 0.5f, 23.0f / (2 * aspect));
-    EXPECT_FLOAT_EQ(pz.zoomMax, expected);
-    EXPECT_FLOAT_EQ(cam.orthographicSize, expected);
-    EXPECT_FALSE(map.activeSelf());
-    EXPECT_FALSE(pz.panAndZoomOn);
-    Vec2 box = map.getComponent<BoxCollider>()->size;
-    EXPECT_FLOAT_EQ(box.x, 2 * expected * aspect);
-    EXPECT_FLOAT_EQ(box.y, 2 * expected);
-    EXPECT_EQ(gm.firstColor, map.child(0)->getComponent<SpriteRenderer>()->color);
+    // The whole-map view holds the whole 23 × 12.9375 map area: by its width on screens up to
+    // 16:9, by its height on wider ones.
+    struct Case {
+        int w, h;
+        float zoomMax;
+    };
+    for (Case c : {Case{1920, 1080, 6.46875f}, Case{1440, 1080, 8.625f}, Case{2520, 1080, 6.46875f},
+                   Case{900, 1350, 17.25f}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Scene scene;
+        HeadlessBackend backend(scene, c.w, c.h);
+        auto& camObj = scene.createObject("Main Camera");
+        auto& cam = camObj.addComponent<Camera>();
+        scene.setMainCamera(&cam);
+        auto& pz = camObj.addComponent<PanZoom>();
+        GameObject& map = buildMap(scene, asset());
+        auto& gm = scene.createObject("GameManager").addComponent<GameManager>();
+        gm.map = &map;
+        backend.step();
+        const float aspect = static_cast<float>(c.w) / static_cast<float>(c.h);
+        EXPECT_FLOAT_EQ(pz.zoomMax, c.zoomMax);
+        EXPECT_FLOAT_EQ(cam.orthographicSize, c.zoomMax);
+        EXPECT_FALSE(map.activeSelf());
+        EXPECT_FALSE(pz.panAndZoomOn);
+        Vec2 box = map.getComponent<BoxCollider>()->size;
+        EXPECT_FLOAT_EQ(box.x, 2 * c.zoomMax * aspect);
+        EXPECT_FLOAT_EQ(box.y, 2 * c.zoomMax);
+        EXPECT_EQ(gm.firstColor, map.child(0)->getComponent<SpriteRenderer>()->color);
+    }
 }
 
 TEST(MapNavigation, EveryProvinceIsTappableAtItsLabelPointAtTheWholeMapView) {
