@@ -14,6 +14,7 @@
 #include "scene/Widgets.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "scoreboard/ScoreboardScript.h"
+#include "shell/BackKeyButton.h"
 #include "shell/GameManager.h"
 
 namespace ilavi {
@@ -80,7 +81,8 @@ void buildLeaderboardScreen(SceneParts& parts) {
     makeLabel(title, "Liderlik Tablosu", theme::titleSize, theme::bodyText, HAlign::Center, true);
 
     GameObject& back = uiObject(scene, root, "leaderboardBackButton", {0, 1}, {kMargin, -kMargin}, {220, theme::touchMin});
-    makeButton(scene, back, "Geri", ButtonStyle::Secondary, [&root] { root.setActive(false); });
+    makeButton(scene, back, "Geri", ButtonStyle::Secondary, [&script] { script.BtnBack(); });
+    back.addComponent<BackKeyButton>();
 
     GameObject& refresh = uiObject(scene, root, "refreshButton", {1, 1}, {-kMargin, -kMargin}, {220, theme::touchMin});
     makeButton(scene, refresh, "Yenile", ButtonStyle::Secondary, [&script] { script.BtnRefresh(); });

@@ -21,6 +21,7 @@
 #include "scene/SceneParts.h"
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
+#include "shell/BackKeyButton.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
 #include "shell/PanelButtonScript.h"
@@ -358,6 +359,7 @@ struct MenuBuilder {
         swap.openPanel = &mainMenu;
         swap.buttonPanelAnimator = &cardsPop;
         back.getComponent<Button>()->onClick.addListener([&swap] { swap.buttonPressed(); });
+        back.addComponent<BackKeyButton>();
 
         panel.setActive(false);
         return panel;

@@ -11,6 +11,7 @@
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
 #include "scoreboard/changeUsernamePanel.h"
+#include "shell/BackKeyButton.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
@@ -57,6 +58,7 @@ void buildUsernameScreen(SceneParts& parts) {
     GameObject& cancel = uiObject(scene, dialog, "usernameCancelButton", {0, 0}, {kPad, 48}, {buttonW, theme::touchMin});
     cancel.getComponent<RectTransform>()->pivot = {0, 0};
     makeButton(scene, cancel, "İptal", ButtonStyle::Secondary, [&panel] { panel.CancelButtonPressed(); });
+    cancel.addComponent<BackKeyButton>();
     GameObject& ok = uiObject(scene, dialog, "usernameOkButton", {1, 0}, {-kPad, 48}, {buttonW, theme::touchMin});
     ok.getComponent<RectTransform>()->pivot = {1, 0};
     makeButton(scene, ok, "Tamam", ButtonStyle::Primary, [&panel] { panel.OkButtonPressed(); });

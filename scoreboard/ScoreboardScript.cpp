@@ -20,6 +20,13 @@ void ScoreboardScript::BtnRefresh() {
     gm->CheckInternetConnection(loadingText);
 }
 
+void ScoreboardScript::BtnBack() {
+    if (buttonPanel->activeSelf())
+        buttonPanel->setActive(false);
+    else
+        gameObject().setActive(false);
+}
+
 void ScoreboardScript::choose(const std::string& title, const char* label) {
     currentCategory = title;
     BtnRefresh();

@@ -23,6 +23,8 @@ public:
 
     // Throws away every leaderboard row and asks for the current category again.
     void BtnRefresh();
+    // The screen's back: closes the open category chooser, else the screen.
+    void BtnBack();
 
     void BtnBulSehirKolay();
     void BtnBulSehirOrta();

@@ -55,6 +55,8 @@ public:
 
     void awake() override;
     void start() override;
+    // The back key presses the topmost shown BackKeyButton.
+    void update() override;
 
     // Widget helpers: each finds the widget on the given object at every call.
     void setText(GameObject* textObject, const std::string& s);

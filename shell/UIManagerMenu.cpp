@@ -1,13 +1,16 @@
-// The menu's start-up, the settings, the menu's other buttons and the two ways out of the pause
-// panel. Settings are stored the moment they change; the widgets are restored from the store.
+// The menu's start-up, the settings, the menu's other buttons, the back key over the menu and
+// the two ways out of the pause panel. Settings are stored the moment they change; the widgets
+// are restored from the store.
 #include "map/PanZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
 #include "platform/system/SystemServices.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "shell/BackKeyButton.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
 #include "shell/ModeBehaviour.h"
@@ -53,6 +56,15 @@ void UIManager::start() {
     Prefs* prefs = scene().service<Prefs>();
     std::string name = prefs ? prefs->getString("Username") : std::string();
     if (textUsername) setText(textUsername, name.empty() ? gm->firstUsername : name);
+}
+
+void UIManager::update() {
+    if (!scene().input().backKey()) return;
+    // Hierarchy order is the canvas's drawing order: the last one shown lies on top. The modes
+    // answer the back key themselves; none of these buttons shows while they run.
+    const auto& shown = scene().activeComponents<BackKeyButton>();
+    if (shown.empty()) return;
+    if (auto* button = shown.back()->gameObject().getComponent<Button>()) button->click();
 }
 
 void UIManager::openSettingsPanel() {

@@ -187,3 +187,38 @@ TEST(ShellMenu, UsernameAndLeaderboardButtonsOpenTheirPanels) {
         EXPECT_TRUE(panel->activeInHierarchy());
     }
 }
+
+TEST(ShellMenu, TheBackKeyClosesOnlyTheTopmostThingOverTheMenu) {
+    struct Case {
+        std::vector<std::string> presses;
+        std::string typed;
+        const char* closed;
+        const char* stillShown;
+    };
+    const Case cases[] = {
+        {{"settingsButton"}, "", "settingsPanel", "mainMenuPanel"},
+        {{"usernameButton", "inputField"}, "Yeni", "changeUsernamePanel", "mainMenuPanel"},
+        {{"leaderboardButton"}, "", "panelLeaderboard", "mainMenuPanel"},
+        {{"leaderboardButton", "categoryButton"}, "", "buttonPanel", "panelLeaderboard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closed);
+        GameHarness game;
+        const std::string name = game.text("textUsername");
+        for (const std::string& p : c.presses) ASSERT_TRUE(game.press(p));
+        if (!c.typed.empty()) game.type(c.typed);
+        ASSERT_TRUE(game.isShown(c.closed));
+
+        game.back();
+        EXPECT_FALSE(game.isShown(c.closed));
+        EXPECT_TRUE(game.isShown(c.stillShown));
+
+        // Back on the bare menu does nothing, however often.
+        for (int i = 0; i < 3; ++i) game.back();
+        for (const char* over : {"settingsPanel", "changeUsernamePanel", "panelLeaderboard"}) EXPECT_FALSE(game.isShown(over));
+        EXPECT_TRUE(game.isShown("mainMenuPanel"));
+        EXPECT_FALSE(game.system().quit);
+        EXPECT_EQ(game.text("textUsername"), name) << "back cancels: the name typed is not taken";
+        EXPECT_EQ(game.prefs().getString("Username"), "");
+    }
+}
