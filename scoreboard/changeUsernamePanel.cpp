@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -20,6 +21,15 @@ void changeUsernamePanel::awake() {
     inputField->onValueChanged.addListener(
         [changed = guarded([this] { OnValueChanged(); })](const std::string&) { changed(); });
     firstColor = textCount->color;
+}
+
+void changeUsernamePanel::onEnable() { inputField->activate(); }
+
+void changeUsernamePanel::update() {
+    if (!scene().input().keyDown(Key::Enter)) return;
+    OkButtonPressed();
+    // Enter has taken the keyboard from the field; after an empty name it stays for the next try.
+    if (gameObject().activeSelf()) inputField->activate();
 }
 
 void changeUsernamePanel::OnValueChanged() {

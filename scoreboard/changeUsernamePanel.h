@@ -23,6 +23,10 @@ public:
 
     // The first time the panel shows: listens to the field and keeps the counter's colour.
     void awake() override;
+    // Every time it shows, the field has the keyboard: the player types without a tap.
+    void onEnable() override;
+    // Enter confirms as OK does.
+    void update() override;
 
     void OnValueChanged();
     void OkButtonPressed();

@@ -115,6 +115,33 @@ TEST(Username, NamesAreTakenExactlyAsTyped) {
     EXPECT_EQ(game.prefs().getString("Username"), "Abdurrahmangazi17");
 }
 
+TEST(Username, TheFieldHasTheKeyboardWhenTheDialogOpensAndEnterConfirmsAsOkDoes) {
+    for (const std::string typed : {"", "Deniz"}) {
+        SCOPED_TRACE("[" + typed + "]");
+        GameHarness game;
+        ASSERT_TRUE(game.pressQuickly("usernameButton"));
+        EXPECT_TRUE(editor(game).inputField->isFocused());
+        EXPECT_TRUE(game.scene().input().textInputWanted()) << "a phone shows its keyboard";
+        game.type(typed);
+        game.key(Key::Enter);
+        if (typed.empty()) {
+            EXPECT_TRUE(game.isShown("changeUsernamePanel"));
+            EXPECT_EQ(editor(game).line->color, editor(game).errorColor);
+            EXPECT_EQ(game.prefs().getString("Username"), "");
+            // The field still has the keyboard for the next try.
+            game.type("Su");
+            game.key(Key::Enter);
+        }
+        const std::string name = typed.empty() ? "Su" : typed;
+        EXPECT_FALSE(game.isShown("changeUsernamePanel"));
+        EXPECT_EQ(game.text("textUsername"), name);
+        EXPECT_EQ(game.prefs().getString("Username"), name);
+
+        ASSERT_TRUE(game.pressQuickly("usernameButton"));
+        EXPECT_TRUE(editor(game).inputField->isFocused()) << "and again at every opening";
+    }
+}
+
 TEST(Username, CancelKeepsTheTypedTextForNextTimeAndChangesNothingElse) {
     GameHarness game;
     const std::string before = game.text("textUsername");

@@ -142,13 +142,28 @@ Vec2 GameHarness::screenOf(const std::string& objectName) const {
     return uiScreenRect(*o).center();
 }
 
-bool GameHarness::press(const std::string& objectName) {
+std::optional<Vec2> GameHarness::widgetCentre(const std::string& objectName) const {
     GameObject* o = find(objectName);
     if (!o || !o->getComponent<Selectable>()) {
         ADD_FAILURE() << "no active widget named " << objectName;
-        return false;
+        return std::nullopt;
     }
-    tap(uiScreenRect(*o).center());
+    return uiScreenRect(*o).center();
+}
+
+bool GameHarness::press(const std::string& objectName) {
+    std::optional<Vec2> at = widgetCentre(objectName);
+    if (at) tap(*at);
+    return at.has_value();
+}
+
+bool GameHarness::pressQuickly(const std::string& objectName) {
+    std::optional<Vec2> at = widgetCentre(objectName);
+    if (!at) return false;
+    backend_->pointerMove(*at);
+    backend_->pointerPress(*at);
+    backend_->pointerRelease(*at);
+    step();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "map/MapAsset.h"
@@ -75,6 +76,8 @@ public:
     // Clicks the active widget on the object of this name at its centre; false (and a test
     // failure message) when there is none.
     bool press(const std::string& objectName);
+    // The same as a quick tap: press and release reach the game in one frame.
+    bool pressQuickly(const std::string& objectName);
     // Holds a button down (a zoom button) and lets it go.
     bool pressDown(const std::string& objectName);
     void releasePointer();
@@ -94,6 +97,8 @@ public:
 private:
     void start();
     void stop();
+    // The centre of the active widget of this name (a test failure when there is none).
+    std::optional<Vec2> widgetCentre(const std::string& objectName) const;
 
     Options options_;
     TapFrames tapFrames_ = TapFrames::Two;
