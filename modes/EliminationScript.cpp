@@ -217,6 +217,11 @@ void EliminationScript::endGameButtonPressed() {
 
 void EliminationScript::returnMenuButtonPressed() {
     UIManager* ui = UIManager::instance;
+    // A finished game has nothing to pause or to continue: back goes to the menu.
+    if (panelEndGame->activeSelf()) {
+        ui->returnMenuButtonPressed();
+        return;
+    }
     // A second back key on the pause panel would note the clock as stopped, and continuing
     // would leave it stopped for the rest of the game.
     if (ui->panelPause && ui->panelPause->activeSelf()) return;

@@ -69,7 +69,8 @@ public:
     void skipButtonPressed();
     // Shown once all 81 are found: summary, best time, upload and leaderboard.
     void endGameButtonPressed();
-    // The back button and the back key: pauses the game behind the pause panel.
+    // The back button and the back key: pauses the game behind the pause panel; once the game is
+    // over (its end panel shows) there is nothing to pause, and it goes back to the menu.
     void returnMenuButtonPressed();
 
     void awake() override;

@@ -221,6 +221,11 @@ void SelectionScript::setEvaluationText(const std::string& s, int mode) {
 }
 
 void SelectionScript::returnMenuButtonPressed() {
+    // A finished game has nothing to pause or to continue: back goes to the menu.
+    if (panelEndGame->activeSelf()) {
+        UIManager::instance->returnMenuButtonPressed();
+        return;
+    }
     if (isPaused) return;
     isPaused = true;
     pauseGame();

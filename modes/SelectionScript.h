@@ -75,7 +75,8 @@ public:
     // The end button, shown after the last round: closes the game (summary, records and
     // leaderboard on the end screen).
     void endGameButtonPressed();
-    // The back button and the back key: pauses the game behind the pause panel.
+    // The back button and the back key: pauses the game behind the pause panel; once the game is
+    // over (its end panel shows) there is nothing to pause, and it goes back to the menu.
     void returnMenuButtonPressed();
     void pauseGame();
 

@@ -21,6 +21,7 @@
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
 #include "shell/GameManager.h"
+#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -151,7 +152,8 @@ void buildEliminationScreen(SceneParts& p) {
                                      {"Tebrikler!", "81 ilin hepsini buldun.",
                                       "Her yanlış cevap süreye 5 saniye ekledi. En iyi süreni geçersen süren "
                                       "liderlik tablosuna yazılır."},
-                                     [&mode] { mode.returnMenuButtonPressed(); });
+                                     [&mode] { mode.returnMenuButtonPressed(); },
+                                     [] { UIManager::instance->playAgainButtonPressed(2); });
     mode.endText = summary.endText;
     mode.scrollPanel = summary.scrollPanel;
     mode.loadingText = summary.loadingText;

@@ -29,6 +29,7 @@ constexpr float kSummaryLargest = theme::verdictSize;
 constexpr float kSummarySmallest = theme::bodySize;
 constexpr float kSummaryTop = 256;  // below the card's top edge
 constexpr float kNoteHeight = 100;
+constexpr float kFootPad = 40;  // below the play-again button
 
 // Fits a summary label to its window: its letters shrink, from `largest` in steps, until the
 // text fits; what still does not fit at `smallest` grows the label and scrolls in the window.
@@ -62,7 +63,8 @@ private:
 
 }  // namespace
 
-EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts, std::function<void()> onBack) {
+EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts, std::function<void()> onBack,
+                       std::function<void()> onPlayAgain) {
     EndPanel panel;
     end.addComponent<Image>().color = theme::scrim;
     GameObject& back = uiObject(scene, end, "endBackButton", {0, 1}, {kMargin, -kMargin},
@@ -83,8 +85,12 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     label("summarySubtitle", {0.5f, 1}, {0, -156}, {inner, 44}, texts.subtitle, theme::smallSize, theme::mutedText,
           HAlign::Center, false);
     uiObject(scene, card, "summaryRule", {0.5f, 1}, {0, -232}, {inner, 2}).addComponent<Image>().color = theme::panelEdge;
-    // The summary scrolls in the window between the line and the note.
-    const float window = kCardSize.y - kSummaryTop - 40 - kNoteHeight - 16;
+    // At the card's foot the play-again button, the note over it; the summary scrolls in the
+    // window between the line and the note.
+    GameObject& again = uiObject(scene, card, "playAgainButton", {0.5f, 0}, {0, kFootPad}, {inner, theme::touchMin});
+    makeButton(scene, again, "Tekrar Oyna", ButtonStyle::Primary, std::move(onPlayAgain));
+    const float noteBottom = kFootPad + theme::touchMin + theme::touchGap;
+    const float window = kCardSize.y - kSummaryTop - noteBottom - kNoteHeight - 16;
     GameObject& scroll = uiObject(scene, card, "summaryScroll", {0.5f, 1}, {0, -kSummaryTop}, {inner, window});
     auto& view = scroll.addComponent<ScrollView>();
     GameObject& viewport = uiFill(scene, scroll, "Viewport");
@@ -102,8 +108,8 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     fit.windowHeight = window;
     fit.view = &view;
     panel.endText = &summaryObject;
-    label("summaryNote", {0.5f, 0}, {0, 40}, {inner, kNoteHeight}, texts.note, theme::smallSize, theme::mutedText,
-          HAlign::Center, false);
+    label("summaryNote", {0.5f, 0}, {0, noteBottom}, {inner, kNoteHeight}, texts.note, theme::smallSize,
+          theme::mutedText, HAlign::Center, false);
 
     const float listX = left + kCardSize.x + kGap + kListSize.x / 2;
     makeLabel(uiObject(scene, end, "leaderboardTitle", {0.5f, 0.5f}, {listX, kDrop + kListSize.y / 2 + 48},

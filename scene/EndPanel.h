@@ -1,6 +1,6 @@
 // The end screen of a quiz mode: a back button, the summary card (a heading, a line under it,
-// the mode's summary label and a note) beside the mode's leaderboard list. Both modes' end
-// panels are built by it, so they look alike.
+// the mode's summary label, a note and the play-again button) beside the mode's leaderboard
+// list. Both modes' end panels are built by it, so they look alike.
 #pragma once
 
 #include <functional>
@@ -23,7 +23,9 @@ struct EndPanel {
     GameObject* loadingText = nullptr;  // the list's loading label
 };
 
-// Fills `end` (a full-screen panel). `onBack` is the back button's action ("endBackButton").
-EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts, std::function<void()> onBack);
+// Fills `end` (a full-screen panel). `onBack` is the back button's action ("endBackButton"),
+// `onPlayAgain` that of "Tekrar Oyna" ("playAgainButton").
+EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts, std::function<void()> onBack,
+                       std::function<void()> onPlayAgain);
 
 }  // namespace ilavi

@@ -2,6 +2,7 @@
 
 #include "modes/SelectionScript.h"
 #include "scene/EndPanel.h"
+#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -9,7 +10,8 @@ void buildFindEndPanel(Scene& scene, GameObject& end, SelectionScript& find) {
     EndPanel panel = buildEndPanel(scene, end,
                                    {"Oyun Bitti", "Bu oyundaki sonucun",
                                     "Bütün illeri bulup en iyi sonucunu geçersen süren liderlik tablosuna yazılır."},
-                                   [&find] { find.returnMenuButtonPressed(); });
+                                   [&find] { find.returnMenuButtonPressed(); },
+                                   [] { UIManager::instance->playAgainButtonPressed(1); });
     find.endText = panel.endText;
     find.scrollPanel = panel.scrollPanel;
     find.loadingText = panel.loadingText;

@@ -85,6 +85,9 @@ public:
     // Pause panel: back to the running game, or end it and show the menu.
     void pausePanelContinue();
     void returnMenuButtonPressed();
+    // "Tekrar Oyna" on a finished game's end panel: leaves the game as the way back to the menu
+    // does, then starts a fresh game of the same category and mode number.
+    void playAgainButtonPressed(int category);
 
     // Fills the menu's record labels from the stored records.
     void setRecordLabels();

@@ -1,6 +1,6 @@
-// The menu's start-up, the settings, the menu's other buttons, the back key over the menu and
-// the two ways out of the pause panel. Settings are stored the moment they change; the widgets
-// are restored from the store.
+// The menu's start-up, the settings, the menu's other buttons, the back key over the menu, the
+// two ways out of the pause panel and playing a finished game again. Settings are stored the
+// moment they change; the widgets are restored from the store.
 #include "map/PanZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -137,6 +137,11 @@ void UIManager::returnMenuButtonPressed() {
     if (gm->backgroundScript && gm->backgroundScript->outline) gm->backgroundScript->outline->setActive(true);
     panelMenu->setActive(true);
     panelPause->setActive(false);
+}
+
+void UIManager::playAgainButtonPressed(int category) {
+    returnMenuButtonPressed();
+    GameManager::instance->startGame(category, GameManager::instance->gameMode);
 }
 
 }  // namespace ilavi

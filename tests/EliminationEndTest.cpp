@@ -142,7 +142,6 @@ TEST(EliminationEnd, TheEndScreenListsTheFastestTwentyFiveAndLeavingRemovesThem)
         EXPECT_EQ(cell(shown.back(), 2), c.ownRowShown ? "01:05:07" : "00:50:24");
 
         ASSERT_TRUE(game.press("endBackButton"));
-        ASSERT_TRUE(game.press("returnMenuButton"));
         game.step();
         EXPECT_TRUE(rows(game).empty());
         EXPECT_TRUE(game.isShown("panelMenu"));

@@ -212,7 +212,6 @@ TEST(FindEnd, TheEndScreenListsTheModesFastestTwentyFiveAndLeavingRemovesThem) {
     EXPECT_EQ(rows.back()->child(2)->getComponent<Text>()->text, "00:50:24");
 
     ASSERT_TRUE(game.press("endBackButton"));
-    ASSERT_TRUE(game.press("returnMenuButton"));
     game.step();
     EXPECT_TRUE(game.scene().findGameObjectsWithTag("copyUserPanel").empty());
     EXPECT_TRUE(game.isShown("panelMenu"));

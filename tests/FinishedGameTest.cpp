@@ -1,0 +1,114 @@
+// The end screen of a finished find or elimination game as the player leaves it: the back arrow
+// and the back key go straight to the menu, since nothing is left to pause or continue, and
+// "Tekrar Oyna" starts a fresh game of the same mode.
+#include <gtest/gtest.h>
+
+#include "shell/BackgroundScript.h"
+#include "tests/EliminationTesting.h"
+#include "tests/FindTesting.h"
+
+using namespace ilavi;
+
+namespace {
+
+struct Mode {
+    const char* what;
+    int category, mode;
+    const char* screen;    // the object holding the mode's panels
+    const char* slipped;   // in the summary of a game with one slip
+    const char* flawless;  // in the summary of a game without one
+};
+const Mode kModes[] = {
+    {"find by plate", 1, 4, "FindScreen", "Puan: 9/10", "Puan: 10/10"},
+    {"elimination by plate", 2, 2, "EliminationScreen", "Yanlış Sayısı: 1", "Yanlış Sayısı: 0"},
+};
+
+// Plays the running game to its end panel; a slip is a target given up in the find mode and a
+// wrong answer in the elimination mode.
+void finishGame(GameHarness& game, const Mode& m, bool slip) {
+    if (m.category == 1) {
+        SelectionScript& find = findtest::findMode(game);
+        for (int round = 1; round <= find.maxRound; ++round) {
+            if (slip && round == 1) {
+                EXPECT_TRUE(game.press("showButton"));
+            } else {
+                findtest::answerRight(game);
+            }
+            if (round < find.maxRound) {
+                EXPECT_TRUE(game.press("nextButton"));
+            }
+        }
+    } else {
+        if (slip) elimtest::answer(game, elimtest::wrongCityNo(game));
+        elimtest::finish(game);
+    }
+    ASSERT_TRUE(game.press("endGameButton"));
+    ASSERT_TRUE(game.find("panelEndGame"));
+}
+
+void playToTheEnd(GameHarness& game, const Mode& m, bool slip) {
+    ASSERT_TRUE(game.press((m.category == 1 ? "startFind" : "startElimination") + std::to_string(m.mode)));
+    game.step();
+    finishGame(game, m, slip);
+}
+
+bool listLoaded(GameHarness& game, const Mode& m) {
+    GameObject* label = game.findAny(m.screen)->find("panelEndGame/leaderboardList/loadingText");
+    return label && !label->activeSelf();
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(FinishedGame, TheBackArrowAndTheBackKeyGoStraightToTheMenu) {
+    for (const Mode& m : kModes)
+        for (bool key : {false, true}) {
+            SCOPED_TRACE(std::string(m.what) + (key ? ", back key" : ", back arrow"));
+            GameHarness game;
+            playToTheEnd(game, m, true);
+            if (key) {
+                game.back();
+            } else {
+                ASSERT_TRUE(game.press("endBackButton"));
+            }
+            EXPECT_FALSE(game.isShown("panelPause")) << "a game that is over is not paused";
+            EXPECT_TRUE(game.isShown("mainMenuPanel"));
+            EXPECT_FALSE(game.isShown(m.screen));
+            EXPECT_FALSE(game.gm().map->activeSelf());
+            EXPECT_TRUE(game.gm().backgroundScript->outline->activeSelf());
+        }
+}
+
+TEST(FinishedGame, TekrarOynaStartsAFreshGameOfTheSameMode) {
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.what);
+        GameHarness game;
+        playToTheEnd(game, m, true);
+        EXPECT_TRUE(contains(elimtest::shownText(game, "endText"), m.slipped)) << elimtest::shownText(game, "endText");
+        ASSERT_TRUE(game.waitFor([&] { return listLoaded(game, m); }));
+
+        ASSERT_TRUE(game.pressQuickly("playAgainButton"));
+        game.step();
+        EXPECT_EQ(game.gm().gameMode, m.mode);
+        EXPECT_TRUE(game.find("panelInGame"));
+        EXPECT_FALSE(game.find("panelEndGame"));
+        EXPECT_FALSE(game.isShown("panelMenu"));
+        EXPECT_TRUE(game.gm().map->activeSelf());
+        EXPECT_FALSE(game.gm().backgroundScript->outline->activeSelf());
+        EXPECT_TRUE(game.scene().findGameObjectsWithTag("copyUserPanel").empty()) << "the last list is gone";
+        const std::string prompt = elimtest::shownText(game, "cityText");
+        EXPECT_EQ(prompt.size(), 7u) << "a plate code is asked for: " << prompt;
+        if (m.category == 1) {
+            EXPECT_EQ(elimtest::shownText(game, "pointText"), "Puan: 0\n1/10");
+            EXPECT_LT(findtest::findMode(game).chronometer->timerTime, 0.1f);
+        } else {
+            EXPECT_EQ(elimtest::shownText(game, "remainText"), "Kalan: 81");
+            EXPECT_LT(elimtest::chronometer(game).timerTime, 0.1f);
+            for (int i = 0; i < 81; ++i) EXPECT_TRUE(elimtest::city(game, i).isCityClickable) << i;
+        }
+
+        finishGame(game, m, false);
+        EXPECT_TRUE(contains(elimtest::shownText(game, "endText"), m.flawless)) << elimtest::shownText(game, "endText");
+    }
+}
