@@ -247,6 +247,7 @@ void EliminationScript::continueGame() {
 
 void EliminationScript::exitMode() {
     for (GameObject* row : scene().findGameObjectsWithTag("copyUserPanel")) scene().destroy(*row);
+    if (DatabaseHandler* db = GameManager::instance->databaseHandler) db->forgetTopUsers(scrollPanel);
     resetMode();
     show(panelParent, false);
     gameObject().setActive(false);

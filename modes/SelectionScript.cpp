@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
+#include "scoreboard/DatabaseHandler.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
@@ -255,6 +256,7 @@ void SelectionScript::continueGame() {
 
 void SelectionScript::exitMode() {
     for (GameObject* row : scene().findGameObjectsWithTag("copyUserPanel")) scene().destroy(*row);
+    if (DatabaseHandler* db = GameManager::instance->databaseHandler) db->forgetTopUsers(scrollPanel);
     resetMode();
     show(panelParent, false);
     gameObject().setActive(false);

@@ -98,6 +98,10 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
     });
 }
 
+void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {
+    if (scrollPanel) newestRequest_[scrollPanel->id()] = ++requests_;
+}
+
 void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText) {
     UIManager* ui = UIManager::instance;
     Prefs* p = prefs();

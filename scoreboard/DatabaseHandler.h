@@ -34,6 +34,10 @@ public:
     // they load and keeps the failure text if the read fails. Returns at once.
     void printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel, GameObject* loadingText);
 
+    // Drops the answer still on its way for this list: the screen it was asked for was left, and
+    // the list must not take its rows into the next game's.
+    void forgetTopUsers(GameObject* scrollPanel);
+
     // The rows of a read that came back: copies of the template, ranked from 1 in the order
     // given, the player's own row green and scrolled to; then the loading label goes.
     void showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText);

@@ -6,6 +6,8 @@
 #include "shell/BackgroundScript.h"
 #include "tests/EliminationTesting.h"
 #include "tests/FindTesting.h"
+#include "tests/ScoreboardTesting.h"
+#include "tests/support/StandInServer.h"
 
 using namespace ilavi;
 
@@ -111,4 +113,25 @@ TEST(FinishedGame, TekrarOynaStartsAFreshGameOfTheSameMode) {
         finishGame(game, m, false);
         EXPECT_TRUE(contains(elimtest::shownText(game, "endText"), m.flawless)) << elimtest::shownText(game, "endText");
     }
+}
+
+TEST(FinishedGame, AListLeftBeforeItsRowsCameTakesNoneOfThemIntoTheNextGame) {
+    using namespace std::chrono_literals;
+    test::StandInServer server;
+    const test::json rival = {{"username", "Rakip"}, {"score", 10}, {"time", 900}};
+    server.setTree({{"Bul: Plaka (Kolay)", {{"-a", rival}, {"-b", rival}}}});
+    server.inject(test::StandInServer::Fault::slow(400ms), 1);
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    GameHarness game(o);
+    const Mode& find = kModes[0];
+
+    // 9 of 10 uploads nothing, so the slow request is the first game's list.
+    playToTheEnd(game, find, true);
+    ASSERT_TRUE(game.pressQuickly("playAgainButton"));
+    test::letTimePass(game, 600ms);
+    finishGame(game, find, true);
+    ASSERT_TRUE(game.waitFor([&] { return listLoaded(game, find); }));
+    EXPECT_EQ(server.count("GET", "/Bul: Plaka (Kolay)"), 2);
+    EXPECT_EQ(test::rowsOf(game, find.screen).size(), 2u) << "the rows of this game's request only";
 }

@@ -31,12 +31,6 @@ GameObject& loadingLabel(GameHarness& game) {
 std::vector<GameObject*> rows(GameHarness& game) { return rowsOf(game, "panelLeaderboard"); }
 bool loaded(GameHarness& game) { return !loadingLabel(game).activeSelf(); }
 
-// Lets wall-clock time pass with the frames running, so slow answers can come in.
-void letTimePass(GameHarness& game, std::chrono::milliseconds time) {
-    const auto until = std::chrono::steady_clock::now() + time;
-    game.waitFor([&] { return std::chrono::steady_clock::now() >= until; });
-}
-
 struct Record {
     std::string key, name;
     int time;

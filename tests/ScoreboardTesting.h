@@ -57,6 +57,12 @@ inline void store(GameHarness& game, const std::string& path, const json& value)
     await(game, gameDatabase(game).getReference(path).setValueAsync(value));
 }
 
+// Lets wall-clock time pass with the frames running, so slow answers can come in.
+inline void letTimePass(GameHarness& game, std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    game.waitFor([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
 // The leaderboard rows under the object named `screen`, in list order.
 inline std::vector<GameObject*> rowsOf(GameHarness& game, const std::string& screen) {
     std::vector<GameObject*> rows;
