@@ -86,11 +86,12 @@ TEST(FinishedGame, TekrarOynaStartsAFreshGameOfTheSameMode) {
     for (const Mode& m : kModes) {
         SCOPED_TRACE(m.what);
         GameHarness game;
+        game.setTapFrames(GameHarness::TapFrames::One);  // quick taps, as a window delivers them
         playToTheEnd(game, m, true);
         EXPECT_TRUE(contains(elimtest::shownText(game, "endText"), m.slipped)) << elimtest::shownText(game, "endText");
         ASSERT_TRUE(game.waitFor([&] { return listLoaded(game, m); }));
 
-        ASSERT_TRUE(game.pressQuickly("playAgainButton"));
+        ASSERT_TRUE(game.press("playAgainButton"));
         game.step();
         EXPECT_EQ(game.gm().gameMode, m.mode);
         EXPECT_TRUE(game.find("panelInGame"));
@@ -124,11 +125,12 @@ TEST(FinishedGame, AListLeftBeforeItsRowsCameTakesNoneOfThemIntoTheNextGame) {
     GameHarness::Options o;
     o.databaseUrl = server.url();
     GameHarness game(o);
+    game.setTapFrames(GameHarness::TapFrames::One);
     const Mode& find = kModes[0];
 
     // 9 of 10 uploads nothing, so the slow request is the first game's list.
     playToTheEnd(game, find, true);
-    ASSERT_TRUE(game.pressQuickly("playAgainButton"));
+    ASSERT_TRUE(game.press("playAgainButton"));
     test::letTimePass(game, 600ms);
     finishGame(game, find, true);
     ASSERT_TRUE(game.waitFor([&] { return listLoaded(game, find); }));

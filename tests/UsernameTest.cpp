@@ -119,7 +119,8 @@ TEST(Username, TheFieldHasTheKeyboardWhenTheDialogOpensAndEnterConfirmsAsOkDoes)
     for (const std::string typed : {"", "Deniz"}) {
         SCOPED_TRACE("[" + typed + "]");
         GameHarness game;
-        ASSERT_TRUE(game.pressQuickly("usernameButton"));
+        game.setTapFrames(GameHarness::TapFrames::One);  // a quick tap, as a window delivers it
+        ASSERT_TRUE(game.press("usernameButton"));
         EXPECT_TRUE(editor(game).inputField->isFocused());
         EXPECT_TRUE(game.scene().input().textInputWanted()) << "a phone shows its keyboard";
         game.type(typed);
@@ -137,7 +138,7 @@ TEST(Username, TheFieldHasTheKeyboardWhenTheDialogOpensAndEnterConfirmsAsOkDoes)
         EXPECT_EQ(game.text("textUsername"), name);
         EXPECT_EQ(game.prefs().getString("Username"), name);
 
-        ASSERT_TRUE(game.pressQuickly("usernameButton"));
+        ASSERT_TRUE(game.press("usernameButton"));
         EXPECT_TRUE(editor(game).inputField->isFocused()) << "and again at every opening";
     }
 }

@@ -157,16 +157,6 @@ bool GameHarness::press(const std::string& objectName) {
     return at.has_value();
 }
 
-bool GameHarness::pressQuickly(const std::string& objectName) {
-    std::optional<Vec2> at = widgetCentre(objectName);
-    if (!at) return false;
-    backend_->pointerMove(*at);
-    backend_->pointerPress(*at);
-    backend_->pointerRelease(*at);
-    step();
-    return true;
-}
-
 bool GameHarness::pressDown(const std::string& objectName) {
     GameObject* o = find(objectName);
     if (!o) {

@@ -76,8 +76,6 @@ public:
     // Clicks the active widget on the object of this name at its centre; false (and a test
     // failure message) when there is none.
     bool press(const std::string& objectName);
-    // The same as a quick tap: press and release reach the game in one frame.
-    bool pressQuickly(const std::string& objectName);
     // Holds a button down (a zoom button) and lets it go.
     bool pressDown(const std::string& objectName);
     void releasePointer();
