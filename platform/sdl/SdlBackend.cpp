@@ -209,61 +209,71 @@ void SdlBackend::followTextInput() {
 void SdlBackend::run(const FrameHook& hook) {
     if (!impl_->painter) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
     while (!closed_) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        Input& in = scene_.input();
-        in.beginFrame();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
-                closed_ = true;
-            } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
-                // A move to a screen of another density changes the pixels without a resize.
-                updateSizes();
-                redraw_ = true;
-            } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                                     e.window.event == SDL_WINDOWEVENT_RESTORED)) {
-                redraw_ = true;
-            } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
-                // Target textures, the layer cache's among them, lost what they held.
-                updateSizes();
-                if (impl_->painter) {
-                    impl_->painter->setLayerCache(false);
-                    impl_->painter->setLayerCache(true);
-                }
-                redraw_ = true;
-            } else {
-                impl_->input.handle(e, in);
-            }
-        }
-        if (closed_) break;
-        if (hook && !hook(in)) break;
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f,
-                                    kMaxFrameSeconds);
-        last = now;
-        engine_.tick(dt);
-        engine_.draw(next_);
-        const bool drawn = redraw_ || !(next_ == drawList_);
-        if (drawn) {
-            std::swap(next_, drawList_);
-            impl_->present(drawList_);
-            ++drawnFrames_;
-            redraw_ = false;
-        }
-        ++frames_;
-        followTextInput();
-
+        const bool drawn = frame(hook);
         // Without a present to wait for, frames keep their pace by sleeping.
-        if (!impl_->vsync || !drawn) {
+        if (!closed_ && (!impl_->vsync || !drawn)) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
             if (spent < kFallbackFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000.0));
         }
     }
+}
+
+bool SdlBackend::frame(const FrameHook& hook) {
+    if (!impl_->painter || closed_) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // The first frame's time is none: the clock starts with the loop.
+    const Uint64 last = lastFrameAt_ ? lastFrameAt_ : now;
+    Input& in = scene_.input();
+    in.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
+            closed_ = true;
+        } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+            // A move to a screen of another density changes the pixels without a resize.
+            updateSizes();
+            redraw_ = true;
+        } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                 e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            redraw_ = true;
+        } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            // Target textures, the layer cache's among them, lost what they held.
+            updateSizes();
+            if (impl_->painter) {
+                impl_->painter->setLayerCache(false);
+                impl_->painter->setLayerCache(true);
+            }
+            redraw_ = true;
+        } else {
+            impl_->input.handle(e, in);
+        }
+    }
+    if (closed_) return false;
+    if (hook && !hook(in)) {
+        closed_ = true;
+        return false;
+    }
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const float dt =
+        std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kMaxFrameSeconds);
+    lastFrameAt_ = now;
+    engine_.tick(dt);
+    engine_.draw(next_);
+    const bool drawn = redraw_ || !(next_ == drawList_);
+    if (drawn) {
+        std::swap(next_, drawList_);
+        impl_->present(drawList_);
+        ++drawnFrames_;
+        redraw_ = false;
+    }
+    ++frames_;
+    followTextInput();
+    return drawn;
 }
 
 bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) const {

@@ -46,6 +46,10 @@ public:
     using FrameHook = std::function<bool(Input&)>;
     // Runs frames until the window is closed or the hook says stop.
     void run(const FrameHook& hook = {});
+    // One frame, for a loop that someone else paces (a browser's animation frame): true when
+    // it drew and presented a picture. After the window closed or the hook said stop, closed()
+    // is true and frames do nothing.
+    bool frame(const FrameHook& hook = {});
 
     // Writes the last frame drawn as PNG, or BMP for a ".bmp" name (drawn again in memory by
     // the software renderer, so it is the same picture --headless gives).
@@ -79,6 +83,7 @@ private:
     bool redraw_ = true;  // the screen's content must be drawn whatever the draw list says
     std::uint64_t frames_ = 0;
     std::uint64_t drawnFrames_ = 0;
+    std::uint64_t lastFrameAt_ = 0;  // performance counter at the last frame's start; 0 before it
 };
 
 }  // namespace ilavi
