@@ -8,6 +8,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -131,6 +132,11 @@ void Canvas::updateLayout() {
     Transform& t = transform();
     t.setLocalPosition({0, 0, t.localPosition().z});
     t.setLocalScale({root.scale.x, root.scale.y, 1});
+    // Elements sized by their text first, so that the walk places them at their new size. The
+    // scene's index finds the few there are: asking every element would cost more than the walk.
+    for (const FitToText* fit : scene().activeComponents<FitToText>())
+        if (auto* rt = fit->gameObject().getComponent<RectTransform>(); rt && rt->canvas() == this)
+            fit->fit(std::abs(uiFrame(fit->gameObject()).scale.y), scene().textMetrics());
     for (GameObject* c : gameObject().children())
         if (c->activeSelf()) layoutNode(*c, root);
 }

@@ -33,8 +33,8 @@ public:
     // The canvas in canvas units (at least the reference resolution on each side).
     Vec2 size() const;
 
-    // The layout pass: writes every active element's pivot into its Transform and arranges
-    // layout groups, so positions read afterwards are current.
+    // The layout pass: writes every active element's pivot into its Transform, arranges
+    // layout groups and fits elements to their text, so positions read afterwards are current.
     void updateLayout();
     // The layout pass of every canvas of the scene.
     static void forceUpdateCanvases(Scene& scene);

@@ -9,10 +9,10 @@
 //
 // Canvas space: screen pixels with y up and the origin at the bottom left of the screen. The
 // canvas layout pass (every frame before the pointer is routed, before painting, and on demand)
-// arranges layout groups and writes every element's pivot into its Transform, so that
-// transform().position() of a UI object is its pivot in canvas space. The queries here compute
-// from the fields directly, so they are current even between passes (except for what a layout
-// group has yet to arrange).
+// arranges layout groups, fits elements to their text and writes every element's pivot into its
+// Transform, so that transform().position() of a UI object is its pivot in canvas space. The
+// queries here compute from the fields directly, so they are current even between passes
+// (except for what a layout group or a fit has yet to change).
 #pragma once
 
 #include "platform/engine/Component.h"

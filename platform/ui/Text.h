@@ -20,10 +20,14 @@ public:
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool wrap = true;
+    // Kept clear inside the rectangle, canvas units: left and right (x), top and bottom (y).
+    Vec2 padding{};
 
     void paint(const PaintContext& ctx) const override;
-    // The lines as they would be drawn in a box `width` canvas units wide, sizes in canvas units.
-    TextLayout layout(float width, const TextMetrics& metrics) const;
+    // The lines as they would be drawn in a box `width` canvas units wide (padding included) at
+    // `unit` screen pixels per canvas unit, sizes in pixels (so in canvas units at 1). A face
+    // comes in whole pixel sizes, so widths at one scale are not those of another scaled.
+    TextLayout layout(float width, const TextMetrics& metrics, float unit = 1) const;
 
 protected:
     // The styled runs this label shows, sizes in canvas units.
@@ -33,6 +37,9 @@ protected:
     TextStyle baseStyle() const { return {fontSize, color, bold, underline, align}; }
 
 private:
+    // Laid out with sizes times `unit`, lines at most lineWidth (in those sizes) wide.
+    TextLayout layoutScaled(float unit, float lineWidth, const TextMetrics& metrics) const;
+
     // The last layout, kept while text, style and box stay the same (labels rarely change).
     struct Cache {
         std::string text;
