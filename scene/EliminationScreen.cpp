@@ -31,16 +31,17 @@ constexpr float kMargin = 24;
 constexpr Vec2 kTouch{theme::touchMin, theme::touchMin};
 constexpr Vec2 kAnswerButton{300, theme::touchMin};
 constexpr float kClockWidth = 300;
-// The "+5" rises beside the clock's digits, in the part of the clock's box they leave empty.
-constexpr Vec2 kPenaltySize{130, 96};
-constexpr float kPenaltyFromRight = kMargin + 180;
+// The "+5" rises beside the clock, its plate just left of the clock's however wide the time.
+constexpr Vec2 kPenaltySize{150, 96};
+constexpr float kPenaltyGap = 12;
 constexpr float kPenaltyRise = 48;
 
+// Every label of the playing screen lies over the map, on its plate.
 GameObject& label(Scene& scene, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                   const std::string& text, float fontSize, Color color, HAlign align = HAlign::Center,
                   bool bold = false) {
     GameObject& o = uiObject(scene, parent, name, anchor, pos, size);
-    makeLabel(o, text, fontSize, color, align, bold);
+    makePlatedLabel(o, text, fontSize, color, align, bold);
     return o;
 }
 
@@ -110,8 +111,9 @@ void buildPlayingPanel(Scene& scene, GameObject& panel, EliminationScript& mode)
                               theme::bodySize, theme::bodyText, HAlign::Right, true);
     mode.chronometer = &clock.addComponent<ChronometerScript>();
 
-    GameObject& penalty = label(scene, panel, "timePenaltyText", {1, 1}, {-kPenaltyFromRight, -kMargin}, kPenaltySize,
-                                "+5", theme::verdictSize, theme::timePenaltyText, HAlign::Right, true);
+    GameObject& penalty = label(scene, clock, "timePenaltyText", {0, 0.5f}, {-kPenaltyGap, 0}, kPenaltySize, "+5",
+                                theme::verdictSize, theme::timePenaltyText, HAlign::Right, true);
+    penalty.getComponent<RectTransform>()->pivot = {1, 0.5f};  // its right end at the clock's left
     penalty.addComponent<Animator>(timePenaltyAnimation());
     penalty.setActive(false);
     mode.timePenaltyText = &penalty;

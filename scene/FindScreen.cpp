@@ -13,10 +13,10 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 #include "scene/FindEndPanel.h"
 #include "scene/SceneParts.h"
 #include "scene/Theme.h"
@@ -110,15 +110,15 @@ void buildFindScreen(SceneParts& p) {
     find.backButton = &back;
 
     GameObject& points = uiObject(scene, panel, "pointText", {0, 1}, {2 * kMargin + theme::touchMin, -kMargin}, {300, 96});
-    makeLabel(points, "", theme::smallSize, theme::bodyText, HAlign::Left, true);
+    makePlatedLabel(points, "", theme::smallSize, theme::bodyText, HAlign::Left, true);
     find.pointText = &points;
 
     GameObject& prompt = uiObject(scene, panel, "cityText", {0.5f, 1}, {0, -14}, {1100, 88});
-    makeLabel(prompt, "", theme::promptSize, theme::bodyText, HAlign::Center, true);
+    makePlatedLabel(prompt, "", theme::promptSize, theme::bodyText, HAlign::Center, true);
     find.cityText = &prompt;
 
     GameObject& clock = uiObject(scene, panel, "chronometer", {1, 1}, {-kMargin, -kMargin}, {300, 96});
-    makeLabel(clock, "00:00:00", theme::bodySize, theme::bodyText, HAlign::Right, true);
+    makePlatedLabel(clock, "00:00:00", theme::bodySize, theme::bodyText, HAlign::Right, true);
     find.chronometer = &clock.addComponent<ChronometerScript>();
 
     GameObject& track = uiObject(scene, panel, "timerTrack", {0.5f, 1}, {0, -112}, {kBarWidth, kBarHeight});
@@ -136,15 +136,16 @@ void buildFindScreen(SceneParts& p) {
     // Bottom band, right: the verdict and the chosen province over the answer buttons.
     GameObject& verdict = uiObject(scene, panel, "evaluationText", {1, 0}, {-kMargin, kMargin + theme::touchMin + 12},
                                    {kVerdictWidth, 140});
-    Text& verdictText = makeLabel(verdict, "", theme::verdictSize, colors::yellow, HAlign::Right, true);
-    verdictText.valign = VAlign::Bottom;
+    makePlatedLabel(verdict, "", theme::verdictSize, colors::yellow, HAlign::Right, true);
+    // One line or two ("Süre Doldu" over the answer): the plate rises from the bottom with them.
+    verdict.getComponent<FitToText>()->fitHeight = true;
     find.evaluationText = &verdict;
     find.wrongAnim = &verdict.addComponent<Animator>(wrongAnimation());
     find.wrongAnim->setEnabled(false);
 
     GameObject& chosen = uiObject(scene, panel, "showSelectedText", {1, 0},
                                   {-(3 * kMargin + 2 * kAnswerButton.x), kMargin}, {520, theme::touchMin});
-    makeLabel(chosen, "", theme::smallSize, theme::bodyText, HAlign::Right);
+    makePlatedLabel(chosen, "", theme::smallSize, theme::bodyText, HAlign::Right);
     find.showSelectedText = &chosen;
 
     Vec2 right{-kMargin, kMargin};

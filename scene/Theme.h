@@ -28,6 +28,9 @@ inline const Color secondary = Color::rgb(0x2B3A48);
 inline const Color secondaryText = Color::rgb(0xF5F5F5);
 inline const Color bodyText = Color::rgb(0xF5F5F5);
 inline const Color infoOrange = Color::rgb(0xFF8C00);
+// Texts over the map (the prompt, the counters, the clocks, the verdicts) sit on panel plates
+// as large as the text and this much more on each side, so they read over land zoomed in.
+inline constexpr Vec2 platePadding{24, 12};
 
 // Type (pixels on the reference canvas)
 inline constexpr float titleSize = 72;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
@@ -48,6 +49,15 @@ Text& makeLabel(GameObject& object, const std::string& text, float size, Color c
     t.color = color;
     t.align = align;
     t.bold = bold;
+    return t;
+}
+
+Text& makePlatedLabel(GameObject& object, const std::string& text, float size, Color color, HAlign align,
+                      bool bold) {
+    makePanel(object);  // first, so the text paints over it
+    Text& t = makeLabel(object, text, size, color, align, bold);
+    t.padding = theme::platePadding;
+    object.addComponent<FitToText>().maxSize = object.getComponent<RectTransform>()->sizeDelta;
     return t;
 }
 

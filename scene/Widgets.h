@@ -35,6 +35,11 @@ Image& makePanel(GameObject& object);
 // A plain label on an object.
 Text& makeLabel(GameObject& object, const std::string& text, float size, Color color, HAlign align = HAlign::Center,
                 bool bold = false);
+// A label on a panel plate as large as its text, within the object's box (the object placed
+// with a fixed size): for texts over the map, which the player may zoom land in under. The
+// plate catches the pointer, as a button does.
+Text& makePlatedLabel(GameObject& object, const std::string& text, float size, Color color,
+                      HAlign align = HAlign::Center, bool bold = false);
 RichText& makeRichLabel(GameObject& object, const std::string& text, float size, Color color,
                         HAlign align = HAlign::Center);
 // A filled button whose child 0 carries its caption.

@@ -7,8 +7,10 @@
 #include "map/PanZoom.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/UIManager.h"
 #include "tests/FindTesting.h"
 
 using namespace ilavi;
@@ -49,6 +51,10 @@ TEST(FindScreen, NothingOnThePlayingScreenCoversLand) {
         o.height = static_cast<int>(screen.y);
         GameHarness game(o);
         SelectionScript& find = startFind(game, 1);
+        // The labels' plates as large as the longest texts can make them.
+        for (GameObject* e : drawnElements(*find.panelInGame))
+            if (e->getComponent<FitToText>()) game.ui().setText(e, std::string(300, 'W'));
+        game.step();
         for (GameObject* e : drawnElements(*find.panelInGame))
             EXPECT_EQ(landUnder(game, uiScreenRect(*e)), "") << e->name() << " at " << screen.x << "x" << screen.y;
     }
