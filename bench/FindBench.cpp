@@ -14,7 +14,7 @@ namespace {
 
 // The game with a find round running and a province selected.
 struct RunningRound {
-    bench::Game game{false};
+    bench::Game game{{bench::kW, bench::kH}, false};
     HeadlessBackend* backend = &game.backend();
 
     RunningRound() {

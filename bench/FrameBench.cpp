@@ -1,7 +1,8 @@
-// Frames of the real game at 1280×720 on the software renderer, the world layer kept between
-// frames as the window does: update + draw (tick, draw list, pixels) at rest, while panning,
-// while zooming and while the leaderboard fills. Each case reports the median, 95th and 99th
-// percentile of one frame over the frames it ran, in milliseconds.
+// Frames of the real game on the software renderer, the world layer kept between frames as the
+// window does: update + draw (tick, draw list, pixels) at rest, while panning and while zooming
+// at 1280×720, 1920×1080 and 2560×1440, the first frame after the screen changes size, and
+// frames while the leaderboard fills. Each case reports the median, 95th and 99th percentile
+// of one frame over the frames it ran, in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,8 +30,28 @@ using namespace ilavi;
 namespace {
 
 using bench::Game;
-using bench::kH;
-using bench::kW;
+using bench::ScreenSize;
+
+// Registers a case at each screen size measured, its arguments the width, the height and then
+// one of Extra (the case once a size when there is none).
+template <int... Extra>
+void atEachSize(benchmark::internal::Benchmark* b) {
+    for (ScreenSize s : {ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{2560, 1440}}) {
+        if constexpr (sizeof...(Extra) == 0)
+            b->Args({s.w, s.h});
+        else
+            (b->Args({s.w, s.h, Extra}), ...);
+    }
+}
+
+// The size given by the benchmark's arguments `at` and `at` + 1.
+ScreenSize sizeOf(const benchmark::State& state, int at = 0) {
+    return {static_cast<int>(state.range(at)), static_cast<int>(state.range(at + 1))};
+}
+
+// Gestures reach as far across every screen: this many pixels for one of a screen 720 high.
+float scaleOf(ScreenSize s) { return static_cast<float>(s.h) / 720.0f; }
+Vec2 middleOf(ScreenSize s) { return {static_cast<float>(s.w) / 2, static_cast<float>(s.h) / 2}; }
 
 void report(benchmark::State& state, std::vector<double> ms, const Game& game) {
     if (ms.empty()) return;
@@ -65,7 +86,7 @@ void measure(benchmark::State& state, Game& game, const std::function<void(int)>
 struct FindRound {
     Game game;
     TimerScript* timer = nullptr;
-    FindRound() {
+    explicit FindRound(ScreenSize size) : game(size) {
         GameManager::instance->startGame(1, 1);
         game.frame();
         timer = GameManager::instance->GAMEMODE_Selection->getComponent<SelectionScript>()->timerBar;
@@ -76,7 +97,7 @@ struct FindRound {
 // The explorer with the regions coloured and the names on.
 struct Explorer {
     Game game;
-    Explorer() {
+    explicit Explorer(ScreenSize size) : game(size) {
         GameManager::instance->startGame(0, 0);
         game.frame();
         auto* view = GameManager::instance->GAMEMODE_ViewMap->getComponent<ViewMap>();
@@ -86,32 +107,36 @@ struct Explorer {
     }
 };
 
-// Arg 0: the whole map in view; 1: the closest zoom.
+// Args: the screen size; 0: the whole map in view, 1: the closest zoom.
 void BM_FrameAtRestFind(benchmark::State& state) {
-    FindRound round;
-    if (state.range(0) == 1) round.game.closest();
+    FindRound round(sizeOf(state));
+    if (state.range(2) == 1) round.game.closest();
     measure(state, round.game, [&](int) { round.keepGoing(); });
 }
-BENCHMARK(BM_FrameAtRestFind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAtRestFind)->Apply(atEachSize<0, 1>)->Unit(benchmark::kMillisecond);
 
 void BM_FrameAtRestExplorer(benchmark::State& state) {
-    Explorer explorer;
-    if (state.range(0) == 1) explorer.game.closest();
+    Explorer explorer(sizeOf(state));
+    if (state.range(2) == 1) explorer.game.closest();
     measure(state, explorer.game, [](int) {});
 }
-BENCHMARK(BM_FrameAtRestExplorer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAtRestExplorer)->Apply(atEachSize<0, 1>)->Unit(benchmark::kMillisecond);
 
-// A finger dragging the map to and fro, 12 pixels a frame, a second each way, in the explorer
-// with regions and names on. Arg: the view size in hundredths of a world unit.
+// A finger dragging the map to and fro, a second each way, 12 pixels a frame (on a screen 720
+// high), in the explorer with regions and names on. Args: the screen size, the view size in
+// hundredths of a world unit.
 void BM_FramePan(benchmark::State& state) {
-    Explorer explorer;
+    const ScreenSize size = sizeOf(state);
+    Explorer explorer(size);
     Game& game = explorer.game;
-    game.zoomTo(static_cast<float>(state.range(0)) / 100.0f);
-    Vec2 at{kW / 2.0f, kH / 2.0f};
+    game.zoomTo(static_cast<float>(state.range(2)) / 100.0f);
+    const float px = scaleOf(size);
+    const Vec2 c = middleOf(size);
+    Vec2 at = c;
     measure(state, game, [&](int i) {
         const int phase = i % 120;
         if (phase == 0) {
-            at = {kW / 2.0f - 360, kH / 2.0f - 120};
+            at = {c.x - 360 * px, c.y - 120 * px};
             game.backend().pointerPress(at);
             return;
         }
@@ -119,34 +144,37 @@ void BM_FramePan(benchmark::State& state) {
             game.backend().pointerRelease(at);
             return;
         }
-        const float step = phase < 60 ? 12.0f : -12.0f;
+        const float step = (phase < 60 ? 12.0f : -12.0f) * px;
         at = {at.x + step, at.y + step / 3};
         game.backend().pointerMove(at);
     });
 }
-BENCHMARK(BM_FramePan)->Arg(80)->Arg(200)->Arg(450)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePan)->Apply(atEachSize<80, 200, 450>)->Unit(benchmark::kMillisecond);
 
 // The wheel turning a notch every frame, in for a second and out for a second, over a find
 // round: the view changes size every frame.
 void BM_FrameWheelZoom(benchmark::State& state) {
-    FindRound round;
+    const ScreenSize size = sizeOf(state);
+    FindRound round(size);
     Game& game = round.game;
     measure(state, game, [&](int i) {
         round.keepGoing();
-        game.backend().pointerMove({kW * 0.45f, kH * 0.5f});
+        game.backend().pointerMove({size.w * 0.45f, size.h * 0.5f});
         game.backend().wheel(i % 120 < 60 ? 0.1f : -0.1f);
     });
 }
-BENCHMARK(BM_FrameWheelZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWheelZoom)->Apply(atEachSize<>)->Unit(benchmark::kMillisecond);
 
 // Two fingers pinching in and out around the middle of the screen, over the explorer.
 void BM_FramePinch(benchmark::State& state) {
-    Explorer explorer;
+    const ScreenSize size = sizeOf(state);
+    Explorer explorer(size);
     Game& game = explorer.game;
-    const Vec2 c{kW / 2.0f, kH / 2.0f};
+    const float px = scaleOf(size);
+    const Vec2 c = middleOf(size);
     measure(state, game, [&](int i) {
         const int phase = i % 90;
-        auto spread = [&](int p) { return 120.0f + 6.0f * static_cast<float>(p < 45 ? p : 90 - p); };
+        auto spread = [&](int p) { return (120.0f + 6.0f * static_cast<float>(p < 45 ? p : 90 - p)) * px; };
         const float d = spread(phase) / 2;
         if (phase == 0) {
             game.backend().touchBegin(1, {c.x - d, c.y});
@@ -160,7 +188,22 @@ void BM_FramePinch(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_FramePinch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePinch)->Apply(atEachSize<>)->Unit(benchmark::kMillisecond);
+
+// The screen changing size under a find round, from one size to the other and back every
+// frame: the first frame at each new size, the size's change with it. Args: the two sizes.
+void BM_FrameAfterResize(benchmark::State& state) {
+    const ScreenSize a = sizeOf(state), b = sizeOf(state, 2);
+    FindRound round(a);
+    measure(state, round.game, [&](int i) {
+        round.keepGoing();
+        round.game.resize(i % 2 == 0 ? b : a);
+    });
+}
+BENCHMARK(BM_FrameAfterResize)
+    ->Args({1920, 1080, 2560, 1440})
+    ->Args({1280, 720, 2340, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 // The leaderboard screen opened over the menu again and again, its 100 rows coming from an
 // embedded store of 2,000 records; frames while the read runs and the rows arrive.

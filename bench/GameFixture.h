@@ -1,6 +1,6 @@
 // The real game for benchmarks: built in a throw-away data folder on the headless backend at
-// 1280×720, each frame drawn into memory by the software renderer with the world layer kept
-// between frames, as the window does.
+// a screen size (1280×720 unless asked), each frame drawn into memory by the software renderer
+// with the world layer kept between frames, as the window does.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,10 +28,14 @@ namespace ilavi::bench {
 constexpr int kW = 1280, kH = 720;
 constexpr float kDt = 1.0f / 60.0f;
 
+struct ScreenSize {
+    int w, h;
+};
+
 class Game {
 public:
     // drawFirst = false leaves the first frame to the caller (to time it alone).
-    explicit Game(bool drawFirst = true) {
+    explicit Game(ScreenSize size = {kW, kH}, bool drawFirst = true) : renderer_(size.w, size.h, fonts_) {
         std::string pattern = (std::filesystem::temp_directory_path() / "ilavi-frames-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
         dir_ = pattern;
@@ -40,7 +45,7 @@ public:
         config.dataDir = dir_.string() + "/";
         config.seed = 7;
         config.system = &system_;
-        backend_ = std::make_unique<HeadlessBackend>(*scene_, kW, kH);
+        backend_ = std::make_unique<HeadlessBackend>(*scene_, size.w, size.h);
         buildGameScene(*scene_, config);
         renderer_.setLayerCache(true);
         if (drawFirst) frame();
@@ -57,11 +62,22 @@ public:
     // One frame; its update + draw time in milliseconds.
     double frame() {
         const auto t0 = std::chrono::steady_clock::now();
+        if (resize_) {
+            // What the window does when told of a new size: the picture made again at that size
+            // (a new painter and world layer with it), the scene told.
+            renderer_.resize(resize_->w, resize_->h);
+            backend_->setScreenSize(resize_->w, resize_->h);
+            resize_.reset();
+        }
         backend_->step(kDt);
         backend_->engine().draw(list_);
         renderer_.render(list_);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
+
+    // The screen takes this size at the start of the next frame, as the window's does when the
+    // event arrives, so the frame's time includes following it.
+    void resize(ScreenSize size) { resize_ = size; }
 
     HeadlessBackend& backend() { return *backend_; }
     Scene& scene() { return *scene_; }
@@ -89,8 +105,9 @@ private:
     std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>();
     std::unique_ptr<Scene> scene_ = std::make_unique<Scene>();
     std::unique_ptr<HeadlessBackend> backend_;
-    SoftwareRenderer renderer_{kW, kH, fonts_};
+    SoftwareRenderer renderer_;
     DrawList list_;
+    std::optional<ScreenSize> resize_;
 };
 
 }  // namespace ilavi::bench

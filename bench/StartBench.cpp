@@ -129,7 +129,7 @@ BENCHMARK(BM_ColdStartToFirstMenuFrame)
 void BM_StartSceneBuild(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        ilavi::bench::Game game(false);
+        ilavi::bench::Game game({ilavi::bench::kW, ilavi::bench::kH}, false);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 }
@@ -137,7 +137,7 @@ BENCHMARK(BM_StartSceneBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
-        ilavi::bench::Game game(false);
+        ilavi::bench::Game game({ilavi::bench::kW, ilavi::bench::kH}, false);
         state.SetIterationTime(game.frame() / 1000.0);
     }
 }

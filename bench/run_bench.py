@@ -224,17 +224,29 @@ def main():
     row("size: stripped ilavi %.0f KB + assets %.0f KB" % (program / 1024, assets / 1024), total, "MB", "<= 3 MB",
         total <= 3)
 
-    frames = [
-        ("frame at rest, find round, whole map, p50", "BM_FrameAtRestFind/0", "p50_ms", 2.0),
-        ("frame at rest, find round, closest zoom, p50", "BM_FrameAtRestFind/1", "p50_ms", 2.0),
-        ("frame at rest, explorer, whole map, p50", "BM_FrameAtRestExplorer/0", "p50_ms", 2.0),
-        ("frame at rest, explorer, closest zoom, p50", "BM_FrameAtRestExplorer/1", "p50_ms", 2.0),
-        ("frame while panning, closest zoom, p95", "BM_FramePan/80", "p95_ms", 8.0),
-        ("frame while panning, middle zoom, p95", "BM_FramePan/200", "p95_ms", 8.0),
-        ("frame while panning, whole map, p95", "BM_FramePan/450", "p95_ms", 8.0),
-        ("frame during a wheel zoom, p99", "BM_FrameWheelZoom", "p99_ms", 16.7),
-        ("frame during a pinch, p99", "BM_FramePinch", "p99_ms", 16.7),
+    # The same frames at each screen size: "%s" is the size's part of the benchmark's name.
+    sized = [
+        ("frame at rest, find round, whole map", "BM_FrameAtRestFind/%s/0", "p50", 2.0),
+        ("frame at rest, find round, closest zoom", "BM_FrameAtRestFind/%s/1", "p50", 2.0),
+        ("frame at rest, explorer, whole map", "BM_FrameAtRestExplorer/%s/0", "p50", 2.0),
+        ("frame at rest, explorer, closest zoom", "BM_FrameAtRestExplorer/%s/1", "p50", 2.0),
+        ("frame while panning, closest zoom", "BM_FramePan/%s/80", "p95", 8.0),
+        ("frame while panning, middle zoom", "BM_FramePan/%s/200", "p95", 8.0),
+        ("frame while panning, whole map", "BM_FramePan/%s/450", "p95", 8.0),
+        ("frame during a wheel zoom", "BM_FrameWheelZoom/%s", "p99", 16.7),
+        ("frame during a pinch", "BM_FramePinch/%s", "p99", 16.7),
+    ]
+    frames = []
+    for w, h in ((1280, 720), (1920, 1080), (2560, 1440)):
+        at = "" if (w, h) == (1280, 720) else ", %dx%d" % (w, h)
+        frames += [("%s%s, %s" % (figure, at, q), name % ("%d/%d" % (w, h)), q + "_ms", budget)
+                   for figure, name, q, budget in sized]
+    frames += [
         ("frame while the leaderboard loads, p99", "BM_FrameLeaderboardLoad", "p99_ms", 16.7),
+        ("first frame after a resize, 1920x1080 <-> 2560x1440, p99", "BM_FrameAfterResize/1920/1080/2560/1440",
+         "p99_ms", 33.0),
+        ("first frame after a resize, 1280x720 <-> 2340x1080, p99", "BM_FrameAfterResize/1280/720/2340/1080",
+         "p99_ms", 33.0),
     ]
     for figure, name, field, budget in frames:
         v = median_of(runs, name, field)
