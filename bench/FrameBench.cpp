@@ -123,8 +123,10 @@ void BM_FrameAtRestExplorer(benchmark::State& state) {
 BENCHMARK(BM_FrameAtRestExplorer)->Apply(atEachSize<0, 1>)->Unit(benchmark::kMillisecond);
 
 // A finger dragging the map to and fro, a second each way, 12 pixels a frame (on a screen 720
-// high), in the explorer with regions and names on. Args: the screen size, the view size in
-// hundredths of a world unit.
+// high), in the explorer with regions and names on. The way back stops a step short, as a drag
+// that ended where it began would be a tap on a province; every other drag goes the other way,
+// so the map stays where it is. Args: the screen size, the view size in hundredths of a world
+// unit.
 void BM_FramePan(benchmark::State& state) {
     const ScreenSize size = sizeOf(state);
     Explorer explorer(size);
@@ -135,8 +137,9 @@ void BM_FramePan(benchmark::State& state) {
     Vec2 at = c;
     measure(state, game, [&](int i) {
         const int phase = i % 120;
+        const float way = (i / 120) % 2 == 0 ? px : -px;
         if (phase == 0) {
-            at = {c.x - 360 * px, c.y - 120 * px};
+            at = {c.x - 360 * way, c.y - 120 * way};
             game.backend().pointerPress(at);
             return;
         }
@@ -144,7 +147,7 @@ void BM_FramePan(benchmark::State& state) {
             game.backend().pointerRelease(at);
             return;
         }
-        const float step = (phase < 60 ? 12.0f : -12.0f) * px;
+        const float step = (phase < 60 ? 12.0f : phase < 118 ? -12.0f : 0.0f) * way;
         at = {at.x + step, at.y + step / 3};
         game.backend().pointerMove(at);
     });
