@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/ScriptKeys.h"
+#include "platform/engine/Decimal.h"
 
 namespace ilavi {
 
@@ -143,9 +144,8 @@ std::optional<std::vector<std::string>> split(std::string_view rest, std::size_t
 }  // namespace
 
 std::optional<double> parseScriptNumber(std::string_view s) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !(std::abs(v) <= kLargestNumber)) return std::nullopt;
+    std::optional<double> v = parseDecimal(s);
+    if (!v || !(std::abs(*v) <= kLargestNumber)) return std::nullopt;
     return v;
 }
 

@@ -214,8 +214,8 @@ void ScriptRunner::execute(const ScriptLine& line) {
             }
         };
         steps_.push_back(std::move(s));
-        auto [p, q] = fingers(to);
-        inputStep([p, q](Input& in) {
+        const auto [pEnd, qEnd] = fingers(to);
+        inputStep([p = pEnd, q = qEnd](Input& in) {
             in.touchEnd(kPinchFingers[0], p);
             in.touchEnd(kPinchFingers[1], q);
             in.pointerRelease(p);

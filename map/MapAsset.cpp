@@ -1,7 +1,6 @@
 // Reads the map asset; every count and index is checked against the bytes that are there.
 #include "map/MapAsset.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +41,9 @@ public:
                std::uint32_t(p[3]) << 24;
     }
     float f32() {
-        float v = std::bit_cast<float>(u32());
+        const std::uint32_t bits = u32();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
         if (!std::isfinite(v)) ok_ = false;
         return ok_ ? v : 0.0f;
     }

@@ -1,6 +1,8 @@
 // Draws a sprite in the world with a colour; higher sorting orders draw on top.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Sprite.h"

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/Decimal.h"
+
 namespace ilavi {
 
 namespace {
@@ -22,10 +24,10 @@ std::string_view unquote(std::string_view v) {
 }
 
 std::optional<float> number(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    float f = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(f)) return std::nullopt;
+    std::optional<double> v = parseDecimal(s);
+    if (!v) return std::nullopt;
+    const float f = static_cast<float>(*v);
+    if (!std::isfinite(f)) return std::nullopt;
     return f;
 }
 
