@@ -1,9 +1,11 @@
-// One background thread that runs jobs in the order they were posted.
+// One background thread that runs jobs in the order they were posted (in the browser, which has
+// no threads to spare, the page's own thread between frames: WorkerWeb.cpp).
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +23,8 @@ public:
     // after the job under way otherwise. Later calls do nothing.
     void stop(bool runQueued);
 
+    struct Soon;  // the browser's queue
+
 private:
     void run();
 
@@ -30,6 +34,7 @@ private:
     bool stopping_ = false;
     bool runQueued_ = true;
     std::thread thread_;
+    std::shared_ptr<Soon> soon_;
 };
 
 }  // namespace ilavi::db

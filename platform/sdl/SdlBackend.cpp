@@ -206,20 +206,9 @@ void SdlBackend::followTextInput() {
     impl_->textInputOn = want;
 }
 
-void SdlBackend::run(const FrameHook& hook) {
-    if (!impl_->painter) return;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!closed_) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        const bool drawn = frame(hook);
-        // Without a present to wait for, frames keep their pace by sleeping.
-        if (!closed_ && (!impl_->vsync || !drawn)) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-            if (spent < kFallbackFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000.0));
-        }
-    }
-}
+bool SdlBackend::ready() const { return impl_->painter != nullptr; }
+
+bool SdlBackend::vsync() const { return impl_->vsync; }
 
 bool SdlBackend::frame(const FrameHook& hook) {
     if (!impl_->painter || closed_) return false;

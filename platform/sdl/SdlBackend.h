@@ -44,7 +44,8 @@ public:
     // Called every frame after the events and before Engine::tick; returning false ends the
     // loop before that tick.
     using FrameHook = std::function<bool(Input&)>;
-    // Runs frames until the window is closed or the hook says stop.
+    // Runs frames until the window is closed or the hook says stop. In a browser the page runs
+    // them, one an animation frame, and this does not return to its caller.
     void run(const FrameHook& hook = {});
     // One frame, for a loop that someone else paces (a browser's animation frame): true when
     // it drew and presented a picture. After the window closed or the hook said stop, closed()
@@ -71,6 +72,8 @@ public:
 
 private:
     struct Impl;
+    bool ready() const;  // open, with something to draw with
+    bool vsync() const;  // presents wait for the display
     void updateSizes();
     void followTextInput();
 

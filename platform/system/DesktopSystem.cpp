@@ -23,16 +23,6 @@ constexpr const char* kOpener = "open";
 constexpr const char* kOpener = "xdg-open";
 #endif
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
 bool usableAddress(const sockaddr* addr) {
     if (addr->sa_family == AF_INET) {
         uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(addr)->sin_addr.s_addr);
@@ -54,18 +44,6 @@ DesktopSystem::DesktopSystem() : spawn_([this](const std::vector<std::string>& a
 DesktopSystem::DesktopSystem(Spawner spawn) : spawn_(std::move(spawn)) {}
 
 DesktopSystem::~DesktopSystem() { reapFinished(); }
-
-bool DesktopSystem::isOpenableUrl(std::string_view url) {
-    size_t schemeLength = 0;
-    for (std::string_view scheme : {"http://", "https://", "file://"}) {
-        if (startsWithNoCase(url, scheme)) schemeLength = scheme.size();
-    }
-    if (schemeLength == 0 || url.size() == schemeLength) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7F;
-    });
-}
 
 bool DesktopSystem::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
