@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -163,7 +164,11 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     return finish(runner.exitStatus(), screenshotFailed);
 }
 
-int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
+int runWindowed(const Options& o, Prepared& p, std::ostream& errors, const std::function<void(int)>& ended) {
+    auto endedEarly = [&](int status) {
+        if (ended) ended(status);
+        return status;
+    };
     DesktopSystem system;  // these outlive the scene, whose behaviours hold them
     SdlAudio audio;
     ScriptCommands commands;
@@ -174,12 +179,8 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
     p.config.scriptCommands = &commands;
     SdlBackend backend(scene);
 
-    // The display server takes tens of milliseconds to give a window: the scene is built
-    // meanwhile (stores opened, map loaded, every screen made and awake), and the first screen
-    // laid out once, which opens the fonts and measures its text. Nothing here touches
-    // SDL's display side; the window's thread touches neither the scene nor the fonts.
     std::exception_ptr buildFailed;
-    std::jthread builder([&] {
+    auto build = [&] {
         try {
             scene.setTextMetrics(fonts.get());
             buildGameScene(scene, p.config);
@@ -189,30 +190,49 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
         } catch (...) {
             buildFailed = std::current_exception();
         }
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    build();  // a page has no thread to spare, and its canvas is there at once
+#else
+    // The display server takes tens of milliseconds to give a window: the scene is built
+    // meanwhile (stores opened, map loaded, every screen made and awake), and the first screen
+    // laid out once, which opens the fonts and measures its text. Nothing here touches
+    // SDL's display side; the window's thread touches neither the scene nor the fonts.
+    std::jthread builder(build);
+#endif
     SdlBackend::WindowConfig window;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
     window.fullscreen = o.fullscreen;
     std::string problem;
     const bool opened = backend.open(window, fonts, problem);
+#ifndef __EMSCRIPTEN__
     builder.join();
+#endif
     if (buildFailed) std::rethrow_exception(buildFailed);
     if (!opened) {
         errors << "ilavi: " << problem << " (--headless runs without a display)\n";
-        return 1;
+        return endedEarly(1);
     }
     // Sound opens SDL's audio, so it is only there for the scene once SDL is up.
     scene.setService<AudioMixer>(&audio);
     backend.attachScene();
 
     ParsedScript parsed;
-    if (!readScript(o, p, commands, parsed, errors)) return 2;
+    if (!readScript(o, p, commands, parsed, errors)) return endedEarly(2);
     WindowHost host(backend);
     bool scripted = !o.scriptFile.empty();
     ScriptRunner runner(std::move(parsed), o.scriptFile, scene, host, errors);
 
-    backend.run([&](Input& in) {
+    // The end is told once: when the script is over (the player may play on), or else when the
+    // game ends.
+    bool told = false;
+    auto tell = [&](int result) {
+        if (told || !ended) return;
+        told = true;
+        ended(result);
+    };
+    auto keepGoing = [&](Input& in) {
         if (o.frames > 0 && backend.frameCount() >= static_cast<std::uint64_t>(o.frames)) return false;
         if (system.quitRequested()) return false;
         if (scripted) {
@@ -222,19 +242,32 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors) {
                 // A finished script leaves the game to the player; a quit or a bad line ends it.
                 scripted = false;
                 if (runner.quitRequested() || runner.stoppedByError()) return false;
+                tell(finish(runner.exitStatus(), false));
             }
         }
         return true;
-    });
-
-    bool screenshotFailed = false;
-    if (!o.screenshotFile.empty() && !runner.stoppedByError()) {
-        if (!backend.saveScreenshot(o.screenshotFile, problem)) {
-            errors << "ilavi: " << problem << '\n';
-            screenshotFailed = true;
+    };
+    std::optional<int> status;
+    auto finishRun = [&] {
+        if (status) return;
+        bool screenshotFailed = false;
+        if (!o.screenshotFile.empty() && !runner.stoppedByError()) {
+            if (!backend.saveScreenshot(o.screenshotFile, problem)) {
+                errors << "ilavi: " << problem << '\n';
+                screenshotFailed = true;
+            }
         }
-    }
-    return finish(runner.exitStatus(), screenshotFailed);
+        status = finish(runner.exitStatus(), screenshotFailed);
+        tell(*status);
+    };
+    // In a browser the loop runs on after this call, which never returns: the end is told there.
+    backend.run([&](Input& in) {
+        if (keepGoing(in)) return true;
+        finishRun();
+        return false;
+    });
+    finishRun();
+    return *status;
 }
 
 }  // namespace
@@ -252,11 +285,17 @@ void playHeadless(HeadlessBackend& backend, ScriptRunner* script, long frameLimi
     }
 }
 
-int runGame(const Options& options, std::ostream& errors) {
+int runGame(const Options& options, std::ostream& errors, const std::function<void(int)>& ended) {
     Prepared prepared;
     int status = 0;
-    if (!prepare(options, prepared, errors, status)) return status;
-    return options.headless ? runHeadless(options, prepared, errors) : runWindowed(options, prepared, errors);
+    if (!prepare(options, prepared, errors, status)) {
+        if (ended) ended(status);
+        return status;
+    }
+    if (!options.headless) return runWindowed(options, prepared, errors, ended);
+    status = runHeadless(options, prepared, errors);
+    if (ended) ended(status);
+    return status;
 }
 
 }  // namespace ilavi

@@ -13,8 +13,10 @@ class HeadlessBackend;
 class ScriptRunner;
 
 // The exit status: 0 done; 1 a failed script check, no display, or a file not written;
-// 2 a bad script.
-int runGame(const Options& options, std::ostream& errors);
+// 2 a bad script. `ended` hears it once, when the script is over (the player may play on) or
+// else as the game ends: in a browser, where the frames go on after runGame has handed the
+// loop to the page, it is the only one that does.
+int runGame(const Options& options, std::ostream& errors, const std::function<void(int status)>& ended = {});
 
 // The headless frame loop: frames of 1/60 s of game time, as fast as the machine allows (at
 // the wall clock's pace during a script's `sleep`), with the script, if any, played into them.

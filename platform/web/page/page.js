@@ -1,0 +1,129 @@
+// The page around the game: what the browser must offer, the game's options from the address,
+// the stores kept in the browser's persistent storage, the back key, full screen and the
+// offline cache. Runs before the game's own script.
+"use strict";
+
+(function () {
+  const problem = document.getElementById("problem");
+  function say(text) {
+    problem.textContent = text;
+    problem.style.display = "flex";
+  }
+  if (typeof WebAssembly !== "object" || !document.createElement("canvas").getContext("2d")) {
+    say("Bu tarayıcı İl Avı'nı çalıştıramıyor (WebAssembly ya da çizim desteği yok). " +
+        "Lütfen güncel bir tarayıcı kullanın.");
+    window.Module = { noInitialRun: true, noExitRuntime: true };
+    return;
+  }
+
+  const params = new URLSearchParams(location.search);
+  const args = ["--data-dir", "/data"];
+  const script = params.get("script");
+  // Only a file served beside the page: a name, never a path or another address.
+  if (script !== null) {
+    if (!/^[A-Za-z0-9_.-]+$/.test(script) || script.startsWith(".")) {
+      document.title = "ilavi: failed: not a script served beside the page: " + script;
+      window.Module = { noInitialRun: true, noExitRuntime: true };
+      return;
+    }
+    args.push("--script", "/script.txt");
+  }
+  const seed = params.get("seed");
+  if (seed !== null && /^[0-9]+$/.test(seed)) args.push("--seed", seed);
+
+  // The stores (preferences, leaderboard, outbox) are SQLite files in /data, kept in IndexedDB.
+  // What the game writes reaches IndexedDB within about 100 ms, and at once when the page is
+  // hidden or closed; ilaviStorage says when that last happened and whether all is in, for
+  // whoever waits on it.
+  const storage = (window.ilaviStorage = { ready: false, syncs: 0, lastSyncAt: 0, error: "" });
+  let syncing = false, again = false, synced = "";
+  // The files' names, sizes and times: what changed since the last flush, cheaply.
+  function signature() {
+    return FS.readdir("/data").filter(function (n) { return n !== "." && n !== ".."; }).map(function (n) {
+      const st = FS.stat("/data/" + n);
+      return n + ":" + st.size + ":" + st.mtime.getTime();
+    }).join("|");
+  }
+  function flush(always) {
+    if (!storage.ready) return;
+    if (syncing) { again = true; return; }
+    const now = signature();
+    if (always !== true && now === synced) return;
+    synced = now;
+    syncing = true;
+    const started = performance.now();
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) storage.error = String(err);
+      else { storage.syncs++; storage.lastSyncAt = started; }
+      if (again) { again = false; flush(); }
+    });
+  }
+  // Whether every write so far is in IndexedDB.
+  storage.settled = function () { return storage.ready && !syncing && !again && signature() === synced; };
+  document.addEventListener("visibilitychange", function () { if (document.hidden) flush(true); });
+  window.addEventListener("pagehide", function () { flush(true); });
+
+  // The browser's back acts as the game's back key: an entry of our own is always on top of
+  // the history, and going back from it presses Escape in the game.
+  history.pushState({ ilavi: true }, "");
+  window.addEventListener("popstate", function () {
+    history.pushState({ ilavi: true }, "");
+    const key = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
+    window.dispatchEvent(new KeyboardEvent("keydown", key));
+    window.dispatchEvent(new KeyboardEvent("keyup", key));
+  });
+
+  // A phone's first tap may take the game to full screen and landscape, where allowed.
+  window.addEventListener("pointerdown", function first(e) {
+    window.removeEventListener("pointerdown", first, true);
+    if (e.pointerType !== "touch" || !document.documentElement.requestFullscreen) return;
+    document.documentElement.requestFullscreen({ navigationUI: "hide" })
+      .then(function () { return screen.orientation && screen.orientation.lock("landscape"); })
+      .catch(function () {});
+  }, true);
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch(function () {});
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: args,
+    preRun: [function () {
+      FS.mkdir("/data");
+      FS.mount(IDBFS, {}, "/data");
+      addRunDependency("ilavi-stores");
+      FS.syncfs(true, function (err) {
+        if (err) storage.error = String(err);
+        storage.ready = true;
+        synced = signature();
+        removeRunDependency("ilavi-stores");
+      });
+      setInterval(flush, 100);
+      if (script !== null) {
+        addRunDependency("ilavi-script");
+        // A script played once is kept, so it plays offline too.
+        const kept = "caches" in window ? caches.open("ilavi-scripts") : Promise.reject(new Error("no cache"));
+        fetch(script, { cache: "no-store" })
+          .then(function (r) {
+            if (!r.ok) throw new Error("HTTP " + r.status);
+            const copy = r.clone();
+            kept.then(function (c) { return c.put(script, copy); }).catch(function () {});
+            return r.text();
+          }, function (offline) {
+            return kept.then(function (c) { return c.match(script); })
+              .then(function (hit) { if (!hit) throw offline; return hit.text(); });
+          })
+          .then(function (text) { FS.writeFile("/script.txt", text); })
+          .catch(function (err) { document.title = "ilavi: failed: cannot read the script " + script + ": " + err; })
+          .finally(function () { removeRunDependency("ilavi-script"); });
+      }
+    }],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    onAbort: function (what) {
+      say("İl Avı beklenmedik biçimde durdu. Sayfayı yenileyin.");
+      if (script !== null) document.title = "ilavi: failed: " + what;
+    },
+  };
+})();
