@@ -1,0 +1,217 @@
+#!/usr/bin/python3
+"""The web build's tests, run by `./test --web` against the built page in build/web/: headless
+Chromium opens it as a player's browser would, through the same static server `./play --web`
+uses. Each case waits for the game's own signals (the page's title when a script ends, the
+stores' flush), never for a fixed time.
+
+    tests/web/run_tests.py [--keep DIR]   (--keep: where the screenshots are left)
+"""
+import argparse
+import glob
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WEB = os.path.join(ROOT, "build", "web")
+
+
+class Server:
+    """scripts/serve-web on a free port of 127.0.0.1; stop() and start() keep the port."""
+
+    def __init__(self):
+        self.port = 0
+        self.start()
+
+    def start(self):
+        self.process = subprocess.Popen([os.path.join(ROOT, "scripts", "serve-web"), "--port", str(self.port),
+                                         "--dir", WEB], stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if not line.startswith("serving "):
+            raise SystemExit("the web server did not start: " + line)
+        self.url = line.split()[1]
+        self.port = int(self.url.rstrip("/").rsplit(":", 1)[1])
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def pixels(png):
+    """The RGB(A) pixels of an 8-bit PNG, as (width, height, channels, rows of bytes)."""
+    at, chunks = 8, []
+    while at < len(png):
+        (n,), kind = struct.unpack(">I", png[at:at + 4]), png[at + 4:at + 8]
+        chunks.append((kind, png[at + 8:at + 8 + n]))
+        at += 12 + n
+    w, h, depth, colour = struct.unpack(">IIBB", dict(chunks)[b"IHDR"][:10])
+    assert depth == 8 and colour in (2, 6), "an 8-bit RGB or RGBA picture"
+    ch = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(d for k, d in chunks if k == b"IDAT"))
+    rows, prev, stride = [], bytearray(w * ch), w * ch
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - ch] if i >= ch else 0
+            b, c = prev[i], prev[i - ch] if i >= ch else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, ch, rows
+
+
+def share_of(png, colour, tolerance=12):
+    """The share of pixels (sampled) within `tolerance` of an RGB colour."""
+    w, h, ch, rows = pixels(png)
+    hits = total = 0
+    for y in range(0, h, 4):
+        row = rows[y]
+        for x in range(0, w, 4):
+            r, g, b = row[x * ch:x * ch + 3]
+            total += 1
+            hits += abs(r - colour[0]) <= tolerance and abs(g - colour[1]) <= tolerance and abs(b - colour[2]) <= tolerance
+    return hits / total
+
+
+class Cases:
+    def __init__(self, keep):
+        self.keep = keep
+        self.server = Server()
+        self.browser = None
+
+    def fresh(self, width=1280, height=720, ratio=1, mobile=False):
+        if self.browser:
+            self.browser.close()
+        self.browser = Browser(width, height)
+        page = self.browser.page
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                  mobile=mobile)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
+        return page
+
+    def play(self, page, query, timeout=180):
+        page.open(self.server.url + query)
+        title = page.wait_for_title(["ilavi: "], timeout)
+        assert title == "ilavi: ok", f"{query}: {title}; console: {page.console[-8:]}"
+        return title
+
+    def flushed(self, page):
+        """Waits until every write so far is in the browser's storage."""
+        page.wait_for("window.ilaviStorage && ilaviStorage.settled()", 10, "the stores' flush")
+
+    def shot(self, page, name):
+        return page.screenshot(os.path.join(self.keep, name + ".png"))
+
+    # The cases; each in a browser of its own, with empty stores.
+
+    def test_the_menu_is_drawn(self):
+        page = self.fresh()
+        self.play(page, "?script=web_menu.script")
+        png = self.shot(page, "menu-1280x720")
+        # The start buttons' orange and the dark glass of the cards, not a blank canvas.
+        assert share_of(png, (0xE0, 0x89, 0x2F)) > 0.02, "no start buttons on the screen"
+        assert share_of(png, (0x12, 0x34, 0x56), 4) < 0.5, "the canvas is bare"
+
+    def test_a_quick_touch_on_kolay_starts_a_round_with_nothing_chosen(self):
+        page = self.fresh()
+        page.open(self.server.url + "?script=web_touch.script")
+        page.wait_for("window.Module && Module.calledRun", 60, "the game to start")
+        page.tap(354, 344)  # Kolay on the 1280x720 menu: press and release back to back
+        time.sleep(1.5)  # the round's opening animation; the checks are the script's
+        page.tap(1164, 672)  # OK: nothing chosen, so no verdict
+        title = page.wait_for_title(["ilavi: "], 60)
+        self.shot(page, "round-after-touch")
+        assert title == "ilavi: ok", title
+
+    def test_a_preference_and_a_record_survive_a_reload(self):
+        page = self.fresh()
+        self.play(page, "?script=web_name_set.script")
+        self.flushed(page)
+        self.play(page, "?script=web_name_kept.script")
+        self.play(page, "?script=find_easy.script&seed=3")
+        self.flushed(page)
+        self.play(page, "?script=web_record_kept.script")
+
+    def test_a_whole_elimination_game_by_script(self):
+        page = self.fresh()
+        self.play(page, "?script=elimination_names.script&seed=3", 300)
+
+    def test_a_second_visit_plays_offline(self):
+        page = self.fresh()
+        self.play(page, "?script=find_easy.script&seed=3")
+        page.wait_for("navigator.serviceWorker.controller !== null || "
+                      "navigator.serviceWorker.ready.then(r => !!r.active)", 30, "the offline worker")
+        self.server.stop()
+        try:
+            self.play(page, "?script=find_easy.script&seed=4")
+        finally:
+            self.server.start()
+
+    def test_phone_and_desktop_pages_fill_their_screens(self):
+        for w, h, ratio, mobile in ((844, 390, 3, True), (390, 844, 3, True), (1280, 720, 1, False)):
+            page = self.fresh(w, h, ratio, mobile)
+            self.play(page, "?script=web_menu.script")
+            size = page.evaluate("[canvas.width, canvas.height]")
+            assert size == [w * ratio, h * ratio], f"{w}x{h}@{ratio}: the canvas is {size}"
+            turn = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
+            assert (turn == "flex") == (h > w and mobile), f"{w}x{h}: the turn hint is {turn}"
+            self.shot(page, f"menu-{w}x{h}@{ratio}")
+
+    def close(self):
+        if self.browser:
+            self.browser.close()
+        self.server.stop()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--keep", help="folder for the screenshots")
+    ap.add_argument("-k", dest="only", help="run the cases whose name has this")
+    a = ap.parse_args()
+    if not os.path.isfile(os.path.join(WEB, "index.html")):
+        sys.exit("no web build in build/web (scripts/build-web makes it)")
+    for script in glob.glob(os.path.join(ROOT, "tests", "scripts", "*.script")) + \
+            glob.glob(os.path.join(ROOT, "tests", "web", "scripts", "*.script")):
+        shutil.copy(script, WEB)
+    keep = a.keep or tempfile.mkdtemp(prefix="ilavi-web-")
+    os.makedirs(keep, exist_ok=True)
+    cases = Cases(keep)
+    failed = 0
+    try:
+        for name in [n for n in dir(Cases) if n.startswith("test_")]:
+            if a.only and a.only not in name:
+                continue
+            started = time.monotonic()
+            try:
+                getattr(cases, name)()
+                print(f"ok      {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            except Exception:  # a failed case is reported and the others still run
+                failed += 1
+                print(f"FAILED  {name}\n{traceback.format_exc()}", flush=True)
+    finally:
+        cases.close()
+    if failed:
+        print(f"{failed} of the web cases failed; screenshots in {keep}")
+        sys.exit(1)
+    print("web cases passed" + (f"; screenshots in {keep}" if a.keep else ""))
+    if not a.keep:
+        shutil.rmtree(keep, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
