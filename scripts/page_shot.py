@@ -9,72 +9,11 @@ import argparse
 import base64
 import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
-import urllib.request
 
-import websocket
-
-
-def start_chromium(profile, width, height):
-    browser = os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
-    if not browser:
-        sys.exit("chromium not found (scripts/install-deps --web installs it)")
-    flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             # WebGL without a GPU stays on SwiftShader, the processor's renderer, which Chromium
-             # otherwise means to stop falling back to by itself.
-             "--enable-unsafe-swiftshader",
-             f"--window-size={width},{height}", f"--user-data-dir={profile}",
-             "--remote-debugging-port=0", "about:blank"]
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        flags.insert(0, "--no-sandbox")  # Chromium refuses to start as root with its sandbox
-    return subprocess.Popen([browser, *flags], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def devtools_port(profile, deadline):
-    path = os.path.join(profile, "DevToolsActivePort")
-    while time.monotonic() < deadline:
-        try:
-            with open(path) as f:
-                return int(f.readline())
-        except (OSError, ValueError):
-            time.sleep(0.05)
-    sys.exit("chromium did not open its DevTools port")
-
-
-class Page:
-    def __init__(self, port):
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
-            target = next(t for t in json.load(reply) if t["type"] == "page")
-        self.socket = websocket.create_connection(target["webSocketDebuggerUrl"], suppress_origin=True)
-        self.next_id = 0
-        self.console = []
-
-    def call(self, method, **params):
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message["result"]
-            self.note(message)
-
-    def note(self, event):
-        method, params = event.get("method"), event.get("params", {})
-        if method == "Runtime.consoleAPICalled":
-            self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
-        elif method == "Runtime.exceptionThrown":
-            details = params["exceptionDetails"]
-            self.console.append("exception: " + details.get("exception", {}).get("description", details["text"]))
-
-    def evaluate(self, expression):
-        return self.call("Runtime.evaluate", expression=expression, returnByValue=True)["result"].get("value")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "web"))
+from devtools import Browser  # noqa: E402
 
 
 def main():
@@ -88,18 +27,15 @@ def main():
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
 
-    profile = tempfile.mkdtemp(prefix="page-shot-")
-    browser = start_chromium(profile, width, height)
+    browser = Browser(width, height)
     try:
+        page = browser.page
+        page.open(args.url)
         deadline = time.monotonic() + args.timeout
-        page = Page(devtools_port(profile, deadline))
-        page.call("Runtime.enable")
-        page.call("Page.enable")
-        page.call("Page.navigate", url=args.url)
         title = ""
         while time.monotonic() < deadline and not title.startswith(tuple(args.title)):
             time.sleep(0.1)
-            title = page.evaluate("document.title") or ""
+            title = page.title()
         clip = None
         if args.element:
             box = page.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(args.element)})"
@@ -114,9 +50,7 @@ def main():
         if not title.startswith(tuple(args.title)):
             sys.exit(f"timed out after {args.timeout:g} s waiting for the title")
     finally:
-        browser.terminate()
-        browser.wait()
-        shutil.rmtree(profile, ignore_errors=True)
+        browser.close()
 
 
 if __name__ == "__main__":
