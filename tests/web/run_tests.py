@@ -138,6 +138,15 @@ class Cases:
         self.shot(page, "round-after-touch")
         assert title == "ilavi: ok", title
 
+    def test_the_browsers_back_is_the_games_back_key(self):
+        page = self.fresh()
+        page.open(self.server.url + "?script=web_back.script")
+        page.wait_for("window.Module && Module.calledRun", 60, "the game to start")
+        time.sleep(2)  # into the explorer; the checks are the script's
+        page.evaluate("history.back()")
+        title = page.wait_for_title(["ilavi: "], 60)
+        assert title == "ilavi: ok", title
+
     def test_a_preference_and_a_record_survive_a_reload(self):
         page = self.fresh()
         self.play(page, "?script=web_name_set.script")
