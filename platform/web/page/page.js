@@ -86,6 +86,8 @@
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(function () {});
 
+  let frameStart = 0;
+  const frames = (window.ilaviFrameTimes = []);
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args,
@@ -119,6 +121,15 @@
           .finally(function () { removeRunDependency("ilavi-script"); });
       }
     }],
+    // The time each frame of the game takes (the last 600), and when the first was drawn, for
+    // the benchmarks.
+    preMainLoop: function () { frameStart = performance.now(); },
+    postMainLoop: function () {
+      const now = performance.now();
+      if (!window.ilaviFirstFrameAt) window.ilaviFirstFrameAt = now;
+      frames.push(now - frameStart);
+      if (frames.length > 600) frames.shift();
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     onAbort: function (what) {

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""The web build's figures, in headless Chromium on this machine (no GPU): what a first visit
+downloads as the server sends it, navigation to the first picture of the game and of the bare
+SDL2 page (bench/probe/bare_sdl_web.cpp, scripts/web-probe), the game's frame times at
+1280x720 at rest, while panning and pinching (real touch events; the page times each frame's
+work), and the peak of its WebAssembly memory. Used by bench/run_bench.py; alone it prints
+the figures as JSON.
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+from devtools import Browser  # noqa: E402
+
+WEB = os.path.join(ROOT, "build", "web")
+PROBE = os.path.join(ROOT, "build", "web-probe")
+FIRST_VISIT = ["index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+               "icon-192.png", "sw.js"]
+
+
+def serve(folder):
+    server = subprocess.Popen([os.path.join(ROOT, "scripts", "serve-web"), "--port", "0", "--dir", folder],
+                              stdout=subprocess.PIPE, text=True)
+    return server, server.stdout.readline().split()[1]
+
+
+def transfer(url):
+    total = 0
+    for name in FIRST_VISIT:
+        request = urllib.request.Request(url + name, headers={"Accept-Encoding": "gzip"})
+        with urllib.request.urlopen(request) as reply:
+            total += len(reply.read())
+    return total
+
+
+def first_picture(url, runs):
+    times = []
+    for _ in range(runs):
+        browser = Browser(1280, 720)
+        try:
+            page = browser.page
+            page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
+            page.open(url)
+            times.append(page.wait_for("window.ilaviFirstFrameAt", 60, "the first picture"))
+        finally:
+            browser.close()
+    return statistics.median(times)
+
+
+def quantile(values, q):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(q * len(values)))] if values else None
+
+
+def frames(url):
+    browser = Browser(1280, 720)
+    try:
+        page = browser.page
+        page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=True)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.open(url + "?script=web_bench_rest.script")
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the game")
+        time.sleep(3)  # into the round, and at rest
+        page.evaluate("ilaviFrameTimes.length = 0")
+        time.sleep(2)
+        rest = page.evaluate("ilaviFrameTimes.slice()")
+
+        def gesture(steps):
+            page.evaluate("ilaviFrameTimes.length = 0")
+            for kind, points in steps:
+                page.touch(kind, points)
+                time.sleep(1 / 60)
+            return page.evaluate("ilaviFrameTimes.slice()")
+
+        # Two fingers spread from 100 to 500 px about the centre and close again, twice.
+        pinch = [("touchStart", [(590, 400), (690, 400)])]
+        for _ in range(2):
+            for d in list(range(100, 500, 8)) + list(range(500, 100, -8)):
+                pinch.append(("touchMove", [(640 - d / 2, 400), (640 + d / 2, 400)]))
+        pinch.append(("touchEnd", []))
+        pinched = gesture(pinch)
+        # Zoomed in by a last spread, one finger drags across and back.
+        gesture([("touchStart", [(590, 400), (690, 400)])] +
+                [("touchMove", [(640 - d / 2, 400), (640 + d / 2, 400)]) for d in range(100, 700, 10)] +
+                [("touchEnd", [])])
+        pan = [("touchStart", [(300, 400)])]
+        for _ in range(3):
+            pan += [("touchMove", [(x, 400)]) for x in range(300, 1000, 10)]
+            pan += [("touchMove", [(x, 400)]) for x in range(1000, 300, -10)]
+        pan.append(("touchEnd", []))
+        panned = gesture(pan)
+        memory = page.evaluate("Module.HEAP8.length") / (1 << 20)
+        return {"rest_p50_ms": quantile(rest, 0.5), "pan_p95_ms": quantile(panned, 0.95),
+                "pinch_p99_ms": quantile(pinched, 0.99), "wasm_memory_mb": memory}
+    finally:
+        browser.close()
+
+
+def measure(runs=3):
+    for folder, build in ((WEB, "build-web"), (PROBE, "web-probe")):
+        if not os.path.isfile(os.path.join(folder, "index.html")):
+            subprocess.run([os.path.join(ROOT, "scripts", build)], check=True)
+    for script in ("web_bench_rest.script",):
+        with open(os.path.join(ROOT, "tests", "web", "scripts", script)) as src, \
+                open(os.path.join(WEB, script), "w") as dst:
+            dst.write(src.read())
+    game, game_url = serve(WEB)
+    probe, probe_url = serve(PROBE)
+    try:
+        out = {"transfer_mb": transfer(game_url) / (1 << 20),
+               "start_game_ms": first_picture(game_url, runs),
+               "start_probe_ms": first_picture(probe_url, runs)}
+        out.update(frames(game_url))
+        return out
+    finally:
+        game.terminate()
+        probe.terminate()
+
+
+if __name__ == "__main__":
+    print(json.dumps(measure(), indent=2))
