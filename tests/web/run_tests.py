@@ -180,6 +180,12 @@ class Cases:
             turn = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
             assert (turn == "flex") == (h > w and mobile), f"{w}x{h}: the turn hint is {turn}"
             self.shot(page, f"menu-{w}x{h}@{ratio}")
+            if h > w:
+                continue  # held upright, the hint covers the game
+            for screen in ("round", "explorer"):
+                self.play(page, f"?script=web_{screen}.script")
+                png = self.shot(page, f"{screen}-{w}x{h}@{ratio}")
+                assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, f"{w}x{h} {screen}: no map on the screen"
 
     def close(self):
         if self.browser:
