@@ -224,7 +224,7 @@ TEST(ReliabilityLocalData, UnusualNamesAreShownKeptAndSentIntact) {
     for (const auto& [what, name] : names) {
         SCOPED_TRACE(what);
         GameHarness::Options o;
-        o.beforeStart = [&](const fs::path& dir) { Prefs::open(dir.string())->setString("Username", name); };
+        o.beforeStart = [&name = name](const fs::path& dir) { Prefs::open(dir.string())->setString("Username", name); };
         GameHarness game(o);
         game.step(2);
         EXPECT_EQ(game.text("textUsername"), name);
