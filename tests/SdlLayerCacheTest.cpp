@@ -143,6 +143,61 @@ TEST_F(LayerCacheTest, PansMoveThePictureAndDrawOnlyWhatComesIntoView) {
     EXPECT_EQ(frames(3), 0) << "the zoom held still and the picture is not sharp again";
 }
 
+// The screen is not cleared before the kept picture goes on it, so a frame must draw every pixel
+// itself: two screens that held different colours come out alike, in every kind of frame,
+// also scaled ones that a fresh drawing would not match, and with a view smaller than the screen.
+TEST_F(LayerCacheTest, EveryFrameDrawsEveryPixelWhateverTheScreenHeld) {
+    SoftwareRenderer magenta{kW, kH, fonts_}, green{kW, kH, fonts_};
+    magenta.setLayerCache(true);
+    green.setLayerCache(true);
+    auto frame = [&] {
+        game_.step();
+        game_.backend().engine().draw(list_);
+        SDL_FillRect(magenta.surface(), nullptr, 0xFFFF00FFu);
+        SDL_FillRect(green.surface(), nullptr, 0xFF00FF00u);
+        magenta.render(list_);
+        green.render(list_);
+        return differing(magenta, green);
+    };
+    auto frames = [&](int n) {
+        long worst = 0;
+        for (int i = 0; i < n; ++i) worst = std::max(worst, frame());
+        return worst;
+    };
+    const Vec2 c{kW / 2.0f, kH / 2.0f};
+    auto wheel = [&](float notch) {
+        long worst = 0;
+        for (int i = 0; i < 8; ++i) {
+            game_.backend().pointerMove(c);
+            game_.backend().wheel(notch);
+            worst = std::max(worst, frame());
+        }
+        return worst + frames(2);
+    };
+    ASSERT_TRUE(game_.press("startExplorer"));
+    EXPECT_EQ(frames(4), 0) << "the first frames";
+    game_.tapProvince("Konya");
+    EXPECT_EQ(frames(4), 0) << "a province recoloured";
+    EXPECT_EQ(wheel(0.1f), 0) << "zooming in, the picture scaled";
+    game_.backend().pointerPress(c);
+    frame();
+    for (int k = 1; k <= 6; ++k) {
+        game_.backend().pointerMove({c.x + 15.0f * static_cast<float>(k), c.y - 8.0f * static_cast<float>(k)});
+        EXPECT_EQ(frame(), 0) << "dragging, the picture moved";
+    }
+    game_.backend().pointerRelease({c.x + 90, c.y - 48});
+    EXPECT_EQ(frames(10), 0) << "the fling";
+    EXPECT_EQ(wheel(-0.1f), 0) << "zooming out past the picture, drawn straight on";
+    game_.backend().setScreenSize(kW - 100, kH - 55);
+    EXPECT_EQ(frames(3), 0) << "a view smaller than the screen";
+    game_.backend().setScreenSize(kW, kH);
+    EXPECT_EQ(frames(3), 0) << "the screen's size again";
+    const LayerCache::Counts& n = magenta.painter()->layerCache()->counts();
+    EXPECT_GT(n.scaledFrames, 0u);
+    EXPECT_GT(n.directFrames, 1u);
+    EXPECT_GT(n.moves, 0u);
+}
+
 // Pixels drawn straight into memory: the part of a huge picture that shows, text coverage.
 TEST(SdlPixelRaster, PicturesAndCoverageLandOnTheRightPixels) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_ARGB8888);

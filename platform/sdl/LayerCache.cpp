@@ -236,10 +236,13 @@ bool LayerCache::changes(const WorldLayer& layer, const WorldView& view, std::ve
     return true;
 }
 
-void LayerCache::show(const WorldView& view) {
+void LayerCache::show(const WorldView& view, Color clear) {
     const Vec2 topLeft = picture_.toPixels(view.worldRect().center()) -
                          Vec2{static_cast<float>(view.width) / 2, static_cast<float>(view.height) / 2};
-    const int x = static_cast<int>(std::lround(topLeft.x)), y = static_cast<int>(std::lround(topLeft.y));
+    // Within the picture, which a view half a pixel beyond its edge would round out of.
+    const int x = std::clamp(static_cast<int>(std::lround(topLeft.x)), 0, store_->width - view.width);
+    const int y = std::clamp(static_cast<int>(std::lround(topLeft.y)), 0, store_->height - view.height);
+    clearAround({0, 0, view.width, view.height}, clear);
     if (store_->surface) {
         SDL_RenderFlush(renderer_);  // the clear lands first
         SDL_Rect src{x, y, view.width, view.height};
@@ -254,19 +257,21 @@ void LayerCache::show(const WorldView& view) {
 void LayerCache::draw(const WorldLayer& layer, Color clear) {
     const WorldView& v = layer.view;
     if (!layer.on || v.width <= 0 || v.height <= 0 || !(v.pixelsPerUnit > 0) || !std::isfinite(v.center.x) ||
-        !std::isfinite(v.center.y))
+        !std::isfinite(v.center.y)) {
+        clearAround({0, 0, 0, 0}, clear);
         return;
+    }
     if (!store_ && counts_.directFrames == 0) {
         // The first frame goes straight on: nothing kept could be reused yet, and a program
         // shows its first picture sooner without making the picture to keep.
         ++counts_.directFrames;
-        render(layer, {{0, 0, v.width, v.height}}, v, false, clear);
+        drawDirect(layer, clear);
         return;
     }
     const int mx = std::max(8, static_cast<int>(static_cast<float>(v.width) * kMargin));
     const int my = std::max(8, static_cast<int>(static_cast<float>(v.height) * kMargin));
     if (!prepare(v.width + 2 * mx, v.height + 2 * my)) {
-        render(layer, {{0, 0, v.width, v.height}}, v, false, clear);  // no picture to keep: straight on
+        drawDirect(layer, clear);  // no picture to keep: straight on
         return;
     }
     const bool zoomMoving = v.pixelsPerUnit != lastPixelsPerUnit_;
@@ -274,7 +279,7 @@ void LayerCache::draw(const WorldLayer& layer, Color clear) {
     std::vector<SDL_Rect> dirty;
     if (valid_ && v.pixelsPerUnit != picture_.pixelsPerUnit) {
         if (zoomMoving && clear == clear_ && inside(v.worldRect(), picture_.worldRect())) {
-            showScaled(v);
+            showScaled(v, clear);
             // What changes meanwhile is drawn sharp over it, so a tap still shows at once.
             if (!changes(layer, v, dirty)) dirty.assign(1, {0, 0, v.width, v.height});
             simplify(dirty);
@@ -285,7 +290,7 @@ void LayerCache::draw(const WorldLayer& layer, Color clear) {
         if (zoomMoving && clear == clear_) {
             // Zooming out past the picture's edge: this frame straight onto the screen, which
             // is less to draw than a new picture; the picture is made when the zoom holds.
-            render(layer, {{0, 0, v.width, v.height}}, v, false, clear);
+            drawDirect(layer, clear);
             ++counts_.directFrames;
             return;
         }
@@ -304,18 +309,34 @@ void LayerCache::draw(const WorldLayer& layer, Color clear) {
     } else {
         renderAll(layer, v.center, clear);
     }
-    show(v);
+    show(v, clear);
 }
 
-void LayerCache::showScaled(const WorldView& view) {
+void LayerCache::drawDirect(const WorldLayer& layer, Color clear) {
+    const WorldView& v = layer.view;
+    clearAround({0, 0, v.width, v.height}, clear);
+    render(layer, {{0, 0, v.width, v.height}}, v, false, clear);
+}
+
+void LayerCache::clearAround(const SDL_Rect& kept, Color clear) {
+    // A renderer's own target is cleared whole: the picture is copied there at fractions of a
+    // pixel, and clearing costs it next to nothing.
+    screen_.clearAround(memory_ ? kept : SDL_Rect{0, 0, 0, 0}, clear);
+}
+
+void LayerCache::showScaled(const WorldView& view, Color clear) {
     const float k = view.pixelsPerUnit / picture_.pixelsPerUnit;
     const Rect w = view.worldRect();
     const Vec2 topLeft = picture_.toPixels({w.x, w.yMax()});
+    clearAround({0, 0, view.width, view.height}, clear);
     if (store_->surface) {
         SDL_RenderFlush(renderer_);
-        SDL_Rect src{static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
-                     std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) / k))),
-                     std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) / k)))};
+        // Within the picture, so that all of the view is drawn: SDL shrinks the destination
+        // with a source that reaches past the picture's edge by a rounding.
+        const int sw = std::clamp(static_cast<int>(std::lround(static_cast<float>(view.width) / k)), 1, store_->width);
+        const int sh = std::clamp(static_cast<int>(std::lround(static_cast<float>(view.height) / k)), 1, store_->height);
+        SDL_Rect src{std::clamp(static_cast<int>(std::lround(topLeft.x)), 0, store_->width - sw),
+                     std::clamp(static_cast<int>(std::lround(topLeft.y)), 0, store_->height - sh), sw, sh};
         SDL_Rect dst{0, 0, view.width, view.height};
         SDL_BlitScaled(store_->surface, &src, memory_, &dst);
     } else {

@@ -29,7 +29,8 @@ public:
     LayerCache(const LayerCache&) = delete;
     LayerCache& operator=(const LayerCache&) = delete;
 
-    // Puts the layer on the screen target, the area it does not cover in `clear`.
+    // Puts the layer on the screen target, and `clear` on the rest of it: the screen is not
+    // cleared first, as nearly every frame covers all of it with the picture.
     void draw(const WorldLayer& layer, Color clear);
     // Forgets the picture: the next frame draws it anew.
     void invalidate() { valid_ = false; }
@@ -61,8 +62,12 @@ private:
     // What changed since the picture was drawn, as pixel areas of `view`; false when too much
     // moved for areas to say it (the whole picture is then drawn again).
     bool changes(const WorldLayer& layer, const WorldView& view, std::vector<SDL_Rect>& out) const;
-    void show(const WorldView& view);
-    void showScaled(const WorldView& view);
+    void show(const WorldView& view, Color clear);
+    void showScaled(const WorldView& view, Color clear);
+    // The whole view drawn straight onto the screen.
+    void drawDirect(const WorldLayer& layer, Color clear);
+    // The screen cleared but for `kept`, which this frame's picture is about to cover.
+    void clearAround(const SDL_Rect& kept, Color clear);
 
     SDL_Renderer* renderer_;
     const FontLibrary* fonts_;

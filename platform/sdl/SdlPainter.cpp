@@ -67,14 +67,11 @@ void SdlPainter::setLayerCache(bool on) {
 void SdlPainter::paint(const DrawList& list) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color clear = toSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-
-    if (list.world.on) {
-        if (cache_) {
-            cache_->draw(list.world, list.clearColor);
-        } else {
+    if (list.world.on && cache_) {
+        cache_->draw(list.world, list.clearColor);  // clears what its picture leaves
+    } else {
+        clearAround({0, 0, 0, 0}, list.clearColor);
+        if (list.world.on) {
             const WorldView& v = list.world.view;
             world_.clear();
             list.world.draw(v, {0, 0, static_cast<float>(v.width), static_cast<float>(v.height)}, world_);
@@ -83,6 +80,27 @@ void SdlPainter::paint(const DrawList& list) {
     }
     draw(list.commands);
     releaseUnusedPictures();
+}
+
+void SdlPainter::clearAround(const SDL_Rect& kept, Color color) {
+    const SDL_Color c = toSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+    SDL_Rect k;
+    if (!SDL_IntersectRect(&kept, &screen, &k)) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // The strips above and below the kept rectangle, and those left and right of it.
+    const SDL_Rect strips[] = {{0, 0, screen.w, k.y},
+                               {0, k.y + k.h, screen.w, screen.h - k.y - k.h},
+                               {0, k.y, k.x, k.h},
+                               {k.x + k.w, k.y, screen.w - k.x - k.w, k.h}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& s : strips)
+        if (s.w > 0 && s.h > 0) SDL_RenderFillRect(renderer_, &s);
 }
 
 void SdlPainter::draw(const std::vector<DrawCommand>& commands) {

@@ -37,6 +37,8 @@ public:
     void paint(const DrawList& list);
     // Draws commands over what is there.
     void draw(const std::vector<DrawCommand>& commands);
+    // Clears the screen to `color` but for `kept` (pixels), which is drawn over in full next.
+    void clearAround(const SDL_Rect& kept, Color color);
 
     // Keeps the world layer between frames (see LayerCache.h) instead of drawing it every time.
     void setLayerCache(bool on);
