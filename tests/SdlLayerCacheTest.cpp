@@ -43,6 +43,21 @@ long differing(const SoftwareRenderer& a, const SoftwareRenderer& b) {
     return count;
 }
 
+// Pixels of two pictures that differ by more than resampling blurs: a channel by more than 40.
+long farOff(const SoftwareRenderer& a, const SoftwareRenderer& b) {
+    long count = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift = 8; shift < 32; shift += 8)
+                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 40) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
 class LayerCacheTest : public ::testing::Test {
 protected:
     LayerCacheTest() : game_(options()) {
@@ -143,21 +158,77 @@ TEST_F(LayerCacheTest, PansMoveThePictureAndDrawOnlyWhatComesIntoView) {
     EXPECT_EQ(frames(3), 0) << "the zoom held still and the picture is not sharp again";
 }
 
+// On a screen that keeps two pictures, zooming in and back out to the whole map, and in again
+// as far: each zoom that comes back shows the picture kept of it, with what changed meanwhile,
+// and draws no whole picture again. Without a picture that reaches as far, zooming out makes
+// one that reaches farther still.
+TEST_F(LayerCacheTest, AZoomThatComesBackShowsThePictureKeptOfIt) {
+    cached_.painter()->layerCache()->setTwoPicturesAbove(0);
+    ASSERT_TRUE(game_.press("startExplorer"));
+    EXPECT_EQ(frames(4), 0);
+    // While the zoom moves the pictures are shown scaled, so only edges and letters may be off.
+    long worstScaled = 0;
+    auto wheel = [&](int notches) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            game_.backend().pointerMove({kW / 2.0f, kH / 2.0f});
+            game_.backend().wheel(notches > 0 ? 0.1f : -0.1f);
+            frame();
+            worstScaled = std::max(worstScaled, farOff(cached_, fresh_));
+        }
+        return frames(3);
+    };
+    const auto full = counts().fullRenders;
+    EXPECT_EQ(wheel(6), 0) << "closer";
+    EXPECT_EQ(counts().fullRenders, full + 1);
+    game_.tapProvince("Konya");
+    EXPECT_EQ(frames(8), 0) << "a province taken while close";
+    const auto direct = counts().directFrames;
+    EXPECT_EQ(wheel(-10), 0) << "the whole map again, Konya taken on it too";
+    EXPECT_EQ(wheel(6), 0) << "as close again";
+    EXPECT_EQ(counts().returns, 2u);
+    EXPECT_EQ(counts().fullRenders, full + 1);
+    EXPECT_EQ(counts().directFrames, direct);
+    EXPECT_LT(worstScaled, kW * kH / 10) << "a picture shown scaled out of place";
+
+    // The renderer loses its pictures, as a window's does when its device is reset. Zooming
+    // out, the picture made then reaches farther, and the frames after are shown from it.
+    cached_.setLayerCache(false);
+    cached_.setLayerCache(true);
+    cached_.painter()->layerCache()->setTwoPicturesAbove(0);
+    EXPECT_EQ(frames(3), 0);
+    worstScaled = 0;
+    EXPECT_EQ(wheel(-10), 0) << "the whole map, from no picture that reaches so far";
+    EXPECT_LT(worstScaled, kW * kH / 10) << "the farther picture shown out of place";
+    EXPECT_EQ(counts().directFrames, 1u) << "only the first frame is drawn straight on";
+    EXPECT_EQ(counts().fullRenders, 3u) << "pictures at the zoom held, reaching farther, at the whole map";
+}
+
 // The screen is not cleared before the kept picture goes on it, so a frame must draw every pixel
 // itself: two screens that held different colours come out alike, in every kind of frame,
-// also scaled ones that a fresh drawing would not match, and with a view smaller than the screen.
+// also scaled ones that a fresh drawing would not match, and with a view smaller than the screen;
+// with one picture kept and with two.
 TEST_F(LayerCacheTest, EveryFrameDrawsEveryPixelWhateverTheScreenHeld) {
-    SoftwareRenderer magenta{kW, kH, fonts_}, green{kW, kH, fonts_};
-    magenta.setLayerCache(true);
-    green.setLayerCache(true);
+    struct Pair {
+        SoftwareRenderer magenta, green;
+    };
+    Pair one{{kW, kH, fonts_}, {kW, kH, fonts_}}, two{{kW, kH, fonts_}, {kW, kH, fonts_}};
+    for (Pair* p : {&one, &two})
+        for (SoftwareRenderer* r : {&p->magenta, &p->green}) {
+            r->setLayerCache(true);
+            if (p == &two) r->painter()->layerCache()->setTwoPicturesAbove(0);
+        }
     auto frame = [&] {
         game_.step();
         game_.backend().engine().draw(list_);
-        SDL_FillRect(magenta.surface(), nullptr, 0xFFFF00FFu);
-        SDL_FillRect(green.surface(), nullptr, 0xFF00FF00u);
-        magenta.render(list_);
-        green.render(list_);
-        return differing(magenta, green);
+        long worst = 0;
+        for (Pair* p : {&one, &two}) {
+            SDL_FillRect(p->magenta.surface(), nullptr, 0xFFFF00FFu);
+            SDL_FillRect(p->green.surface(), nullptr, 0xFF00FF00u);
+            p->magenta.render(list_);
+            p->green.render(list_);
+            worst = std::max(worst, differing(p->magenta, p->green));
+        }
+        return worst;
     };
     auto frames = [&](int n) {
         long worst = 0;
@@ -187,15 +258,17 @@ TEST_F(LayerCacheTest, EveryFrameDrawsEveryPixelWhateverTheScreenHeld) {
     }
     game_.backend().pointerRelease({c.x + 90, c.y - 48});
     EXPECT_EQ(frames(10), 0) << "the fling";
-    EXPECT_EQ(wheel(-0.1f), 0) << "zooming out past the picture, drawn straight on";
+    EXPECT_EQ(wheel(-0.1f), 0) << "zooming out past the picture";
     game_.backend().setScreenSize(kW - 100, kH - 55);
     EXPECT_EQ(frames(3), 0) << "a view smaller than the screen";
     game_.backend().setScreenSize(kW, kH);
     EXPECT_EQ(frames(3), 0) << "the screen's size again";
-    const LayerCache::Counts& n = magenta.painter()->layerCache()->counts();
-    EXPECT_GT(n.scaledFrames, 0u);
-    EXPECT_GT(n.directFrames, 1u);
-    EXPECT_GT(n.moves, 0u);
+    for (Pair* p : {&one, &two}) {
+        const LayerCache::Counts& n = p->magenta.painter()->layerCache()->counts();
+        EXPECT_GT(n.scaledFrames, 0u);
+        EXPECT_GT(n.moves, 0u);
+    }
+    EXPECT_GT(one.magenta.painter()->layerCache()->counts().directFrames, 1u);
 }
 
 // Pixels drawn straight into memory: the part of a huge picture that shows, text coverage.

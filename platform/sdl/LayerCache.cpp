@@ -88,6 +88,15 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.yMax() <= outer.yMax() + e;
 }
 
+// The whole pixels of `view` that lie inside a world rectangle.
+SDL_Rect within(const Rect& world, const WorldView& view) {
+    const Vec2 a = view.toPixels({world.x, world.yMax()}), b = view.toPixels({world.xMax(), world.y});
+    const int x0 = std::max(0, static_cast<int>(std::ceil(a.x))), y0 = std::max(0, static_cast<int>(std::ceil(a.y)));
+    const int x1 = std::min(view.width, static_cast<int>(std::floor(b.x)));
+    const int y1 = std::min(view.height, static_cast<int>(std::floor(b.y)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 }  // namespace
 
 struct LayerCache::Store {
@@ -98,6 +107,13 @@ struct LayerCache::Store {
     std::unique_ptr<SdlPainter> painter;
     // ... or a texture of the screen's renderer.
     SDL_Texture* texture = nullptr;
+    // What it shows, once drawn.
+    bool valid = false;
+    WorldView view;                 // how the picture sees the world
+    Color clear;                    // what it was cleared to
+    std::vector<WorldItem> drawn;   // the items as it shows them
+
+    bool at(float pixelsPerUnit) const { return valid && view.pixelsPerUnit == pixelsPerUnit; }
 
     ~Store() {
         painter.reset();
@@ -112,10 +128,16 @@ LayerCache::LayerCache(SDL_Renderer* renderer, const FontLibrary* fonts, SDL_Sur
 
 LayerCache::~LayerCache() = default;
 
+void LayerCache::invalidate() {
+    for (Store* s : {store_.get(), other_.get()})
+        if (s) s->valid = false;
+}
+
 bool LayerCache::prepare(int width, int height) {
-    if (store_ && store_->width == width && store_->height == height) return true;
+    auto fits = [&](const std::unique_ptr<Store>& s) { return s && s->width == width && s->height == height; };
+    if (!fits(other_)) other_.reset();
+    if (fits(store_)) return true;
     store_.reset();
-    valid_ = false;
     auto s = std::make_unique<Store>();
     s->width = width;
     s->height = height;
@@ -161,30 +183,32 @@ void LayerCache::render(const WorldLayer& layer, const std::vector<SDL_Rect>& ar
     }
 }
 
-void LayerCache::renderAll(const WorldLayer& layer, Vec2 center, Color clear) {
-    picture_ = {center, layer.view.pixelsPerUnit, store_->width, store_->height};
-    render(layer, {{0, 0, store_->width, store_->height}}, picture_, true, clear);
-    clear_ = clear;
-    drawn_ = layer.items;
-    valid_ = true;
+void LayerCache::renderAll(const WorldLayer& layer, Vec2 center, Color clear, float pixelsPerUnit) {
+    Store& s = *store_;
+    s.view = {center, pixelsPerUnit, s.width, s.height};
+    render(layer, {{0, 0, s.width, s.height}}, s.view, true, clear);
+    s.clear = clear;
+    s.drawn = layer.items;
+    s.valid = true;
     ++counts_.fullRenders;
 }
 
 bool LayerCache::moveUnder(const WorldView& view, std::vector<SDL_Rect>& dirty) {
-    const float ppu = picture_.pixelsPerUnit;
-    const Vec2 topLeft = picture_.toPixels(view.worldRect().center()) -
+    WorldView& picture = store_->view;
+    const float ppu = picture.pixelsPerUnit;
+    const Vec2 topLeft = picture.toPixels(view.worldRect().center()) -
                          Vec2{static_cast<float>(view.width) / 2, static_cast<float>(view.height) / 2};
     const int pw = store_->width, ph = store_->height;
     if (topLeft.x >= -0.5f && topLeft.y >= -0.5f && topLeft.x + static_cast<float>(view.width) <= static_cast<float>(pw) + 0.5f &&
         topLeft.y + static_cast<float>(view.height) <= static_cast<float>(ph) + 0.5f)
         return true;
     // Back under the view by whole pixels, so what stays in the picture stays sharp.
-    const double ddx = std::round(static_cast<double>(view.center.x - picture_.center.x) * ppu);
-    const double ddy = std::round(-static_cast<double>(view.center.y - picture_.center.y) * ppu);
+    const double ddx = std::round(static_cast<double>(view.center.x - picture.center.x) * ppu);
+    const double ddy = std::round(-static_cast<double>(view.center.y - picture.center.y) * ppu);
     if (!store_->surface || !(std::abs(ddx) < pw && std::abs(ddy) < ph)) return false;
     const int dx = static_cast<int>(ddx), dy = static_cast<int>(ddy);
     shiftPixels(store_->surface, -dx, -dy);
-    picture_.center = {picture_.center.x + static_cast<float>(dx) / ppu, picture_.center.y - static_cast<float>(dy) / ppu};
+    picture.center = {picture.center.x + static_cast<float>(dx) / ppu, picture.center.y - static_cast<float>(dy) / ppu};
     if (dx > 0) dirty.push_back({pw - dx, 0, dx, ph});
     if (dx < 0) dirty.push_back({0, 0, -dx, ph});
     if (dy > 0) dirty.push_back({0, ph - dy, pw, dy});
@@ -193,27 +217,28 @@ bool LayerCache::moveUnder(const WorldView& view, std::vector<SDL_Rect>& dirty) 
     return true;
 }
 
-bool LayerCache::changes(const WorldLayer& layer, const WorldView& view, std::vector<SDL_Rect>& out) const {
+bool LayerCache::changes(const WorldLayer& layer, const std::vector<WorldItem>& drawn, const WorldView& view,
+                         std::vector<SDL_Rect>& out) const {
     auto add = [&](const WorldItem& item) {
         const SDL_Rect r = covering(layer.pixelBounds(item, view), view.width, view.height);
         if (r.w > 0) out.push_back(r);
     };
     const auto& now = layer.items;
-    const bool sameOrder = now.size() == drawn_.size() &&
-                           std::equal(now.begin(), now.end(), drawn_.begin(),
+    const bool sameOrder = now.size() == drawn.size() &&
+                           std::equal(now.begin(), now.end(), drawn.begin(),
                                       [](const WorldItem& a, const WorldItem& b) { return a.key == b.key; });
     if (sameOrder) {
         for (std::size_t i = 0; i < now.size(); ++i)
-            if (!(now[i] == drawn_[i])) {
-                add(drawn_[i]);
+            if (!(now[i] == drawn[i])) {
+                add(drawn[i]);
                 add(now[i]);
             }
         return true;
     }
     // Things came or went: they change their own bounds, unless the others changed places.
     std::unordered_map<std::uint64_t, std::size_t> before;
-    for (std::size_t i = 0; i < drawn_.size(); ++i) before.emplace(drawn_[i].key, i);
-    std::vector<bool> stayed(drawn_.size(), false);
+    for (std::size_t i = 0; i < drawn.size(); ++i) before.emplace(drawn[i].key, i);
+    std::vector<bool> stayed(drawn.size(), false);
     std::size_t previous = 0;
     bool any = false;
     for (const WorldItem& item : now) {
@@ -226,18 +251,18 @@ bool LayerCache::changes(const WorldLayer& layer, const WorldView& view, std::ve
         any = true;
         previous = it->second;
         stayed[it->second] = true;
-        if (!(drawn_[it->second] == item)) {
-            add(drawn_[it->second]);
+        if (!(drawn[it->second] == item)) {
+            add(drawn[it->second]);
             add(item);
         }
     }
-    for (std::size_t i = 0; i < drawn_.size(); ++i)
-        if (!stayed[i]) add(drawn_[i]);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        if (!stayed[i]) add(drawn[i]);
     return true;
 }
 
 void LayerCache::show(const WorldView& view, Color clear) {
-    const Vec2 topLeft = picture_.toPixels(view.worldRect().center()) -
+    const Vec2 topLeft = store_->view.toPixels(view.worldRect().center()) -
                          Vec2{static_cast<float>(view.width) / 2, static_cast<float>(view.height) / 2};
     // Within the picture, which a view half a pixel beyond its edge would round out of.
     const int x = std::clamp(static_cast<int>(std::lround(topLeft.x)), 0, store_->width - view.width);
@@ -275,41 +300,92 @@ void LayerCache::draw(const WorldLayer& layer, Color clear) {
         return;
     }
     const bool zoomMoving = v.pixelsPerUnit != lastPixelsPerUnit_;
+    const bool zoomingOut = v.pixelsPerUnit < lastPixelsPerUnit_;
     lastPixelsPerUnit_ = v.pixelsPerUnit;
-    std::vector<SDL_Rect> dirty;
-    if (valid_ && v.pixelsPerUnit != picture_.pixelsPerUnit) {
-        if (zoomMoving && clear == clear_ && inside(v.worldRect(), picture_.worldRect())) {
-            showScaled(v, clear);
-            // What changes meanwhile is drawn sharp over it, so a tap still shows at once.
-            if (!changes(layer, v, dirty)) dirty.assign(1, {0, 0, v.width, v.height});
-            simplify(dirty);
-            if (!dirty.empty()) render(layer, dirty, v, false, clear);
-            ++counts_.scaledFrames;
+    if (zoomMoving && !store_->at(v.pixelsPerUnit)) {
+        drawZooming(layer, clear, zoomingOut);
+        return;
+    }
+    if (!store_->at(v.pixelsPerUnit)) {
+        if (other_ && other_->at(v.pixelsPerUnit)) {
+            // Back at the zoom of the picture kept from before: it needs at most what changed.
+            std::swap(store_, other_);
+            ++counts_.returns;
+        } else if (!makeRoom(v)) {
+            drawDirect(layer, clear);
             return;
         }
-        if (zoomMoving && clear == clear_) {
-            // Zooming out past the picture's edge: this frame straight onto the screen, which
-            // is less to draw than a new picture; the picture is made when the zoom holds.
+    }
+    std::vector<SDL_Rect> dirty;
+    const std::uint64_t pictureArea = static_cast<std::uint64_t>(store_->width) * static_cast<std::uint64_t>(store_->height);
+    if (store_->valid && clear == store_->clear && moveUnder(v, dirty) && changes(layer, store_->drawn, store_->view, dirty)) {
+        simplify(dirty);
+        if (static_cast<double>(areaOf(dirty)) > kMostlyChanged * static_cast<double>(pictureArea)) {
+            renderAll(layer, store_->view.center, clear, v.pixelsPerUnit);
+        } else if (!dirty.empty()) {
+            render(layer, dirty, store_->view, true, clear);
+            store_->drawn = layer.items;
+            ++counts_.partialRenders;
+        }
+    } else {
+        renderAll(layer, v.center, clear, v.pixelsPerUnit);
+    }
+    show(v, clear);
+}
+
+bool LayerCache::makeRoom(const WorldView& view) {
+    const bool keepOther =
+        other_ && other_->valid && other_->view.pixelsPerUnit * kFarther < store_->view.pixelsPerUnit;
+    const int width = store_->width, height = store_->height;
+    if (store_->valid && !keepOther && twoPictures(view)) std::swap(store_, other_);
+    if (!prepare(width, height)) return false;
+    store_->valid = false;
+    return true;
+}
+
+void LayerCache::drawZooming(const WorldLayer& layer, Color clear, bool zoomingOut) {
+    const WorldView& v = layer.view;
+    const Rect seen = v.worldRect();
+    auto usable = [&](const Store* s) { return s && s->valid && s->clear == clear; };
+    // Under all of the view the sharper of the pictures that show all of it; over that, the
+    // other one where it shows, when it is sharper still (zooming out of it).
+    Store* back = nullptr;
+    Store* front = nullptr;
+    for (Store* s : {store_.get(), other_.get()})
+        if (usable(s) && inside(seen, s->view.worldRect()) && !(back && back->view.pixelsPerUnit >= s->view.pixelsPerUnit))
+            back = s;
+    if (!back) {
+        // No picture reaches across the view. On a small screen this frame goes straight onto
+        // it, which is less to draw than a new picture; the picture is made when the zoom
+        // holds. On a large one a picture is made now, for this frame and the next ones,
+        // reaching kReach times as far when zooming out so that it is not passed again at once.
+        if (!twoPictures(v) || !makeRoom(v)) {
             drawDirect(layer, clear);
             ++counts_.directFrames;
             return;
         }
-        valid_ = false;
+        renderAll(layer, v.center, clear, zoomingOut ? v.pixelsPerUnit / kReach : v.pixelsPerUnit);
+        back = store_.get();
     }
-    const std::uint64_t pictureArea = static_cast<std::uint64_t>(store_->width) * static_cast<std::uint64_t>(store_->height);
-    if (valid_ && clear == clear_ && moveUnder(v, dirty) && changes(layer, picture_, dirty)) {
-        simplify(dirty);
-        if (static_cast<double>(areaOf(dirty)) > kMostlyChanged * static_cast<double>(pictureArea)) {
-            renderAll(layer, picture_.center, clear);
-        } else if (!dirty.empty()) {
-            render(layer, dirty, picture_, true, clear);
-            drawn_ = layer.items;
-            ++counts_.partialRenders;
+    for (Store* s : {store_.get(), other_.get()})
+        if (s != back && usable(s) && s->view.pixelsPerUnit > back->view.pixelsPerUnit) front = s;
+    clearAround({0, 0, v.width, v.height}, clear);
+    showScaled(*back, v, {0, 0, v.width, v.height});
+    // What changed since a picture shown was drawn is drawn sharp over it, so a tap still shows
+    // at once.
+    std::vector<SDL_Rect> dirty;
+    bool known = changes(layer, back->drawn, v, dirty);
+    if (front) {
+        const SDL_Rect part = within(front->view.worldRect(), v);
+        if (part.w > 0 && part.h > 0) {
+            showScaled(*front, v, part);
+            known = known && changes(layer, front->drawn, v, dirty);
         }
-    } else {
-        renderAll(layer, v.center, clear);
     }
-    show(v, clear);
+    if (!known) dirty.assign(1, {0, 0, v.width, v.height});
+    simplify(dirty);
+    if (!dirty.empty()) render(layer, dirty, v, false, clear);
+    ++counts_.scaledFrames;
 }
 
 void LayerCache::drawDirect(const WorldLayer& layer, Color clear) {
@@ -324,25 +400,27 @@ void LayerCache::clearAround(const SDL_Rect& kept, Color clear) {
     screen_.clearAround(memory_ ? kept : SDL_Rect{0, 0, 0, 0}, clear);
 }
 
-void LayerCache::showScaled(const WorldView& view, Color clear) {
-    const float k = view.pixelsPerUnit / picture_.pixelsPerUnit;
+void LayerCache::showScaled(const Store& from, const WorldView& view, const SDL_Rect& part) {
+    const float k = view.pixelsPerUnit / from.view.pixelsPerUnit;
     const Rect w = view.worldRect();
-    const Vec2 topLeft = picture_.toPixels({w.x, w.yMax()});
-    clearAround({0, 0, view.width, view.height}, clear);
-    if (store_->surface) {
+    const Vec2 topLeft = from.view.toPixels({w.x, w.yMax()});  // the view's, in the picture
+    if (from.surface) {
         SDL_RenderFlush(renderer_);
-        // Within the picture, so that all of the view is drawn: SDL shrinks the destination
+        // Within the picture, so that all of the part is drawn: SDL shrinks the destination
         // with a source that reaches past the picture's edge by a rounding.
-        const int sw = std::clamp(static_cast<int>(std::lround(static_cast<float>(view.width) / k)), 1, store_->width);
-        const int sh = std::clamp(static_cast<int>(std::lround(static_cast<float>(view.height) / k)), 1, store_->height);
-        SDL_Rect src{std::clamp(static_cast<int>(std::lround(topLeft.x)), 0, store_->width - sw),
-                     std::clamp(static_cast<int>(std::lround(topLeft.y)), 0, store_->height - sh), sw, sh};
-        SDL_Rect dst{0, 0, view.width, view.height};
-        SDL_BlitScaled(store_->surface, &src, memory_, &dst);
+        const int sw = std::clamp(static_cast<int>(std::lround(static_cast<float>(part.w) / k)), 1, from.width);
+        const int sh = std::clamp(static_cast<int>(std::lround(static_cast<float>(part.h) / k)), 1, from.height);
+        SDL_Rect src{std::clamp(static_cast<int>(std::lround(topLeft.x + static_cast<float>(part.x) / k)), 0, from.width - sw),
+                     std::clamp(static_cast<int>(std::lround(topLeft.y + static_cast<float>(part.y) / k)), 0, from.height - sh),
+                     sw, sh};
+        SDL_Rect dst = part;
+        SDL_BlitScaled(from.surface, &src, memory_, &dst);
     } else {
-        const SDL_FRect dst{-topLeft.x * k, -topLeft.y * k, static_cast<float>(store_->width) * k,
-                            static_cast<float>(store_->height) * k};
-        SDL_RenderCopyF(renderer_, store_->texture, nullptr, &dst);
+        const SDL_FRect dst{-topLeft.x * k, -topLeft.y * k, static_cast<float>(from.width) * k,
+                            static_cast<float>(from.height) * k};
+        SDL_RenderSetClipRect(renderer_, &part);
+        SDL_RenderCopyF(renderer_, from.texture, nullptr, &dst);
+        SDL_RenderSetClipRect(renderer_, nullptr);
     }
 }
 

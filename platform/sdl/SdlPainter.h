@@ -43,6 +43,7 @@ public:
     // Keeps the world layer between frames (see LayerCache.h) instead of drawing it every time.
     void setLayerCache(bool on);
     const LayerCache* layerCache() const { return cache_.get(); }
+    LayerCache* layerCache() { return cache_.get(); }
     // Lets go of the textures of pictures nobody holds any more (paint does it each frame).
     void releaseUnusedPictures();
 
