@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -301,10 +302,27 @@ TEST(SdlPixelRaster, PicturesAndCoverageLandOnTheRightPixels) {
     EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 3);  // green over white, half way
     EXPECT_EQ((half >> 8) & 0xFF, 0xFFu);
 
-    // Coverage: full, half and none, in one colour.
-    clear();
+    // Two rows, red over blue, stretched down the whole target: the rows between blend each
+    // channel by how far down they are, from all red to all blue.
+    Picture rows;
+    rows.width = 1;
+    rows.height = 2;
+    rows.pixels = {0xFF0000FF, 0x0000FFFF};
     t.clipX0 = 0;
     t.clipX1 = 32;
+    drawPicture(t, rows, {0, 0, 32, 16}, colors::white);
+    EXPECT_EQ(at(5, 0), 0xFFFF0000u);
+    EXPECT_EQ(at(5, 15), 0xFF0000FFu);
+    for (int y : {4, 7, 8, 11}) {
+        const std::uint32_t p = at(31, y);
+        const double down = std::clamp((y + 0.5) / 8 - 0.5, 0.0, 1.0);  // of the way to the blue row
+        EXPECT_NEAR(static_cast<double>((p >> 16) & 0xFF), 255 * (1 - down), 1.5) << y;
+        EXPECT_NEAR(static_cast<double>(p & 0xFF), 255 * down, 1.5) << y;
+        EXPECT_EQ(p & 0xFF00FF00u, 0xFF000000u) << y;
+    }
+
+    // Coverage: full, half and none, in one colour.
+    clear();
     const std::uint8_t mask[] = {255, 128, 0};
     drawMask(t, mask, 3, 1, 30, 2, colors::black);  // its last texel off the right edge
     EXPECT_EQ(at(30, 2), 0xFF000000u);

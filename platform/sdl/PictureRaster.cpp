@@ -23,6 +23,16 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return ag << 8 | rb;
 }
 
+// Each pixel of `out` w (0..256) of the way from a's to b's. The same sums as mix, a byte (one
+// channel) at a time: compilers do these sixteen at once, where mix takes a pixel at a time.
+void mixRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::size_t n, std::uint32_t w) {
+    const auto* from = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* to = reinterpret_cast<const std::uint8_t*>(b);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(out);
+    const auto k = static_cast<std::uint16_t>(256 - w), v = static_cast<std::uint16_t>(w);
+    for (std::size_t i = 0; i < n * 4; ++i) bytes[i] = static_cast<std::uint8_t>((from[i] * k + to[i] * v) >> 8);
+}
+
 inline std::uint32_t toArgb(std::uint32_t rgba) { return rgba >> 8 | rgba << 24; }
 
 inline std::uint32_t byteOf(float v) {
@@ -112,13 +122,10 @@ void drawPicture(const PixelTarget& target, const Picture& picture, const Rect& 
                                                      static_cast<std::ptrdiff_t>(y) * target.pitch) + x0;
         if (plain && upperOpaque && lowerOpaque) {
             // The common case, a sea picture: nothing to blend, only to mix the two rows.
-            if (w == 0) {
+            if (w == 0)
                 std::copy(upper.begin(), upper.end(), row);
-            } else {
-                const std::uint32_t* u = upper.data();
-                const std::uint32_t* l = lower.data();
-                for (std::size_t i = 0; i < n; ++i) row[i] = mix(u[i], l[i], w);
-            }
+            else
+                mixRow(row, upper.data(), lower.data(), n, w);
             continue;
         }
         for (std::size_t i = 0; i < n; ++i) {
