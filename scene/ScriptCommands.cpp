@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "map/MapAsset.h"
+#include "map/PanZoom.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -104,6 +105,17 @@ void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
                       bool active = o->activeInHierarchy();
                       if (active != (want == "true"))
                           call.fail(call.args().at(0) + ": expected " + (want == "true" ? "active" : "inactive"));
+                  }});
+    // Whether the map is seen closer than its whole view: what a pinch or the wheel did.
+    commands.add({"expect-zoomed-in", 1, false, "expect-zoomed-in true|false", [](ScriptCall& call) {
+                      const std::string& want = call.args().at(0);
+                      if (want != "true" && want != "false") return call.error("expected true or false, not " + want);
+                      Camera* cam = call.scene().mainCamera();
+                      PanZoom* pz = cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
+                      if (!pz) return call.error("no camera controller");
+                      const bool zoomed = cam->orthographicSize < pz->zoomMax;
+                      if (zoomed != (want == "true"))
+                          call.fail(std::string("expected the map ") + (want == "true" ? "zoomed in" : "at its whole view"));
                   }});
 }
 

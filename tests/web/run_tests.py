@@ -138,6 +138,24 @@ class Cases:
         self.shot(page, "round-after-touch")
         assert title == "ilavi: ok", title
 
+    def test_two_fingers_spread_zoom_the_map_and_one_drags_it(self):
+        page = self.fresh(844, 390, 3, True)
+        page.open(self.server.url + "?script=web_pinch.script")
+        page.wait_for("window.Module && Module.calledRun", 60, "the game to start")
+        time.sleep(2)  # into the explorer; the checks are the script's
+        page.touch("touchStart", [(372, 200), (472, 200)])
+        for d in range(100, 500, 10):
+            page.touch("touchMove", [(422 - d / 2, 200), (422 + d / 2, 200)])
+            time.sleep(1 / 60)
+        page.touch("touchEnd", [])
+        page.touch("touchStart", [(300, 200)])
+        for x in range(300, 600, 10):
+            page.touch("touchMove", [(x, 200)])
+            time.sleep(1 / 60)
+        page.touch("touchEnd", [])
+        title = page.wait_for_title(["ilavi: "], 60)
+        assert title == "ilavi: ok", title
+
     def test_the_browsers_back_is_the_games_back_key(self):
         page = self.fresh()
         page.open(self.server.url + "?script=web_back.script")
