@@ -699,7 +699,7 @@ def build(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    data = REPO.parent / "shared" / "data"
+    data = REPO / "tools" / "data"
     parser.add_argument("topo", nargs="?", type=Path, default=data / "turkey-provinces.topo.json")
     parser.add_argument("--table", type=Path, default=data / "provinces.tsv")
     parser.add_argument("--famous", type=Path, default=REPO / "tools" / "famous.tsv")
