@@ -165,9 +165,13 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
 }
 
 int runWindowed(const Options& o, Prepared& p, std::ostream& errors, const std::function<void(int)>& ended) {
-    auto endedEarly = [&](int status) {
-        if (ended) ended(status);
-        return status;
+    // The end is told once: when the script is over (the player may play on), or else when the
+    // game ends.
+    bool told = false;
+    auto tell = [&](int result) {
+        if (!told && ended) ended(result);
+        told = true;
+        return result;
     };
     DesktopSystem system;  // these outlive the scene, whose behaviours hold them
     SdlAudio audio;
@@ -212,26 +216,18 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors, const std::
     if (buildFailed) std::rethrow_exception(buildFailed);
     if (!opened) {
         errors << "ilavi: " << problem << " (--headless runs without a display)\n";
-        return endedEarly(1);
+        return tell(1);
     }
     // Sound opens SDL's audio, so it is only there for the scene once SDL is up.
     scene.setService<AudioMixer>(&audio);
     backend.attachScene();
 
     ParsedScript parsed;
-    if (!readScript(o, p, commands, parsed, errors)) return endedEarly(2);
+    if (!readScript(o, p, commands, parsed, errors)) return tell(2);
     WindowHost host(backend);
     bool scripted = !o.scriptFile.empty();
     ScriptRunner runner(std::move(parsed), o.scriptFile, scene, host, errors);
 
-    // The end is told once: when the script is over (the player may play on), or else when the
-    // game ends.
-    bool told = false;
-    auto tell = [&](int result) {
-        if (told || !ended) return;
-        told = true;
-        ended(result);
-    };
     auto keepGoing = [&](Input& in) {
         if (o.frames > 0 && backend.frameCount() >= static_cast<std::uint64_t>(o.frames)) return false;
         if (system.quitRequested()) return false;
