@@ -164,33 +164,59 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     return finish(runner.exitStatus(), screenshotFailed);
 }
 
-int runWindowed(const Options& o, Prepared& p, std::ostream& errors, const std::function<void(int)>& ended) {
+// A game in a window: all that its frames use. In a browser the frames go on after start()
+// has returned, so there it is made once and kept for the page's life.
+class WindowedRun {
+public:
+    WindowedRun(const Options& o, Prepared p, std::ostream& errors, std::function<void(int)> ended)
+        : o_(o), p_(std::move(p)), errors_(errors), ended_(std::move(ended)) {}
+
+    // Plays the game: on the desktop until it ends, returning its status; in a browser it hands
+    // the frames to the page and returns at once (0 unless the game could not start).
+    int start();
+
+private:
     // The end is told once: when the script is over (the player may play on), or else when the
     // game ends.
-    bool told = false;
-    auto tell = [&](int result) {
-        if (!told && ended) ended(result);
-        told = true;
+    int tell(int result) {
+        if (!told_ && ended_) ended_(result);
+        told_ = true;
         return result;
-    };
-    DesktopSystem system;  // these outlive the scene, whose behaviours hold them
-    SdlAudio audio;
-    ScriptCommands commands;
-    Scene scene;
-    scene.setScreenSize(o.windowWidth, o.windowHeight);  // the window's, until it is open
-    auto fonts = std::make_shared<const FontLibrary>();
-    p.config.system = &system;
-    p.config.scriptCommands = &commands;
-    SdlBackend backend(scene);
+    }
+    bool keepGoing(Input& in);
+    void finishRun();
+
+    const Options o_;
+    Prepared p_;
+    std::ostream& errors_;
+    const std::function<void(int)> ended_;
+    bool told_ = false;
+
+    DesktopSystem system_;  // these outlive the scene, whose behaviours hold them
+    SdlAudio audio_;
+    ScriptCommands commands_;
+    Scene scene_;
+    std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>();
+    SdlBackend backend_{scene_};
+    std::optional<WindowHost> host_;
+    std::optional<ScriptRunner> runner_;
+    bool scripted_ = false;
+    std::optional<int> status_;
+};
+
+int WindowedRun::start() {
+    scene_.setScreenSize(o_.windowWidth, o_.windowHeight);  // the window's, until it is open
+    p_.config.system = &system_;
+    p_.config.scriptCommands = &commands_;
 
     std::exception_ptr buildFailed;
     auto build = [&] {
         try {
-            scene.setTextMetrics(fonts.get());
-            buildGameScene(scene, p.config);
-            scene.load();
+            scene_.setTextMetrics(fonts_.get());
+            buildGameScene(scene_, p_.config);
+            scene_.load();
             DrawList layout;
-            renderFrame(scene, layout);
+            renderFrame(scene_, layout);
         } catch (...) {
             buildFailed = std::current_exception();
         }
@@ -205,65 +231,71 @@ int runWindowed(const Options& o, Prepared& p, std::ostream& errors, const std::
     std::jthread builder(build);
 #endif
     SdlBackend::WindowConfig window;
-    window.width = o.windowWidth;
-    window.height = o.windowHeight;
-    window.fullscreen = o.fullscreen;
+    window.width = o_.windowWidth;
+    window.height = o_.windowHeight;
+    window.fullscreen = o_.fullscreen;
     std::string problem;
-    const bool opened = backend.open(window, fonts, problem);
+    const bool opened = backend_.open(window, fonts_, problem);
 #ifndef __EMSCRIPTEN__
     builder.join();
 #endif
     if (buildFailed) std::rethrow_exception(buildFailed);
     if (!opened) {
-        errors << "ilavi: " << problem << " (--headless runs without a display)\n";
+        errors_ << "ilavi: " << problem << " (--headless runs without a display)\n";
         return tell(1);
     }
     // Sound opens SDL's audio, so it is only there for the scene once SDL is up.
-    scene.setService<AudioMixer>(&audio);
-    backend.attachScene();
+    scene_.setService<AudioMixer>(&audio_);
+    backend_.attachScene();
 
     ParsedScript parsed;
-    if (!readScript(o, p, commands, parsed, errors)) return tell(2);
-    WindowHost host(backend);
-    bool scripted = !o.scriptFile.empty();
-    ScriptRunner runner(std::move(parsed), o.scriptFile, scene, host, errors);
+    if (!readScript(o_, p_, commands_, parsed, errors_)) return tell(2);
+    host_.emplace(backend_);
+    scripted_ = !o_.scriptFile.empty();
+    runner_.emplace(std::move(parsed), o_.scriptFile, scene_, *host_, errors_);
 
-    auto keepGoing = [&](Input& in) {
-        if (o.frames > 0 && backend.frameCount() >= static_cast<std::uint64_t>(o.frames)) return false;
-        if (system.quitRequested()) return false;
-        if (scripted) {
-            if (runner.runUntilFrame()) {
-                runner.feedFrame(in);
-            } else {
-                // A finished script leaves the game to the player; a quit or a bad line ends it.
-                scripted = false;
-                if (runner.quitRequested() || runner.stoppedByError()) return false;
-                tell(finish(runner.exitStatus(), false));
-            }
-        }
-        return true;
-    };
-    std::optional<int> status;
-    auto finishRun = [&] {
-        if (status) return;
-        bool screenshotFailed = false;
-        if (!o.screenshotFile.empty() && !runner.stoppedByError()) {
-            if (!backend.saveScreenshot(o.screenshotFile, problem)) {
-                errors << "ilavi: " << problem << '\n';
-                screenshotFailed = true;
-            }
-        }
-        status = finish(runner.exitStatus(), screenshotFailed);
-        tell(*status);
-    };
-    // In a browser the loop runs on after this call, which never returns: the end is told there.
-    backend.run([&](Input& in) {
+    // In a browser the loop goes on after this call: the end is told there.
+    backend_.run([this](Input& in) {
         if (keepGoing(in)) return true;
         finishRun();
         return false;
     });
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
     finishRun();
-    return *status;
+    return *status_;
+#endif
+}
+
+bool WindowedRun::keepGoing(Input& in) {
+    if (o_.frames > 0 && backend_.frameCount() >= static_cast<std::uint64_t>(o_.frames)) return false;
+    if (system_.quitRequested()) return false;
+    if (scripted_) {
+        if (runner_->runUntilFrame()) {
+            runner_->feedFrame(in);
+        } else {
+            // A finished script leaves the game to the player; a quit or a bad line ends it.
+            scripted_ = false;
+            if (runner_->quitRequested() || runner_->stoppedByError()) return false;
+            tell(finish(runner_->exitStatus(), false));
+        }
+    }
+    return true;
+}
+
+void WindowedRun::finishRun() {
+    if (status_) return;
+    bool screenshotFailed = false;
+    if (!o_.screenshotFile.empty() && !runner_->stoppedByError()) {
+        std::string problem;
+        if (!backend_.saveScreenshot(o_.screenshotFile, problem)) {
+            errors_ << "ilavi: " << problem << '\n';
+            screenshotFailed = true;
+        }
+    }
+    status_ = finish(runner_->exitStatus(), screenshotFailed);
+    tell(*status_);
 }
 
 }  // namespace
@@ -288,7 +320,14 @@ int runGame(const Options& options, std::ostream& errors, const std::function<vo
         if (ended) ended(status);
         return status;
     }
-    if (!options.headless) return runWindowed(options, prepared, errors, ended);
+    if (!options.headless) {
+#ifdef __EMSCRIPTEN__
+        // Kept for the page's life: its frames use it after this returns.
+        return (new WindowedRun(options, std::move(prepared), errors, ended))->start();
+#else
+        return WindowedRun(options, std::move(prepared), errors, ended).start();
+#endif
+    }
     status = runHeadless(options, prepared, errors);
     if (ended) ended(status);
     return status;

@@ -45,7 +45,7 @@ public:
     // loop before that tick.
     using FrameHook = std::function<bool(Input&)>;
     // Runs frames until the window is closed or the hook says stop. In a browser the page runs
-    // them, one an animation frame, and this does not return to its caller.
+    // them, one an animation frame, after this has returned at once.
     void run(const FrameHook& hook = {});
     // One frame, for a loop that someone else paces (a browser's animation frame): true when
     // it drew and presented a picture. After the window closed or the hook said stop, closed()

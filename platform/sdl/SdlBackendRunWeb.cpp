@@ -1,7 +1,8 @@
 // The browser's frame loop: the page calls a frame at each of its animation frames and the
-// game never holds it; this returns at once and the frames go on after the caller returned.
-// Everything the frames use must outlive this call: the caller's stack stays as it is, since
-// the loop is entered the way an endless loop would be (the call does not return to it).
+// game never holds it. This returns at once and the frames go on after the caller returned, so
+// everything they use must outlive the call. (An emulated endless loop would unwind the caller's
+// stack by a JavaScript exception, which the build's WebAssembly exceptions would take for a
+// C++ one and run the destructors of all the frames use.)
 #include <emscripten.h>
 
 #include "platform/sdl/SdlBackend.h"
@@ -25,7 +26,7 @@ void SdlBackend::run(const FrameHook& hook) {
     if (!ready()) return;
     static Loop loop;
     loop = {this, hook};
-    emscripten_set_main_loop_arg(oneFrame, &loop, 0, 1);
+    emscripten_set_main_loop_arg(oneFrame, &loop, 0, 0);
 }
 
 }  // namespace ilavi

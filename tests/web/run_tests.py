@@ -174,6 +174,16 @@ class Cases:
         self.flushed(page)
         self.play(page, "?script=web_record_kept.script")
 
+    def test_an_unreadable_store_is_moved_aside_and_the_game_starts(self):
+        page = self.fresh()
+        self.play(page, "?script=web_menu.script")
+        self.flushed(page)
+        page.evaluate("FS.writeFile('/data/prefs.sqlite', 'not a store '.repeat(400))")
+        self.flushed(page)
+        self.play(page, "?script=web_menu.script")
+        kept = page.evaluate("FS.readdir('/data').filter(n => /^prefs[.]sqlite[.]corrupt-[0-9-]+$/.test(n)).length")
+        assert kept == 1, f"the unreadable store was not moved aside: {page.evaluate('FS.readdir(`/data`)')}"
+
     def test_a_whole_elimination_game_by_script(self):
         page = self.fresh()
         self.play(page, "?script=elimination_names.script&seed=3", 300)
