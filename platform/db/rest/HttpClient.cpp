@@ -1,6 +1,7 @@
 #include "platform/db/rest/HttpClient.h"
 
 #include "platform/db/rest/CurlLibrary.h"
+#include "platform/db/rest/RestUrl.h"
 
 namespace ilavi::db {
 
@@ -66,6 +67,8 @@ void HttpClient::cancel() {
     if (impl_->multi) impl_->curl->multi_wakeup(impl_->multi);
 }
 
+void HttpClient::start(const HttpRequest& request, std::function<void(HttpResponse)> done) { done(perform(request)); }
+
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
     if (impl_->cancelled) {
@@ -86,7 +89,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     // Reset keeps the open connections, so the next request to the service reuses one.
     curl.easy_reset(easy);
     Sink sink{&response.body, request.maxReplyBytes};
-    curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    const std::string url = request.authToken.empty() ? request.url : withQuery(request.url, {{"auth", request.authToken}});
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
     curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

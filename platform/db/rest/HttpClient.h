@@ -1,10 +1,12 @@
-// One HTTP(S) request at a time over libcurl, for a worker thread: TLS verified, time
-// limits, a cap on the reply's size, and a cancel that ends a request under way at once.
+// HTTP(S) requests to the hosted service: TLS verified, time limits, a cap on the reply's
+// size, and a cancel that ends requests under way at once. On the desktop one request at a
+// time over libcurl, for a worker thread; in the browser over its fetch (HttpClientWeb.cpp).
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,10 @@ struct HttpRequest {
     std::string method = "GET";  // GET, PUT, PATCH, POST or DELETE
     std::string url;
     std::string body;            // sent as application/json unless empty
+    // The service's credential, a secret. The desktop sends it as the "auth" query parameter;
+    // the browser in the Authorization header, because the browser itself writes the address
+    // of a failed request to the page's console.
+    std::string authToken;
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};
     std::size_t maxReplyBytes = 4u << 20;
@@ -32,7 +38,11 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    HttpResponse perform(const HttpRequest& request);  // blocks; one thread at a time
+    // Desktop only: blocks; one thread at a time.
+    HttpResponse perform(const HttpRequest& request);
+    // Calls `done` with the reply: on the desktop before it returns (perform), in the browser
+    // later, on the page's thread, never inside this call. After cancel(), `done` may not run.
+    void start(const HttpRequest& request, std::function<void(HttpResponse)> done);
     // Any thread: ends the request under way and makes every later one fail at once.
     void cancel();
 

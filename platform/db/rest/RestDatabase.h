@@ -1,20 +1,17 @@
-// The hosted database over its REST protocol. Reads run on one worker thread; writes are
-// queued durably in the Outbox (their task completes then) and a delivery thread sends them,
-// oldest first, trying again with growing pauses until the service accepts each one.
+// The hosted database over its REST protocol. Reads go out one after another; writes are
+// queued durably in the Outbox (their task completes then) and delivered, oldest first, trying
+// again with growing pauses until the service accepts each one. On the desktop the reads run on
+// a worker thread and a delivery thread sends the writes (RestDelivery.cpp); in the browser both
+// run on the page's thread between frames, on the fetch's callbacks (RestDeliveryWeb.cpp).
 #pragma once
 
 #include "platform/db/Database.h"
 #include "platform/db/Worker.h"
+#include "platform/db/rest/Delivery.h"
 #include "platform/db/rest/HttpClient.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace ilavi::db {
 
@@ -35,30 +32,23 @@ public:
     std::string movedAsideOutbox() const;
 
 private:
-    void deliverLoop();
-    std::string url(const DbPath& path) const;
-    std::string withoutSecret(std::string text) const;
+    // The delivery of queued writes, in each platform's form.
+    struct Delivery;
+    void startDelivery();
+    void wakeDelivery();  // a write was queued
+    void stopDelivery();
 
     DbSettings settings_;
     std::string urlError_;     // a database address that is refused: every request faults
     std::string outboxError_;  // no outbox could be made: writes fault
     std::unique_ptr<Outbox> outbox_;
-
-    std::atomic<bool> stopping_{false};
-    mutable std::mutex deliveryMutex_;
-    std::condition_variable deliveryWake_;
-    bool newWrite_ = false;
-    struct Retry {
-        int attempts = 0;
-        std::chrono::steady_clock::time_point notBefore;
-    };
-    std::map<std::int64_t, Retry> retries_;  // delivery thread only
+    DeliveryPlan plan_{settings_};
 
     HttpClient readClient_;
     HttpClient sendClient_;
     Worker reader_;
     Worker disk_;
-    std::thread delivery_;
+    std::shared_ptr<Delivery> delivery_;  // made and held by each form's own file
 };
 
 }  // namespace ilavi::db

@@ -62,7 +62,7 @@ std::string nodeUrl(std::string_view base, const DbPath& path) {
 }
 
 std::string withQuery(std::string url, const QueryParams& params) {
-    char separator = '?';
+    char separator = url.find('?') == std::string::npos ? '?' : '&';
     for (const auto& [name, value] : params) {
         url += separator;
         url += percentEncode(name);

@@ -21,7 +21,7 @@ std::string databaseUrlError(std::string_view url);
 std::string nodeUrl(std::string_view base, const DbPath& path);
 
 using QueryParams = std::vector<std::pair<std::string, std::string>>;
-// `url` with ?name=value&... appended, every name and value percent-encoded.
+// `url` with ?name=value&... (or &name=value... after a query) appended, every name and value percent-encoded.
 std::string withQuery(std::string url, const QueryParams& params);
 
 }  // namespace ilavi::db

@@ -1,0 +1,113 @@
+#include "platform/db/rest/Delivery.h"
+
+#include "platform/db/rest/Reply.h"
+#include "platform/db/rest/RestUrl.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ilavi::db {
+
+namespace {
+
+bool accepted(const HttpResponse& response) {
+    return response.error.empty() && response.status >= 200 && response.status < 300;
+}
+
+HttpRequest request(const DbSettings& settings, const DbPath& path, QueryParams params) {
+    HttpRequest r;
+    r.url = withQuery(nodeUrl(settings.databaseUrl, path), params);
+    r.authToken = settings.authToken;
+    r.connectTimeout = settings.connectTimeout;
+    r.totalTimeout = settings.requestTimeout;
+    r.maxReplyBytes = settings.maxReplyBytes;
+    return r;
+}
+
+}  // namespace
+
+std::string withoutSecret(std::string text, const std::string& token) {
+    for (const std::string& secret : {token, percentEncode(token)}) {
+        if (secret.empty()) continue;
+        for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+            text.replace(at, secret.size(), "***");
+        }
+    }
+    return text;
+}
+
+HttpRequest readRequest(const DbSettings& settings, const DbPath& path, const DbQuery& query) {
+    QueryParams params;
+    if (query.orderByChild) params.emplace_back("orderBy", nlohmann::json(*query.orderByChild).dump());
+    if (query.limitToFirst) params.emplace_back("limitToFirst", std::to_string(*query.limitToFirst));
+    return request(settings, path, std::move(params));
+}
+
+HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry) {
+    HttpRequest r = request(settings, entry.path, {{"print", "silent"}});
+    r.method = "PUT";
+    r.body = entry.body;
+    return r;
+}
+
+void finishRead(const HttpResponse& response, const std::string& key, const DbQuery& query,
+                const std::string& token, DbTask& task) {
+    if (!response.error.empty()) {
+        task.deliverFault(withoutSecret(response.error, token));
+    } else if (!accepted(response)) {
+        task.deliverFault(withoutSecret(statusError(response.status, response.body), token));
+    } else if (auto reply = parseReadReply(response.body, key, query); reply.ok) {
+        task.deliver(std::move(reply.snapshot));
+    } else {
+        task.deliverFault(reply.error);
+    }
+}
+
+DeliveryPlan::Next DeliveryPlan::next(const std::vector<Outbox::Entry>& pending, DeliveryClock::time_point now) {
+    std::erase_if(retries_, [&](const auto& retry) {
+        return std::none_of(pending.begin(), pending.end(), [&](const auto& e) { return e.id == retry.first; });
+    });
+    Next next;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const auto& entry = pending[i];
+        const bool blocked = std::any_of(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i),
+                                         [&](const auto& older) { return pathsOverlap(older.path, entry.path); });
+        if (blocked) continue;
+        const auto retry = retries_.find(entry.id);
+        if (retry != retries_.end() && retry->second.notBefore > now) {
+            next.wakeAt = std::min(next.wakeAt.value_or(retry->second.notBefore), retry->second.notBefore);
+            continue;
+        }
+        next.entry = entry;
+        next.wakeAt.reset();
+        break;
+    }
+    return next;
+}
+
+void DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
+                        DeliveryClock::time_point now) {
+    try {
+        if (accepted(response)) {
+            outbox.remove(entry.id);
+        } else if (response.error.empty() && response.status == 400) {
+            // The service will never take this body: keeping it would only resend it forever.
+            std::fprintf(stderr, "leaderboard: a write to %s was refused and dropped (%s)\n", pathText(entry.path).c_str(),
+                         withoutSecret(statusError(400, response.body), settings_.authToken).c_str());
+            outbox.remove(entry.id);
+        } else {
+            later(entry.id, now);
+        }
+    } catch (const SqliteError&) {
+        // The outbox keeps the entry; it is sent again, which a PUT allows.
+    }
+}
+
+void DeliveryPlan::later(std::int64_t id, DeliveryClock::time_point now) {
+    Retry& retry = retries_[id];
+    const int doublings = std::min(retry.attempts++, 20);
+    const auto pause = std::min<std::chrono::milliseconds>(settings_.retryMax, settings_.retryFirst * (1LL << doublings));
+    retry.notBefore = now + pause;
+}
+
+}  // namespace ilavi::db

@@ -1,0 +1,63 @@
+// The hosted client's rules, shared by the desktop's threads and the browser's callbacks: the
+// requests it makes, what a reply means for a read's task and for a queued write, and which
+// queued write goes next and when.
+#pragma once
+
+#include "platform/db/DatabaseReference.h"
+#include "platform/db/DbSettings.h"
+#include "platform/db/DbTask.h"
+#include "platform/db/rest/HttpClient.h"
+#include "platform/db/rest/Outbox.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ilavi::db {
+
+using DeliveryClock = std::chrono::steady_clock;
+
+// `text` with every copy of the token (as it is, and percent-encoded) replaced by "***".
+std::string withoutSecret(std::string text, const std::string& token);
+
+HttpRequest readRequest(const DbSettings& settings, const DbPath& path, const DbQuery& query);
+HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry);
+
+// Finishes a read's task from the service's reply: the snapshot, or a short reason without the
+// token in it.
+void finishRead(const HttpResponse& response, const std::string& key, const DbQuery& query,
+                const std::string& token, DbTask& task);
+
+// The queued writes' order and pauses. Oldest first; a write waits while an older one to an
+// overlapping path is unsent, so the service sees overlapping writes in the order they were
+// made; a write that failed waits, longer after each failure, before it is tried again.
+class DeliveryPlan {
+public:
+    explicit DeliveryPlan(const DbSettings& settings) : settings_(settings) {}
+
+    struct Next {
+        std::optional<Outbox::Entry> entry;                // the write to send now
+        std::optional<DeliveryClock::time_point> wakeAt;  // else: when one may be due
+    };
+    Next next(const std::vector<Outbox::Entry>& pending, DeliveryClock::time_point now);
+
+    // Takes the reply to `entry`'s request: drops it from the outbox when the service took it
+    // or refused it for good, else sets its next try.
+    void sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
+              DeliveryClock::time_point now);
+
+private:
+    struct Retry {
+        int attempts = 0;
+        DeliveryClock::time_point notBefore;
+    };
+    void later(std::int64_t id, DeliveryClock::time_point now);
+
+    const DbSettings& settings_;
+    std::map<std::int64_t, Retry> retries_;
+};
+
+}  // namespace ilavi::db
