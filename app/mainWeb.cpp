@@ -1,8 +1,12 @@
 // İl Avı in a browser page: the page passes the options as arguments (its data folder, the
-// script it fetched, a seed). A script's end is told in the page's title, "ilavi: ok" or
-// "ilavi: failed: " and what the desktop program prints, for whoever drives the page.
+// script it fetched, a seed) and the hosted leaderboard's settings as the file /config.json.
+// A script's end is told in the page's title, "ilavi: ok" or "ilavi: failed: " and what the
+// desktop program prints, for whoever drives the page.
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -29,14 +33,47 @@ protected:
 
 void setTitle(const std::string& title) { EM_ASM({ document.title = UTF8ToString($0); }, title.c_str()); }
 
+void tellPlayer(const char* text) {
+    EM_ASM({
+        const note = document.getElementById("problem");
+        note.textContent = UTF8ToString($0);
+        note.style.display = "flex";
+    }, text);
+}
+
+// The hosted leaderboard from the page's config.json, {"databaseUrl": ..., "databaseAuth": ...},
+// as the options the desktop takes; none when the page has none. The token is never printed.
+std::vector<std::string> configOptions() {
+    std::ifstream in("/config.json", std::ios::binary);
+    if (!in) return {};
+    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
+    const auto text = [&](const char* name) -> std::string {
+        const auto it = config.is_object() ? config.find(name) : config.end();
+        return it != config.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const std::string url = text("databaseUrl");
+    if (url.empty()) {
+        std::cerr << "ilavi: config.json names no databaseUrl; the leaderboard is kept in the page\n";
+        return {};
+    }
+    std::vector<std::string> options{"--database-url", url};
+    if (const std::string token = text("databaseAuth"); !token.empty()) {
+        options.push_back("--database-auth");
+        options.push_back(token);
+    }
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = configOptions();
+    args.insert(args.end(), argv + 1, argv + argc);
     ilavi::ParsedOptions parsed = ilavi::parseOptions(args, ilavi::processEnvironment);
     if (!parsed.ok()) {
         std::cerr << "ilavi: " << parsed.error << '\n';
         setTitle("ilavi: failed: " + parsed.error);
+        tellPlayer("İl Avı başlatılamadı: sayfanın ayarları hatalı. Ayrıntılar tarayıcının konsolunda.");
         return 2;
     }
     // Both outlive main: the page's frames use them after it has returned.

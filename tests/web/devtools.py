@@ -65,6 +65,7 @@ class Page:
         self.console = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        self.call("Log.enable")  # what the browser itself writes to the console (failed requests)
 
     def call(self, method, **params):
         self.next_id += 1
@@ -84,6 +85,9 @@ class Page:
         elif method == "Runtime.exceptionThrown":
             details = params["exceptionDetails"]
             self.console.append("exception: " + details.get("exception", {}).get("description", details["text"]))
+        elif method == "Log.entryAdded":
+            entry = params["entry"]
+            self.console.append(f"{entry['source']}: {entry['text']} {entry.get('url', '')}".rstrip())
 
     def evaluate(self, expression):
         reply = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)

@@ -8,6 +8,7 @@ stores' flush), never for a fixed time.
 """
 import argparse
 import glob
+import json
 import os
 import shutil
 import struct
@@ -16,10 +17,12 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.parse
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser  # noqa: E402
+from standin import StandIn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WEB = os.path.join(ROOT, "build", "web")
@@ -183,6 +186,36 @@ class Cases:
         self.play(page, "?script=web_menu.script")
         kept = page.evaluate("FS.readdir('/data').filter(n => /^prefs[.]sqlite[.]corrupt-[0-9-]+$/.test(n)).length")
         assert kept == 1, f"the unreadable store was not moved aside: {page.evaluate('FS.readdir(`/data`)')}"
+
+    def test_a_record_made_while_the_service_is_down_arrives_after_a_reload(self):
+        token = "tok-" + os.urandom(12).hex()
+        service = StandIn(token).start()
+        service.stop()  # down: the port is known and refuses connections
+        config = os.path.join(WEB, "config.json")
+        with open(config, "w") as f:
+            json.dump({"databaseUrl": service.url, "databaseAuth": token}, f)
+        try:
+            page = self.fresh()
+            self.play(page, "?script=find_easy.script&seed=3")
+            self.flushed(page)
+            service.start()
+            self.play(page, "?script=web_menu.script")
+            deadline = time.monotonic() + 30
+            while not service.writes() and time.monotonic() < deadline:
+                page.evaluate("1")  # keeps the page's console read
+                time.sleep(0.1)
+            writes = service.writes()
+            assert len(writes) == 1, f"{len(writes)} writes arrived; console: {page.console[-8:]}"
+            record = json.loads(writes[0]["body"])
+            assert record["score"] == 10 and record["username"], record
+            assert urllib.parse.unquote(writes[0]["path"]).startswith("/Bul: Şehir Adı (Kolay)/"), writes[0]
+            assert all(token not in r["path"] for r in service.requests), "the token in an address"
+            shown = page.evaluate("document.title + document.body.innerText + location.href")
+            for seen in page.console + [shown]:
+                assert token not in seen, f"the token reached the page or its console: {seen}"
+        finally:
+            os.remove(config)
+            service.stop()
 
     def test_a_whole_elimination_game_by_script(self):
         page = self.fresh()

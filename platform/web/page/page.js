@@ -102,6 +102,14 @@
         removeRunDependency("ilavi-stores");
       });
       setInterval(flush, 100);
+      // The hosted leaderboard's address and token, from config.json beside the page (never
+      // from the address bar), reach the game as a file it reads at start; without one the
+      // game keeps its leaderboard in the page. The text is not kept or shown anywhere else.
+      addRunDependency("ilavi-config");
+      fetch("config.json", { cache: "no-store", credentials: "same-origin" })
+        .then(function (r) { return r.ok ? r.text() : ""; }, function () { return ""; })
+        .then(function (text) { if (text) FS.writeFile("/config.json", text); })
+        .finally(function () { removeRunDependency("ilavi-config"); });
       if (script !== null) {
         addRunDependency("ilavi-script");
         // A script played once is kept, so it plays offline too.
