@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 
 namespace ilavi::test {
@@ -228,6 +231,59 @@ TEST_F(DbRest, AWriteTheServiceRefusesAsInvalidIsDropped) {
     ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
     EXPECT_EQ(server_.count("PUT", "/cat/bad"), 1);
     EXPECT_EQ(server_.valueAt("cat"), (json{{"good", 2}}));
+}
+
+TEST_F(DbRest, AWriteRefusedForGoodIsDroppedAfterBoundedTriesAndHoldsNothingBack) {
+    struct Case {
+        const char* name;
+        int status;
+        int tries;
+    };
+    for (const Case& c : {Case{"bad value", 400, 1}, Case{"credential", 401, db::DeliveryPlan::kRefusedTries},
+                          Case{"rules", 403, db::DeliveryPlan::kRefusedTries}}) {
+        SCOPED_TRACE(c.name);
+        server_.clearFaults();
+        server_.setTree(nullptr);
+        server_.inject(Fault::error(c.status, "Permission denied").at("/cat/bad"));
+        const int before = server_.count("PUT", "/cat/bad");
+        open();
+        writeQueued("cat/bad", json{{"time", 1}});
+        writeQueued("cat/bad/username", "Efe");  // inside the refused write: must not wait for it
+        writeQueued("cat/good", 2);
+        ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
+        EXPECT_EQ(server_.count("PUT", "/cat/bad") - before, c.tries);
+        EXPECT_EQ(server_.valueAt("cat"), (json{{"bad", {{"username", "Efe"}}}, {"good", 2}}));
+        db_.reset();
+        server_.clearFaults();
+        std::filesystem::remove(dir_.path() / "outbox.sqlite");
+    }
+}
+
+TEST_F(DbRest, ADeliveredWriteTheOutboxCannotDropWaitsBeforeItIsSentAgain) {
+    server_.stop();
+    DbSettings s = settings();
+    s.retryFirst = 50ms;
+    s.retryMax = 200ms;
+    open(s);
+    writeQueued("cat/key", 1);
+    // From here this process can write no file past its first byte, as on a full disk: the
+    // outbox reads, but cannot drop what the service took.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit full = old;
+    full.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    server_.start();
+    const bool arrived = arrives("cat/key", 1);
+    drainUntil(queue_, [] { return false; }, 700ms);
+    const int puts = server_.count("PUT", "/cat/key");
+    db_.reset();
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_TRUE(arrived);
+    // After the pauses (50, 100, 200, 200 ms...) a few tries in 700 ms, not thousands.
+    EXPECT_GE(puts, 2);
+    EXPECT_LE(puts, 7);
 }
 
 TEST_F(DbRest, AnUnreadableOutboxIsMovedAsideAndAFreshOneUsed) {

@@ -321,9 +321,12 @@ void StandInServer::handle(int fd) {
     {
         std::lock_guard lock(mutex_);
         log_.push_back(request);
-        if (!faults_.empty()) {
-            fault = faults_.front().first;
-            if (faults_.front().second > 0 && --faults_.front().second == 0) faults_.pop_front();
+        const auto meant = std::find_if(faults_.begin(), faults_.end(), [&](const auto& f) {
+            return f.first.path.empty() || f.first.path == request.path;
+        });
+        if (meant != faults_.end()) {
+            fault = meant->first;
+            if (meant->second > 0 && --meant->second == 0) faults_.erase(meant);
         }
     }
 

@@ -71,7 +71,7 @@ DeliveryPlan::Next DeliveryPlan::next(const std::vector<Outbox::Entry>& pending,
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const auto& entry = pending[i];
         const bool blocked = std::any_of(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i),
-                                         [&](const auto& older) { return pathsOverlap(older.path, entry.path); });
+                                         [&](const auto& older) { return !refused(older.id) && pathsOverlap(older.path, entry.path); });
         if (blocked) continue;
         const auto retry = retries_.find(entry.id);
         if (retry != retries_.end() && retry->second.notBefore > now) {
@@ -87,20 +87,39 @@ DeliveryPlan::Next DeliveryPlan::next(const std::vector<Outbox::Entry>& pending,
 
 void DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
                         DeliveryClock::time_point now) {
-    try {
-        if (accepted(response)) {
-            outbox.remove(entry.id);
-        } else if (response.error.empty() && response.status == 400) {
-            // The service will never take this body: keeping it would only resend it forever.
+    bool drop = accepted(response);
+    if (!drop && response.error.empty() && (response.status == 400 || response.status == 401 || response.status == 403)) {
+        // Refused: a bad value (400) is never taken, a credential or rule that refuses (401,
+        // 403) may yet change, so it has a few tries. A refused write no longer holds back the
+        // writes after it.
+        Retry& retry = retries_[entry.id];
+        retry.refused = true;
+        drop = response.status == 400 || retry.attempts + 1 >= kRefusedTries;
+        if (drop) {
             std::fprintf(stderr, "leaderboard: a write to %s was refused and dropped (%s)\n", pathText(entry.path).c_str(),
-                         withoutSecret(statusError(400, response.body), settings_.authToken).c_str());
-            outbox.remove(entry.id);
-        } else {
-            later(entry.id, now);
+                         withoutSecret(statusError(response.status, response.body), settings_.authToken).c_str());
         }
-    } catch (const SqliteError&) {
-        // The outbox keeps the entry; it is sent again, which a PUT allows.
     }
+    if (!drop) {
+        later(entry.id, now);
+        return;
+    }
+    try {
+        outbox.remove(entry.id);
+    } catch (const SqliteError& e) {
+        // Sending it again at once would repeat a delivered write as fast as the network goes.
+        if (!toldRemoveFailed_) {
+            std::fprintf(stderr, "leaderboard: the outbox cannot drop a delivered write (%s); it is sent again later\n",
+                         e.what());
+            toldRemoveFailed_ = true;
+        }
+        later(entry.id, now);
+    }
+}
+
+bool DeliveryPlan::refused(std::int64_t id) const {
+    const auto retry = retries_.find(id);
+    return retry != retries_.end() && retry->second.refused;
 }
 
 void DeliveryPlan::later(std::int64_t id, DeliveryClock::time_point now) {

@@ -32,8 +32,9 @@ void finishRead(const HttpResponse& response, const std::string& key, const DbQu
                 const std::string& token, DbTask& task);
 
 // The queued writes' order and pauses. Oldest first; a write waits while an older one to an
-// overlapping path is unsent, so the service sees overlapping writes in the order they were
-// made; a write that failed waits, longer after each failure, before it is tried again.
+// overlapping path is unsent (unless the service refused that one), so the service sees
+// overlapping writes in the order they were made; a write that failed waits, longer after
+// each failure, before it is tried again.
 class DeliveryPlan {
 public:
     explicit DeliveryPlan(const DbSettings& settings) : settings_(settings) {}
@@ -45,19 +46,25 @@ public:
     Next next(const std::vector<Outbox::Entry>& pending, DeliveryClock::time_point now);
 
     // Takes the reply to `entry`'s request: drops it from the outbox when the service took it
-    // or refused it for good, else sets its next try.
+    // or refused it for good (a bad value at once, a refused credential after kRefusedTries),
+    // else sets its next try. A write the outbox cannot drop waits as after a failed send.
     void sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
               DeliveryClock::time_point now);
+
+    static constexpr int kRefusedTries = 5;
 
 private:
     struct Retry {
         int attempts = 0;
         DeliveryClock::time_point notBefore;
+        bool refused = false;  // by the service: it holds back no later write
     };
     void later(std::int64_t id, DeliveryClock::time_point now);
+    bool refused(std::int64_t id) const;
 
     const DbSettings& settings_;
     std::map<std::int64_t, Retry> retries_;
+    bool toldRemoveFailed_ = false;
 };
 
 }  // namespace ilavi::db
