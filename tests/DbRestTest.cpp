@@ -50,6 +50,12 @@ TEST(DbRestUrl, AcceptsHttpsAndPlainHttpOnlyToThisMachine) {
     }
 }
 
+std::vector<std::string> keysOf(const DataSnapshot& s) {
+    std::vector<std::string> keys;
+    for (const auto& child : s.children()) keys.push_back(child.key());
+    return keys;
+}
+
 class DbRest : public ::testing::Test {
 protected:
     DbSettings settings() const {
@@ -158,12 +164,6 @@ TEST_F(DbRest, RepliesOfOddShapesAreResultsNotFaults) {
         EXPECT_FALSE(task->isFaulted()) << body << ": " << task->error();
         return task->result();
     };
-    const auto keysOf = [](const DataSnapshot& s) {
-        std::vector<std::string> keys;
-        for (const auto& child : s.children()) keys.push_back(child.key());
-        return keys;
-    };
-
     // The service's member order means nothing: the device orders and cuts again.
     const auto scrambled = read(R"({"z":{"time":3},"y":{"time":1},"x":{"time":2}})", true);
     EXPECT_EQ(keysOf(scrambled), (std::vector<std::string>{"y", "x"}));
@@ -284,6 +284,24 @@ TEST_F(DbRest, ADeliveredWriteTheOutboxCannotDropWaitsBeforeItIsSentAgain) {
     // After the pauses (50, 100, 200, 200 ms...) a few tries in 700 ms, not thousands.
     EXPECT_GE(puts, 2);
     EXPECT_LE(puts, 7);
+}
+
+TEST_F(DbRest, AReadShowsThePlayersOwnWritesThatHaveNotArrived) {
+    server_.setTree(json::parse(R"j({"cat": {"a": {"username": "Ada", "time": 5}, "b": {"username": "Bora", "time": 9},
+                                              "c": {"username": "Cem", "time": 12}}})j"));
+    // The service takes its time over each write to this category: the reads overtake them.
+    for (const char* path : {"/cat/me", "/cat/b", "/cat/c/username"}) server_.inject(Fault::slow(3s).at(path));
+    open();
+    writeQueued("cat/me", json{{"username", "Oyuncu"}, {"score", 10}, {"time", 7}});
+    writeQueued("cat/b", nullptr);
+    writeQueued("cat/c/username", "Can");
+    auto top = await(db_->getReference("cat").orderByChild("time").limitToFirst(3).getValueAsync());
+    ASSERT_FALSE(top->isFaulted()) << top->error();
+    EXPECT_EQ(keysOf(top->result()), (std::vector<std::string>{"a", "me", "c"}));
+    EXPECT_EQ(top->result().child("c").child("username").value(), "Can");
+    auto own = await(db_->getReference("cat/me/time").getValueAsync());
+    EXPECT_EQ(own->result().value(), 7);
+    EXPECT_EQ(server_.valueAt("cat/me"), nullptr) << "the write was meant to be still under way";
 }
 
 TEST_F(DbRest, AnUnreadableOutboxIsMovedAsideAndAFreshOneUsed) {

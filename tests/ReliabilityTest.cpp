@@ -89,10 +89,17 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
         server.clearFaults();
         server.inject(c.fault);
         // A result of the player's, sent while the service is in this state.
+        const int sent = server.count("PUT", "/" + std::string(kCategory) + "/" + game.prefs().getString("UserKey"));
         game.gm().databaseHandler->writeUser(kCategory, "Deniz", 10, --time);
         const std::string key = game.prefs().getString("UserKey");
         ASSERT_FALSE(key.empty());
 
+        // A reply of any shape takes the write as a 200; once it is in, the list is the reply's
+        // alone (a write still on its way would be laid over it).
+        const std::string own = "/" + std::string(kCategory) + "/" + key;
+        if (!c.fails) {
+            ASSERT_TRUE(game.waitFor([&] { return server.count("PUT", own) > sent && rest.queuedWrites() == 0; }));
+        }
         game.press("refreshButton");
         if (c.fails) {
             ASSERT_TRUE(game.waitFor([&] { return loadingText(game) == kReadFailed; }));

@@ -50,13 +50,38 @@ HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry)
     return r;
 }
 
-void finishRead(const HttpResponse& response, const std::string& key, const DbQuery& query,
-                const std::string& token, DbTask& task) {
+namespace {
+
+// The pending writes that touch the node at `path`, as seen from it.
+std::vector<QueuedWrite> queuedAt(const DbPath& path, const std::vector<Outbox::Entry>& pending) {
+    std::vector<QueuedWrite> queued;
+    for (const auto& entry : pending) {
+        if (!pathsOverlap(entry.path, path)) continue;
+        nlohmann::json value = nlohmann::json::parse(entry.body, nullptr, false);
+        if (value.is_discarded()) continue;
+        if (entry.path.size() >= path.size()) {
+            queued.push_back({DbPath(entry.path.begin() + static_cast<std::ptrdiff_t>(path.size()), entry.path.end()),
+                              std::move(value)});
+            continue;
+        }
+        // A write above the node replaces it with its part of the value.
+        for (std::size_t i = entry.path.size(); i < path.size() && !value.is_null(); ++i)
+            value = value.is_object() && value.contains(path[i]) ? nlohmann::json(value[path[i]]) : nlohmann::json();
+        queued.push_back({{}, std::move(value)});
+    }
+    return queued;
+}
+
+}  // namespace
+
+void finishRead(const HttpResponse& response, const DbPath& path, const DbQuery& query, const std::string& token,
+                const std::vector<Outbox::Entry>& pending, DbTask& task) {
+    const std::string key = path.empty() ? "" : path.back();
     if (!response.error.empty()) {
         task.deliverFault(withoutSecret(response.error, token));
     } else if (!accepted(response)) {
         task.deliverFault(withoutSecret(statusError(response.status, response.body), token));
-    } else if (auto reply = parseReadReply(response.body, key, query); reply.ok) {
+    } else if (auto reply = parseReadReply(response.body, key, query, queuedAt(path, pending)); reply.ok) {
         task.deliver(std::move(reply.snapshot));
     } else {
         task.deliverFault(reply.error);

@@ -26,10 +26,11 @@ std::string withoutSecret(std::string text, const std::string& token);
 HttpRequest readRequest(const DbSettings& settings, const DbPath& path, const DbQuery& query);
 HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry);
 
-// Finishes a read's task from the service's reply: the snapshot, or a short reason without the
-// token in it.
-void finishRead(const HttpResponse& response, const std::string& key, const DbQuery& query,
-                const std::string& token, DbTask& task);
+// Finishes a read of `path` from the service's reply: the snapshot, with the writes still in
+// the outbox laid over it (a read follows the player's own writes), or a short reason without
+// the token in it.
+void finishRead(const HttpResponse& response, const DbPath& path, const DbQuery& query, const std::string& token,
+                const std::vector<Outbox::Entry>& pending, DbTask& task);
 
 // The queued writes' order and pauses. Oldest first; a write waits while an older one to an
 // overlapping path is unsent (unless the service refused that one), so the service sees

@@ -47,9 +47,26 @@ std::string printable(std::string_view text, std::size_t max) {
     return out;
 }
 
+void layOver(json& value, const QueuedWrite& write) {
+    json* at = &value;
+    for (std::size_t i = 0; i < write.path.size(); ++i) {
+        if (!at->is_object()) {
+            if (write.value.is_null()) return;  // nothing there to remove
+            *at = json::object();
+        }
+        if (i + 1 == write.path.size() && write.value.is_null()) {
+            at->erase(write.path[i]);
+            return;
+        }
+        at = &(*at)[write.path[i]];
+    }
+    *at = write.value;
+}
+
 }  // namespace
 
-ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& query) {
+ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& query,
+                         const std::vector<QueuedWrite>& queued) {
     ReadReply reply;
     if (nestsTooDeep(body)) {
         reply.error = "reply nested too deeply";
@@ -60,6 +77,10 @@ ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& 
         reply.error = "malformed reply";
         return reply;
     }
+    // Only over a node as the service keeps one: an answer of another shape is left as it came.
+    if (value.is_object() || value.is_null())
+        for (const QueuedWrite& write : queued) layOver(value, write);
+    if (value.is_object() && value.empty()) value = nullptr;  // a node without children is none
     reply.ok = true;
     if (!query.orderByChild || !(value.is_object() || value.is_array())) {
         reply.snapshot = DataSnapshot(std::move(key), std::move(value));

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ilavi::db {
 
@@ -15,10 +16,19 @@ struct ReadReply {
     DataSnapshot snapshot;
 };
 
-// Parses the body of a read. For an ordered query the children are ordered again here by
-// the ordered child (the service's member order means nothing) and cut to the limit.
-// Any well-formed JSON is a result, whatever its shape; only unreadable text fails.
-ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& query);
+// A write of the player's own not yet delivered, at `path` below the node read (empty: the
+// node itself); a null value removes.
+struct QueuedWrite {
+    DbPath path;
+    nlohmann::json value;
+};
+
+// Parses the body of a read. The queued writes, oldest first, are laid over it: a read shows
+// what the service will hold once they arrive. For an ordered query the children are then
+// ordered again here by the ordered child (the service's member order means nothing) and cut
+// to the limit. Any well-formed JSON is a result, whatever its shape; only unreadable text fails.
+ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& query,
+                         const std::vector<QueuedWrite>& queued = {});
 
 // "HTTP 401: Permission denied": the status with the service's {"error": ...} text, or the
 // start of a body of another shape, kept short and printable.

@@ -60,10 +60,15 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
         task->deliverFault(urlError_);
         return;
     }
-    reader_.post([this, request = readRequest(settings_, path, query), key = path.empty() ? "" : path.back(), query,
-                  task = std::move(task)] {
-        readClient_.start(request, [this, key, query, task](HttpResponse response) {
-            finishRead(response, key, query, settings_.authToken, *task);
+    reader_.post([this, request = readRequest(settings_, path, query), path, query, task = std::move(task)] {
+        readClient_.start(request, [this, path, query, task](HttpResponse response) {
+            std::vector<Outbox::Entry> pending;
+            try {
+                if (response.error.empty()) pending = outbox_->pending();
+            } catch (const SqliteError&) {
+                pending.clear();  // the service's answer alone, then
+            }
+            finishRead(response, path, query, settings_.authToken, pending, *task);
         });
     });
 }
