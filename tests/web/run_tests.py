@@ -7,6 +7,7 @@ stores' flush), never for a fixed time.
     tests/web/run_tests.py [--keep DIR]   (--keep: where the screenshots are left)
 """
 import argparse
+import base64
 import glob
 import os
 import shutil
@@ -89,8 +90,9 @@ def share_of(png, colour, tolerance=12):
 
 
 class Cases:
-    def __init__(self, keep):
+    def __init__(self, keep, kept):
         self.keep = keep
+        self.kept = kept  # the screenshots are asked for: the game's own pictures are copied out too
         self.server = Server()
         self.browser = None
 
@@ -189,21 +191,27 @@ class Cases:
         finally:
             self.server.start()
 
-    def test_phone_and_desktop_pages_fill_their_screens(self):
+    def test_phone_and_desktop_pages_show_every_screen_whole(self):
+        # The script checks each screen's layout against the game's screen (expect-whole) and
+        # pictures it; here the page is checked to give the game all of itself, crisp.
         for w, h, ratio, mobile in ((844, 390, 3, True), (390, 844, 3, True), (1280, 720, 1, False)):
+            upright = h > w and mobile
             page = self.fresh(w, h, ratio, mobile)
-            self.play(page, "?script=web_menu.script")
-            size = page.evaluate("[canvas.width, canvas.height]")
-            assert size == [w * ratio, h * ratio], f"{w}x{h}@{ratio}: the canvas is {size}"
+            self.play(page, "?script=" + ("web_menu.script" if upright else "web_screens.script"))
+            shown = page.evaluate("(r => [r.left, r.top, r.width, r.height, innerWidth, innerHeight, canvas.width,"
+                                  " canvas.height])(canvas.getBoundingClientRect())")
+            assert shown == [0, 0, w, h, w, h, w * ratio, h * ratio], f"{w}x{h}@{ratio}: the canvas is {shown}"
             turn = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
-            assert (turn == "flex") == (h > w and mobile), f"{w}x{h}: the turn hint is {turn}"
-            self.shot(page, f"menu-{w}x{h}@{ratio}")
-            if h > w:
-                continue  # held upright, the hint covers the game
-            for screen in ("round", "explorer"):
-                self.play(page, f"?script=web_{screen}.script")
-                png = self.shot(page, f"{screen}-{w}x{h}@{ratio}")
-                assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, f"{w}x{h} {screen}: no map on the screen"
+            assert (turn == "flex") == upright, f"{w}x{h}: the turn hint is {turn}"
+            png = self.shot(page, f"page-{w}x{h}@{ratio}")
+            if upright:
+                continue  # the hint covers the game
+            # The last screen, the explorer, as the browser shows it: the map, not a bare page.
+            assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, f"{w}x{h}: no map on the screen"
+            for name in page.evaluate("FS.readdir('/').filter(n => n.endsWith('.png'))") if self.kept else ():
+                data = page.evaluate(f"btoa(Array.from(FS.readFile('/{name}'), c => String.fromCharCode(c)).join(''))")
+                with open(os.path.join(self.keep, f"{name[:-4]}-{w}x{h}@{ratio}.png"), "wb") as f:
+                    f.write(base64.b64decode(data))
 
     def close(self):
         if self.browser:
@@ -223,7 +231,7 @@ def main():
         shutil.copy(script, WEB)
     keep = a.keep or tempfile.mkdtemp(prefix="ilavi-web-")
     os.makedirs(keep, exist_ok=True)
-    cases = Cases(keep)
+    cases = Cases(keep, bool(a.keep))
     failed = 0
     try:
         for name in [n for n in dir(Cases) if n.startswith("test_")]:
