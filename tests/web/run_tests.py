@@ -158,6 +158,18 @@ class Cases:
         title = page.wait_for_title(["ilavi: "], 60)
         assert title == "ilavi: ok", title
 
+    def test_one_finger_drags_the_zoomed_in_map(self):
+        page = self.fresh(844, 390, 3, True)
+        page.open(self.server.url + "?script=web_pan.script")
+        page.wait_for("window.FS && FS.analyzePath('/zoomed.bmp').exists", 60, "the zoomed-in map")
+        page.touch("touchStart", [(300, 200)])
+        for x in range(320, 620, 20):
+            page.evaluate("new Promise(r => requestAnimationFrame(r))")  # a move a frame, as a finger
+            page.touch("touchMove", [(x, 200)])
+        page.touch("touchEnd", [])
+        title = page.wait_for_title(["ilavi: "], 60)
+        assert title == "ilavi: ok", title
+
     def test_the_browsers_back_is_the_games_back_key(self):
         page = self.fresh()
         page.open(self.server.url + "?script=web_back.script")
