@@ -96,10 +96,10 @@ class Cases:
         self.server = Server()
         self.browser = None
 
-    def fresh(self, width=1280, height=720, ratio=1, mobile=False):
+    def fresh(self, width=1280, height=720, ratio=1, mobile=False, flags=()):
         if self.browser:
             self.browser.close()
-        self.browser = Browser(width, height)
+        self.browser = Browser(width, height, flags)
         page = self.browser.page
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
                   mobile=mobile)
@@ -169,6 +169,26 @@ class Cases:
         page.touch("touchEnd", [])
         title = page.wait_for_title(["ilavi: "], 60)
         assert title == "ilavi: ok", title
+
+    def test_a_browser_without_webassembly_or_drawing_is_told_so_in_turkish(self):
+        for lacking, said in (("delete window.WebAssembly", "WebAssembly desteği yok"),
+                              ("HTMLCanvasElement.prototype.getContext = () => null", "çizim (WebGL ya da 2D tuval)")):
+            page = self.fresh()
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=lacking)  # before the page runs
+            page.open(self.server.url + "?script=web_menu.script")
+            title = page.wait_for_title(["ilavi: "], 30)
+            assert title.startswith("ilavi: failed: this browser has no"), f"{lacking}: {title}"
+            shown = page.evaluate("(p => getComputedStyle(p).display + ' ' + p.textContent)(problem)")
+            assert shown.startswith("flex ") and said in shown, f"{lacking}: the page says {shown!r}"
+        self.shot(page, "no-drawing")
+
+    def test_a_browser_without_webgl_plays_on_a_2d_canvas(self):
+        page = self.fresh(flags=["--disable-3d-apis"])
+        page.open("about:blank")
+        assert not page.evaluate("!!document.createElement('canvas').getContext('webgl')"), "WebGL is still there"
+        self.play(page, "?script=web_round.script")
+        png = self.shot(page, "round-without-webgl")
+        assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, "no map on the screen"
 
     def test_the_browsers_back_is_the_games_back_key(self):
         page = self.fresh()

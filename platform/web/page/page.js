@@ -9,14 +9,19 @@
     problem.textContent = text;
     problem.style.display = "flex";
   }
-  if (typeof WebAssembly !== "object" || !document.createElement("canvas").getContext("2d")) {
-    say("Bu tarayıcı İl Avı'nı çalıştıramıyor (WebAssembly ya da çizim desteği yok). " +
-        "Lütfen güncel bir tarayıcı kullanın.");
+  const params = new URLSearchParams(location.search);
+  // The game draws through WebGL, or through a 2D canvas where WebGL is missing; the cheap test
+  // comes first.
+  const missing = typeof WebAssembly !== "object" ? ["WebAssembly", "WebAssembly"]
+    : !(document.createElement("canvas").getContext("2d") || document.createElement("canvas").getContext("webgl"))
+      ? ["çizim (WebGL ya da 2D tuval)", "drawing (WebGL or a 2D canvas)"] : null;
+  if (missing) {
+    say("Bu tarayıcı İl Avı'nı çalıştıramıyor: " + missing[0] + " desteği yok. Lütfen güncel bir tarayıcı kullanın.");
+    if (params.has("script")) document.title = "ilavi: failed: this browser has no " + missing[1];
     window.Module = { noInitialRun: true, noExitRuntime: true };
     return;
   }
 
-  const params = new URLSearchParams(location.search);
   const args = ["--data-dir", "/data"];
   const script = params.get("script");
   // Only a file served beside the page: a name, never a path or another address.
