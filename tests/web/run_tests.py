@@ -190,6 +190,24 @@ class Cases:
         png = self.shot(page, "round-without-webgl")
         assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, "no map on the screen"
 
+    def test_sound_waits_for_the_first_touch_and_the_setting_silences_it(self):
+        # Chromium's own rule for pages, as a player's browser keeps it: audio starts on a gesture.
+        audio = "window.Module && Module.SDL2 && Module.SDL2.audioContext"
+        for sound in ("on", "off"):
+            page = self.fresh(flags=["--autoplay-policy=document-user-activation-required"])
+            if sound == "off":
+                self.play(page, "?script=web_sound_off.script")
+                self.flushed(page)
+            self.play(page, "?script=web_sound.script")
+            if sound == "off":
+                page.tap(640, 700)
+                page.evaluate("new Promise(r => requestAnimationFrame(r))")
+                assert not page.evaluate(audio), "the sound is off, yet the game opened the browser's audio"
+                continue
+            assert page.evaluate(audio + ".state") == "suspended", "audio ran before any gesture"
+            page.tap(640, 700)
+            page.wait_for(audio + ".state === 'running'", 10, "the audio to run after the first touch")
+
     def test_the_browsers_back_is_the_games_back_key(self):
         page = self.fresh()
         page.open(self.server.url + "?script=web_back.script")

@@ -88,6 +88,16 @@
       .catch(function () {});
   }, true);
 
+  // The game's audio opens with its first sound; a browser lets it run only after a gesture.
+  // SDL resumes it on touchstart, which grants no gesture, so a phone's tap would leave it
+  // silent: these events do grant one.
+  ["touchend", "pointerup", "keydown"].forEach(function (kind) {
+    window.addEventListener(kind, function () {
+      const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+      if (audio && audio.state === "suspended") audio.resume();
+    }, true);
+  });
+
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(function () {});
 
