@@ -8,6 +8,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/ScreenWhole.h"
+#include "shell/GameManager.h"
 
 namespace ilavi {
 
@@ -63,6 +65,17 @@ void clickProvince(ScriptCall& call, const MapAsset& asset, const std::string& w
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// A check's true|false argument; false with an error when it is neither.
+bool wanted(ScriptCall& call, bool& want) {
+    const std::string& w = call.args().back();
+    if (w != "true" && w != "false") {
+        call.error("expected true or false, not " + w);
+        return false;
+    }
+    want = w == "true";
+    return true;
+}
+
 }  // namespace
 
 void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
@@ -98,24 +111,43 @@ void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
                                     quoted(t->text));
                   }});
     commands.add({"expect-active", 2, false, "expect-active PATH true|false", [](ScriptCall& call) {
-                      const std::string& want = call.args().at(1);
-                      if (want != "true" && want != "false") return call.error("expected true or false, not " + want);
+                      bool want = false;
+                      if (!wanted(call, want)) return;
                       GameObject* o = match(call.scene(), call.args().at(0), false);
                       if (!o) return call.error("no object " + call.args().at(0));
-                      bool active = o->activeInHierarchy();
-                      if (active != (want == "true"))
-                          call.fail(call.args().at(0) + ": expected " + (want == "true" ? "active" : "inactive"));
+                      if (o->activeInHierarchy() != want)
+                          call.fail(call.args().at(0) + ": expected " + (want ? "active" : "inactive"));
                   }});
     // Whether the map is seen closer than its whole view: what a pinch or the wheel did.
     commands.add({"expect-zoomed-in", 1, false, "expect-zoomed-in true|false", [](ScriptCall& call) {
-                      const std::string& want = call.args().at(0);
-                      if (want != "true" && want != "false") return call.error("expected true or false, not " + want);
+                      bool want = false;
+                      if (!wanted(call, want)) return;
                       Camera* cam = call.scene().mainCamera();
                       PanZoom* pz = cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
                       if (!pz) return call.error("no camera controller");
                       const bool zoomed = cam->orthographicSize < pz->zoomMax;
-                      if (zoomed != (want == "true"))
-                          call.fail(std::string("expected the map ") + (want == "true" ? "zoomed in" : "at its whole view"));
+                      if (zoomed != want)
+                          call.fail(std::string("expected the map ") + (want ? "zoomed in" : "at its whole view"));
+                  }});
+    // Whether the view's centre is off the map's by more than a pixel: what a drag did.
+    commands.add({"expect-panned", 1, false, "expect-panned true|false", [](ScriptCall& call) {
+                      bool want = false;
+                      if (!wanted(call, want)) return;
+                      Camera* cam = call.scene().mainCamera();
+                      GameManager* gm = GameManager::instance;
+                      if (!cam || !gm || !gm->map) return call.error("no map in view");
+                      const Vec2 centre{call.scene().screenWidth() / 2.0f, call.scene().screenHeight() / 2.0f};
+                      const Vec2 off = cam->worldToScreenPoint(gm->map->transform().position().xy()) - centre;
+                      if ((off.length() > 1) != want)
+                          call.fail(std::string("expected the map ") + (want ? "panned" : "centred") + ", its centre is " +
+                                    std::to_string(off.length()) + " pixels off the screen's");
+                  }});
+    commands.add({"expect-whole", 0, false, "expect-whole", [](ScriptCall& call) {
+                      std::string cut;
+                      for (const std::string& e : elementsCutOff(call.scene())) cut += (cut.empty() ? "" : ", ") + e;
+                      if (!cut.empty())
+                          call.fail("cut off by the screen's edge (" + std::to_string(call.scene().screenWidth()) + "x" +
+                                    std::to_string(call.scene().screenHeight()) + "): " + cut);
                   }});
 }
 

@@ -20,7 +20,8 @@ import websocket
 class Browser:
     """One headless Chromium with its own profile; a page at a time."""
 
-    def __init__(self, width=1280, height=720):
+    def __init__(self, width=1280, height=720, flags=()):
+        """`flags`: more Chromium switches; a later one overrides one of the same name here."""
         exe = os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
             sys.exit("chromium not found (scripts/install-deps --web installs it)")
@@ -29,7 +30,7 @@ class Browser:
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
                  f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
-                 "--remote-debugging-port=0", "about:blank"]
+                 "--remote-debugging-port=0", *flags, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")  # Chromium refuses to start as root with its sandbox
         self.process = subprocess.Popen([exe, *flags], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -7,6 +7,7 @@ stores' flush), never for a fixed time.
     tests/web/run_tests.py [--keep DIR]   (--keep: where the screenshots are left)
 """
 import argparse
+import base64
 import glob
 import json
 import os
@@ -92,15 +93,16 @@ def share_of(png, colour, tolerance=12):
 
 
 class Cases:
-    def __init__(self, keep):
+    def __init__(self, keep, kept):
         self.keep = keep
+        self.kept = kept  # the screenshots are asked for: the game's own pictures are copied out too
         self.server = Server()
         self.browser = None
 
-    def fresh(self, width=1280, height=720, ratio=1, mobile=False):
+    def fresh(self, width=1280, height=720, ratio=1, mobile=False, flags=()):
         if self.browser:
             self.browser.close()
-        self.browser = Browser(width, height)
+        self.browser = Browser(width, height, flags)
         page = self.browser.page
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
                   mobile=mobile)
@@ -158,6 +160,56 @@ class Cases:
         page.touch("touchEnd", [])
         title = page.wait_for_title(["ilavi: "], 60)
         assert title == "ilavi: ok", title
+
+    def test_one_finger_drags_the_zoomed_in_map(self):
+        page = self.fresh(844, 390, 3, True)
+        page.open(self.server.url + "?script=web_pan.script")
+        page.wait_for("window.FS && FS.analyzePath('/zoomed.bmp').exists", 60, "the zoomed-in map")
+        page.touch("touchStart", [(300, 200)])
+        for x in range(320, 620, 20):
+            page.evaluate("new Promise(r => requestAnimationFrame(r))")  # a move a frame, as a finger
+            page.touch("touchMove", [(x, 200)])
+        page.touch("touchEnd", [])
+        title = page.wait_for_title(["ilavi: "], 60)
+        assert title == "ilavi: ok", title
+
+    def test_a_browser_without_webassembly_or_drawing_is_told_so_in_turkish(self):
+        for lacking, said in (("delete window.WebAssembly", "WebAssembly desteği yok"),
+                              ("HTMLCanvasElement.prototype.getContext = () => null", "çizim (WebGL ya da 2D tuval)")):
+            page = self.fresh()
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=lacking)  # before the page runs
+            page.open(self.server.url + "?script=web_menu.script")
+            title = page.wait_for_title(["ilavi: "], 30)
+            assert title.startswith("ilavi: failed: this browser has no"), f"{lacking}: {title}"
+            shown = page.evaluate("(p => getComputedStyle(p).display + ' ' + p.textContent)(problem)")
+            assert shown.startswith("flex ") and said in shown, f"{lacking}: the page says {shown!r}"
+        self.shot(page, "no-drawing")
+
+    def test_a_browser_without_webgl_plays_on_a_2d_canvas(self):
+        page = self.fresh(flags=["--disable-3d-apis"])
+        page.open("about:blank")
+        assert not page.evaluate("!!document.createElement('canvas').getContext('webgl')"), "WebGL is still there"
+        self.play(page, "?script=web_round.script")
+        png = self.shot(page, "round-without-webgl")
+        assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, "no map on the screen"
+
+    def test_sound_waits_for_the_first_touch_and_the_setting_silences_it(self):
+        # Chromium's own rule for pages, as a player's browser keeps it: audio starts on a gesture.
+        audio = "window.Module && Module.SDL2 && Module.SDL2.audioContext"
+        for sound in ("on", "off"):
+            page = self.fresh(flags=["--autoplay-policy=document-user-activation-required"])
+            if sound == "off":
+                self.play(page, "?script=web_sound_off.script")
+                self.flushed(page)
+            self.play(page, "?script=web_sound.script")
+            if sound == "off":
+                page.tap(640, 700)
+                page.evaluate("new Promise(r => requestAnimationFrame(r))")
+                assert not page.evaluate(audio), "the sound is off, yet the game opened the browser's audio"
+                continue
+            assert page.evaluate(audio + ".state") == "suspended", "audio ran before any gesture"
+            page.tap(640, 700)
+            page.wait_for(audio + ".state === 'running'", 10, "the audio to run after the first touch")
 
     def test_the_browsers_back_is_the_games_back_key(self):
         page = self.fresh()
@@ -232,21 +284,27 @@ class Cases:
         finally:
             self.server.start()
 
-    def test_phone_and_desktop_pages_fill_their_screens(self):
+    def test_phone_and_desktop_pages_show_every_screen_whole(self):
+        # The script checks each screen's layout against the game's screen (expect-whole) and
+        # pictures it; here the page is checked to give the game all of itself, crisp.
         for w, h, ratio, mobile in ((844, 390, 3, True), (390, 844, 3, True), (1280, 720, 1, False)):
+            upright = h > w and mobile
             page = self.fresh(w, h, ratio, mobile)
-            self.play(page, "?script=web_menu.script")
-            size = page.evaluate("[canvas.width, canvas.height]")
-            assert size == [w * ratio, h * ratio], f"{w}x{h}@{ratio}: the canvas is {size}"
+            self.play(page, "?script=" + ("web_menu.script" if upright else "web_screens.script"))
+            shown = page.evaluate("(r => [r.left, r.top, r.width, r.height, innerWidth, innerHeight, canvas.width,"
+                                  " canvas.height])(canvas.getBoundingClientRect())")
+            assert shown == [0, 0, w, h, w, h, w * ratio, h * ratio], f"{w}x{h}@{ratio}: the canvas is {shown}"
             turn = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
-            assert (turn == "flex") == (h > w and mobile), f"{w}x{h}: the turn hint is {turn}"
-            self.shot(page, f"menu-{w}x{h}@{ratio}")
-            if h > w:
-                continue  # held upright, the hint covers the game
-            for screen in ("round", "explorer"):
-                self.play(page, f"?script=web_{screen}.script")
-                png = self.shot(page, f"{screen}-{w}x{h}@{ratio}")
-                assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, f"{w}x{h} {screen}: no map on the screen"
+            assert (turn == "flex") == upright, f"{w}x{h}: the turn hint is {turn}"
+            png = self.shot(page, f"page-{w}x{h}@{ratio}")
+            if upright:
+                continue  # the hint covers the game
+            # The last screen, the explorer, as the browser shows it: the map, not a bare page.
+            assert share_of(png, (0xF2, 0xE6, 0xC9)) > 0.1, f"{w}x{h}: no map on the screen"
+            for name in page.evaluate("FS.readdir('/').filter(n => n.endsWith('.png'))") if self.kept else ():
+                data = page.evaluate(f"btoa(Array.from(FS.readFile('/{name}'), c => String.fromCharCode(c)).join(''))")
+                with open(os.path.join(self.keep, f"{name[:-4]}-{w}x{h}@{ratio}.png"), "wb") as f:
+                    f.write(base64.b64decode(data))
 
     def close(self):
         if self.browser:
@@ -266,7 +324,7 @@ def main():
         shutil.copy(script, WEB)
     keep = a.keep or tempfile.mkdtemp(prefix="ilavi-web-")
     os.makedirs(keep, exist_ok=True)
-    cases = Cases(keep)
+    cases = Cases(keep, bool(a.keep))
     failed = 0
     try:
         for name in [n for n in dir(Cases) if n.startswith("test_")]:

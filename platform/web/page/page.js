@@ -9,14 +9,19 @@
     problem.textContent = text;
     problem.style.display = "flex";
   }
-  if (typeof WebAssembly !== "object" || !document.createElement("canvas").getContext("2d")) {
-    say("Bu tarayıcı İl Avı'nı çalıştıramıyor (WebAssembly ya da çizim desteği yok). " +
-        "Lütfen güncel bir tarayıcı kullanın.");
+  const params = new URLSearchParams(location.search);
+  // The game draws through WebGL, or through a 2D canvas where WebGL is missing; the cheap test
+  // comes first.
+  const missing = typeof WebAssembly !== "object" ? ["WebAssembly", "WebAssembly"]
+    : !(document.createElement("canvas").getContext("2d") || document.createElement("canvas").getContext("webgl"))
+      ? ["çizim (WebGL ya da 2D tuval)", "drawing (WebGL or a 2D canvas)"] : null;
+  if (missing) {
+    say("Bu tarayıcı İl Avı'nı çalıştıramıyor: " + missing[0] + " desteği yok. Lütfen güncel bir tarayıcı kullanın.");
+    if (params.has("script")) document.title = "ilavi: failed: this browser has no " + missing[1];
     window.Module = { noInitialRun: true, noExitRuntime: true };
     return;
   }
 
-  const params = new URLSearchParams(location.search);
   const args = ["--data-dir", "/data"];
   const script = params.get("script");
   // Only a file served beside the page: a name, never a path or another address.
@@ -82,6 +87,16 @@
       .then(function () { return screen.orientation && screen.orientation.lock("landscape"); })
       .catch(function () {});
   }, true);
+
+  // The game's audio opens with its first sound; a browser lets it run only after a gesture.
+  // SDL resumes it on touchstart, which grants no gesture, so a phone's tap would leave it
+  // silent: these events do grant one.
+  ["touchend", "pointerup", "keydown"].forEach(function (kind) {
+    window.addEventListener(kind, function () {
+      const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+      if (audio && audio.state === "suspended") audio.resume();
+    }, true);
+  });
 
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(function () {});
