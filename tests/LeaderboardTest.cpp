@@ -131,6 +131,24 @@ TEST(Leaderboard, FastestHundredRankedFromOneWithThePlayersOwnRowGreenAndScrolle
     }
 }
 
+TEST(Leaderboard, APlayerNearTheEndScrollsTheListOnlyAsFarAsItGoes) {
+    GameHarness game;
+    auto five = records(5);
+    store(game, game.gm().gameModesFind[0], tree(five));
+    const auto slowest = std::max_element(five.begin(), five.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    game.prefs().setString("UserKey", slowest->key);
+
+    game.press("leaderboardButton");
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    game.step();
+    auto shown = rows(game);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(isGreen(shown[4]));
+    auto* view = game.findAny("panelLeaderboard")->find("leaderboardList/leaderboardScroll")->getComponent<ScrollView>();
+    EXPECT_EQ(view->scrollOffset(), 0) << "five rows fit: all of them stay in sight";
+    EXPECT_NEAR(uiScreenRect(*shown[0]).y, view->viewportScreenRect().y, 1);
+}
+
 TEST(Leaderboard, WithoutANetworkTheLabelSaysSoAndTheRowsStillComeIfTheReadSucceeds) {
     StandInServer server;
     server.setTree({{"Bul: Şehir Adı (Kolay)", tree(records(3))}});
