@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 
 const char* const kNoNetwork = "İnternet Bağlantısı Yok";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+const char* const kNoRecords = "Henüz kayıt yok";
 
 GameObject& loadingLabel(GameHarness& game) {
     return *game.findAny("panelLeaderboard")->find("leaderboardList/loadingText");
@@ -70,7 +71,7 @@ TEST(LeaderboardText, CellsOfARecord) {
         {R"({"username":"Ayşe","score":81,"time":12345})", "7- Ayşe", "81/81", "01:23:45"},
         {R"({"username":"Ali","score":0,"time":5})", "7- Ali", "0/0", "00:00:05"},
         {R"({"username":"Ali","time":5})", "7- Ali", "", "00:00:05"},
-        // Records the game never writes still make a row.
+        // Cells of values the game never writes (no row shows such a record).
         {R"({"score":3})", "7- ", "3/3", ""},
         {R"({"username":"Ali","score":3,"time":-5})", "7- Ali", "3/3", ""},
         {R"({"username":"Ali","score":3,"time":"12345"})", "7- Ali", "3/3", ""},
@@ -84,11 +85,19 @@ TEST(LeaderboardText, CellsOfARecord) {
     }
 }
 
-TEST(Leaderboard, AnEmptyCategoryShowsNoRowsAndHidesTheLabel) {
+TEST(Leaderboard, AnEmptyCategoryShowsNoRowsAndSaysSo) {
     GameHarness game;
     game.press("leaderboardButton");
-    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    ASSERT_TRUE(game.waitFor([&] { return loadingLabel(game).getComponent<Text>()->text == kNoRecords; }));
+    game.run(0.2f);
+    EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
     EXPECT_TRUE(rows(game).empty());
+
+    // A record made meanwhile takes the text's place at the next refresh.
+    store(game, game.gm().gameModesFind[0], tree(records(1)));
+    game.press("refreshButton");
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    EXPECT_EQ(rows(game).size(), 1u);
 }
 
 TEST(Leaderboard, FastestHundredRankedFromOneWithThePlayersOwnRowGreenAndScrolledTo) {
