@@ -244,14 +244,14 @@ TEST(Leaderboard, EachCategoryButtonShowsItsCategoryAndNamesItOnTheChooser) {
         EXPECT_EQ(cell(rows(game)[0], 1), it->elimination ? "81/81" : "10/10");
     }
 
-    // Shown again, the screen keeps its rows and asks for nothing.
-    GameObject* row = rows(game)[0];
+    // Shown again, the screen reads its category anew: what was played meanwhile is there.
     game.press("leaderboardBackButton");
     EXPECT_FALSE(game.isShown("panelLeaderboard"));
+    store(game, game.gm().gameModesFind[0] + "/-j", {{"username", "Yeni"}, {"score", 10}, {"time", 600}});
     game.press("leaderboardButton");
-    game.run(0.2f);
-    ASSERT_EQ(rows(game).size(), 1u);
-    EXPECT_EQ(rows(game)[0], row);
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game) && rows(game).size() == 2; }));
+    EXPECT_EQ(cell(rows(game)[0], 0), "1- Yeni");
+    EXPECT_EQ(cell(rows(game)[1], 0), "2- BtnBulSehirKolay");
     EXPECT_EQ(game.text("categoryButton"), "Bul: Şehir Adı (Kolay)");
 }
 
