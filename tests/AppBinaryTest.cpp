@@ -76,8 +76,27 @@ TEST_F(AppBinary, AScriptDrivesTheRunAndDecidesItsStatus) {
     EXPECT_NE(err.find("bad.script:4: unknown command \"hop\""), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "never.png")) << "a bad script runs no frame";
 
-    EXPECT_EQ(run("--headless --script missing.script --data-dir data"), 2);
-    EXPECT_NE(read("err.txt").find("missing.script"), std::string::npos);
+}
+
+// A script that is not a readable file of a sane size would run nothing, or be read for ever.
+TEST_F(AppBinary, AScriptThatIsNoFileIsABadOption) {
+    fs::create_directories(dir / "folder.script");
+    write("huge.script", std::string((1u << 20) + 1, '\n'));
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"missing.script", "--script missing.script does not exist"},
+        {"folder.script", "--script folder.script is not a regular file"},
+        {"/dev/zero", "--script /dev/zero is not a regular file"},
+        {"huge.script", "--script huge.script is larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(run(std::string("--headless --script ") + c.file + " --screenshot never.png --data-dir data"), 2);
+        EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << read("err.txt");
+        EXPECT_FALSE(fs::exists(dir / "never.png"));
+    }
 }
 
 TEST_F(AppBinary, AWindowShowsTheMenuItsSceneBuiltWhileTheWindowOpened) {
