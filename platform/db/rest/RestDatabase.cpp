@@ -111,7 +111,8 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
         if (!response.error.empty()) {
             task->deliverFault(withoutSecret(response.error));
         } else if (!accepted(response)) {
-            task->deliverFault(withoutSecret(statusError(response.status, response.body)));
+            task->deliverFault(statusError(response.status, response.body,
+                                           [this](std::string t) { return withoutSecret(std::move(t)); }));
         } else if (auto reply = parseReadReply(response.body, key, query); reply.ok) {
             task->deliver(std::move(reply.snapshot));
         } else {
@@ -180,7 +181,9 @@ void RestDatabase::deliverLoop() {
             } else if (response.error.empty() && response.status == 400) {
                 // The service will never take this body: keeping it would only resend it forever.
                 std::fprintf(stderr, "leaderboard: a write to %s was refused and dropped (%s)\n",
-                             pathText(next->path).c_str(), withoutSecret(statusError(400, response.body)).c_str());
+                             pathText(next->path).c_str(),
+                             statusError(400, response.body, [this](std::string t) { return withoutSecret(std::move(t)); })
+                                 .c_str());
                 outbox_->remove(next->id);
             } else {
                 Retry& retry = retries_[next->id];
