@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SoftwareRenderer.h"
+#include "platform/storage/InstanceLock.h"
 #include "platform/system/DesktopSystem.h"
 #include "scene/GameScene.h"
 
@@ -112,6 +113,7 @@ private:
 struct Prepared {
     GameConfig config;
     std::string scriptSource;
+    std::unique_ptr<InstanceLock> lock;  // held for as long as the game runs
 };
 
 bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status) {
@@ -130,6 +132,13 @@ bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status)
         return false;
     }
     if (c.dataDir.back() != '/') c.dataDir += '/';
+    out.lock = InstanceLock::acquire(c.dataDir);
+    if (!out.lock) {
+        // The game the player already has keeps the folder; this start has nothing to add.
+        errors << "ilavi: İl Avı is already running with the data folder " << c.dataDir << "; this one ends here\n";
+        status = 0;
+        return false;
+    }
     c.databaseUrl = o.databaseUrl;
     c.databaseAuth = o.databaseAuth;
     c.privacyUrl = o.privacyUrl;
