@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/db/DatabaseUrl.h"
 #include "platform/system/DesktopSystem.h"
 
 namespace ilavi {
@@ -164,8 +165,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
     if (!auth) auth = env("ILAVI_DATABASE_AUTH");
     o.databaseUrl = url.value_or("");
     o.databaseAuth = auth.value_or("");
-    if (!o.databaseUrl.empty() && !isWebAddress(o.databaseUrl))
-        return fail("the database URL (--database-url or ILAVI_DATABASE_URL) needs an http:// or https:// address");
+    // The hosted client would refuse the address and fault every upload: say so now instead.
+    if (!o.databaseUrl.empty()) {
+        if (auto error = db::databaseUrlError(o.databaseUrl); !error.empty())
+            return fail("the database URL (--database-url or ILAVI_DATABASE_URL): " + error +
+                        " (plain http:// is only for 127.0.0.1, localhost or [::1])");
+    }
     return out;
 }
 

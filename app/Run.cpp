@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <thread>
 
 #include "app/ScriptRunner.h"
@@ -20,6 +19,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SoftwareRenderer.h"
+#include "platform/storage/InstanceLock.h"
 #include "platform/system/DesktopSystem.h"
 #include "scene/GameScene.h"
 
@@ -28,6 +28,35 @@ namespace ilavi {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// Far more than any playthrough needs; a larger file is no script.
+constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
+
+// The text of the script file, or why it cannot be one: a folder, a device or a pipe would be
+// read as nothing or for ever.
+std::optional<std::string> readScriptFile(const std::string& file, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        why = std::filesystem::exists(file, ec) ? "is not a regular file" : "does not exist";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        why = "is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
+    return text;
+}
 
 // Takes the scene's text metrics back before the fonts behind them go.
 class MetricsInstall {
@@ -84,6 +113,7 @@ private:
 struct Prepared {
     GameConfig config;
     std::string scriptSource;
+    std::unique_ptr<InstanceLock> lock;  // held for as long as the game runs
 };
 
 bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status) {
@@ -102,6 +132,13 @@ bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status)
         return false;
     }
     if (c.dataDir.back() != '/') c.dataDir += '/';
+    out.lock = InstanceLock::acquire(c.dataDir);
+    if (!out.lock) {
+        // The game the player already has keeps the folder; this start has nothing to add.
+        errors << "ilavi: İl Avı is already running with the data folder " << c.dataDir << "; this one ends here\n";
+        status = 0;
+        return false;
+    }
     c.databaseUrl = o.databaseUrl;
     c.databaseAuth = o.databaseAuth;
     c.privacyUrl = o.privacyUrl;
@@ -109,15 +146,14 @@ bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status)
     c.seed = o.seed;
 
     if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile, std::ios::binary);
-        if (!in) {
-            errors << "ilavi: cannot read the script " << o.scriptFile << '\n';
+        std::string why;
+        auto text = readScriptFile(o.scriptFile, why);
+        if (!text) {
+            errors << "ilavi: --script " << o.scriptFile << ' ' << why << '\n';
             status = 2;
             return false;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        out.scriptSource = text.str();
+        out.scriptSource = std::move(*text);
     }
     return true;
 }

@@ -21,11 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reply.ok) {
         int rank = 1;
         for (const auto& record : reply.snapshot.children()) {
+            (void)ilavi::isRecord(record);
             (void)ilavi::rankAndNameText(rank++, record);
             (void)ilavi::scoreText(record);
             (void)ilavi::timeText(record);
         }
     }
-    (void)ilavi::db::statusError(400 + (how % 200), body);
+    (void)ilavi::db::statusError(400 + (how % 200), body, [](std::string text) { return text; });
     return 0;
 }

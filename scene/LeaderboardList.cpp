@@ -27,7 +27,9 @@ void columns(Scene& scene, GameObject& row, const char* rankName, const char* sc
     n.anchorMax = {1, 1};
     n.sizeDelta = {-(kCellPad + right), 0};
     n.anchoredPosition = {(kCellPad - right) / 2, 0};
-    makeLabel(name, rankName, size, color, HAlign::Left, bold).wrap = false;
+    Text& nameLabel = makeLabel(name, rankName, size, color, HAlign::Left, bold);
+    nameLabel.wrap = false;
+    nameLabel.ellipsis = true;
 
     GameObject& sc = uiObject(scene, row, "Score", {1, 0.5f}, {-(theme::leaderboardTimeWidth + kCellPad), 0},
                               {theme::leaderboardScoreWidth, theme::leaderboardRowHeight});

@@ -24,6 +24,7 @@
 #include "shell/BackKeyButton.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
+#include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"
 #include "shell/UIManager.h"
 
@@ -290,6 +291,15 @@ struct MenuBuilder {
         band.find("starButton")->getComponent<Button>()->interactable = !ui.storeUrl.empty();
     }
 
+    // In the band between the cards and the buttons at the bottom.
+    void notice(GameObject& mainMenu) {
+        GameObject& plate = uiObject(scene, mainMenu, "menuNotice", {0.5f, 0}, {0, 40 + theme::touchMin + 14}, {1400, 80});
+        makePanel(plate);
+        GameObject& text = uiFill(scene, plate, "menuNoticeText", 16);
+        makeLabel(text, "", theme::smallSize, theme::bodyText);
+        plate.addComponent<MenuNotice>().label = &text;
+    }
+
     GameObject& settings(GameObject& menu, GameObject& mainMenu, Animator& cardsPop) {
         GameObject& panel = uiFill(scene, menu, "settingsPanel");
         ui.settingsPanel = &panel;
@@ -391,6 +401,7 @@ struct MenuBuilder {
         usernameChip(mainMenu);
         GameObject& row = cards(mainMenu);
         bottomBand(mainMenu);
+        notice(mainMenu);
         settings(menu, mainMenu, *row.getComponent<Animator>());
     }
 };

@@ -19,6 +19,7 @@ namespace {
 const char* const kUserKey = "UserKey";
 const char* const kRowTag = "copyUserPanel";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+const char* const kNoRecords = "Henüz kayıt yok";
 const Color kOwnRowColor{0, 1, 0, 1};
 
 // A category or a player key names exactly one level of the tree. An empty text would name
@@ -104,12 +105,19 @@ void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {
 
 void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText) {
     UIManager* ui = UIManager::instance;
+    // A category is an object of records, or null while it has none; anything else is no
+    // answer to the question asked.
+    if (!records.value().is_object() && !records.value().is_null()) {
+        if (ui) ui->setText(&loadingText, kReadFailed);
+        return;
+    }
     Prefs* p = prefs();
     const std::string ownKey = p ? p->getString(kUserKey) : std::string();
     GameObject* list = scrollPanel.parent();
     GameObject* ownRow = nullptr;
     int rank = 1;
     for (const DataSnapshot& record : records.children()) {
+        if (!isRecord(record)) continue;
         GameObject& row = scene().instantiate(scrollPanel, list);
         if (ui) {
             ui->setText(row.child(0), rankAndNameText(rank, record));
@@ -123,6 +131,10 @@ void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scro
             ownRow = &row;
         }
         row.setActive(true);
+    }
+    if (rank == 1) {
+        if (ui) ui->setText(&loadingText, kNoRecords);
+        return;
     }
     loadingText.setActive(false);
     if (!ownRow || !ui) return;

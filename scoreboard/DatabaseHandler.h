@@ -38,8 +38,10 @@ public:
     // the list must not take its rows into the next game's.
     void forgetTopUsers(GameObject* scrollPanel);
 
-    // The rows of a read that came back: copies of the template, ranked from 1 in the order
-    // given, the player's own row green and scrolled to; then the loading label goes.
+    // The rows of a read that came back: copies of the template for the records among the
+    // children, ranked from 1 in the order given, the player's own row green and scrolled to;
+    // then the loading label goes. Without a record it stays and says so; a value that is
+    // not a category at all leaves the failure text on it.
     void showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText);
 
 private:

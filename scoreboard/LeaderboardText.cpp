@@ -1,6 +1,7 @@
 #include "scoreboard/LeaderboardText.h"
 
 #include "platform/db/DataSnapshot.h"
+#include "platform/ui/Utf8.h"
 
 namespace ilavi {
 
@@ -14,6 +15,17 @@ std::string valueText(const DataSnapshot& member) {
     return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool isTimeCode(const nlohmann::json& v) {
+    return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+}
+
+std::string shortened(std::string name) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kNameShown && end < name.size(); ++n) end = utf8::next(name, end);
+    if (end < name.size()) name.replace(end, std::string::npos, "…");
+    return name;
+}
+
 }  // namespace
 
 std::string formatTime(std::uint64_t timeCode) {
@@ -23,8 +35,16 @@ std::string formatTime(std::uint64_t timeCode) {
     return digits.substr(0, n - 4) + ":" + digits.substr(n - 4, 2) + ":" + digits.substr(n - 2);
 }
 
+bool isRecord(const DataSnapshot& child) {
+    const auto& v = child.value();
+    if (!v.is_object()) return false;
+    const auto name = v.find("username"), time = v.find("time"), score = v.find("score");
+    return name != v.end() && name->is_string() && time != v.end() && isTimeCode(*time) &&
+           (score == v.end() || score->is_number_integer());
+}
+
 std::string rankAndNameText(int rank, const DataSnapshot& record) {
-    return std::to_string(rank) + "- " + valueText(record.child("username"));
+    return std::to_string(rank) + "- " + shortened(valueText(record.child("username")));
 }
 
 std::string scoreText(const DataSnapshot& record) {
@@ -35,8 +55,7 @@ std::string scoreText(const DataSnapshot& record) {
 
 std::string timeText(const DataSnapshot& record) {
     const auto& time = record.child("time").value();
-    if (time.is_number_integer() && (time.is_number_unsigned() || time.get<std::int64_t>() >= 0))
-        return formatTime(time.get<std::uint64_t>());
+    if (isTimeCode(time)) return formatTime(time.get<std::uint64_t>());
     return {};
 }
 

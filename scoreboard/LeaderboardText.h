@@ -1,6 +1,7 @@
 // What one leaderboard row shows of a cloud record: rank and name, score, time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +13,15 @@ class DataSnapshot;
 // 1234567 → "123:45:67". The minutes keep every digit they have, at least two.
 std::string formatTime(std::uint64_t timeCode);
 
-// "1- Ayşe": the rank, "- ", then the record's username.
+// Whether a child of a category is a record a row can show: an object with a string
+// "username", a whole number of zero or more as "time", and "score" a whole number when present.
+bool isRecord(const DataSnapshot& child);
+
+// The most code points of a name a row takes; the row's own label cuts it further to fit.
+inline constexpr std::size_t kNameShown = 64;
+
+// "1- Ayşe": the rank, "- ", then the record's username, cut after kNameShown code points
+// with "…".
 std::string rankAndNameText(int rank, const DataSnapshot& record);
 // "81/81" for a score of 81; empty for a record without a score.
 std::string scoreText(const DataSnapshot& record);

@@ -8,10 +8,9 @@
 
 namespace ilavi {
 
-void ScoreboardScript::awake() {
-    currentCategory = GameManager::instance->gameModesFind[0];
-    BtnRefresh();
-}
+void ScoreboardScript::awake() { currentCategory = GameManager::instance->gameModesFind[0]; }
+
+void ScoreboardScript::onEnable() { BtnRefresh(); }
 
 void ScoreboardScript::BtnRefresh() {
     for (GameObject* row : scene().findGameObjectsWithTag("copyUserPanel")) scene().destroy(*row);

@@ -20,6 +20,8 @@ public:
 
     // The first time the screen shows: the first find-mode category.
     void awake() override;
+    // Every time the screen shows, the list is read anew: the player may have played since.
+    void onEnable() override;
 
     // Throws away every leaderboard row and asks for the current category again.
     void BtnRefresh();

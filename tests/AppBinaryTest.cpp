@@ -2,13 +2,17 @@
 // the screenshot it writes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+
+#include "platform/storage/InstanceLock.h"
 
 namespace ilavi {
 namespace {
@@ -76,8 +80,59 @@ TEST_F(AppBinary, AScriptDrivesTheRunAndDecidesItsStatus) {
     EXPECT_NE(err.find("bad.script:4: unknown command \"hop\""), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "never.png")) << "a bad script runs no frame";
 
-    EXPECT_EQ(run("--headless --script missing.script --data-dir data"), 2);
-    EXPECT_NE(read("err.txt").find("missing.script"), std::string::npos);
+}
+
+// A script that is not a readable file of a sane size would run nothing, or be read for ever.
+TEST_F(AppBinary, AScriptThatIsNoFileIsABadOption) {
+    fs::create_directories(dir / "folder.script");
+    write("huge.script", std::string((1u << 20) + 1, '\n'));
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"missing.script", "--script missing.script does not exist"},
+        {"folder.script", "--script folder.script is not a regular file"},
+        {"/dev/zero", "--script /dev/zero is not a regular file"},
+        {"huge.script", "--script huge.script is larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(run(std::string("--headless --script ") + c.file + " --screenshot never.png --data-dir data"), 2);
+        EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << read("err.txt");
+        EXPECT_FALSE(fs::exists(dir / "never.png"));
+    }
+}
+
+// A second start on a data folder a game is using leaves it to that game, says so and ends
+// well; another folder is no obstacle, and a killed game leaves no lock behind.
+TEST_F(AppBinary, OneGameAtATimeOnADataFolder) {
+    write("long.script", "frames 1\nsleep 30\n");
+    fs::create_directories(dir / "data");
+    const std::string first = "cd '" + dir.string() + "' && { '" + std::string(ILAVI_BINARY) +
+                              "' --headless --script long.script --data-dir data >first.txt 2>&1 & echo $! >first.pid; }";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    const int pid = std::stoi(read("first.pid"));
+    // Ended whatever happens below, so that a failure leaves no game running.
+    struct Ended {
+        int pid;
+        ~Ended() { ::kill(pid, SIGKILL); }
+    } firstGame{pid};
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 500 && !done(); ++i) ::usleep(20000);
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return InstanceLock::acquire((dir / "data").string()) == nullptr; })) << read("first.txt");
+
+    EXPECT_EQ(run("--headless --frames 1 --screenshot second.png --data-dir data"), 0);
+    EXPECT_NE(read("err.txt").find("already running with the data folder"), std::string::npos) << read("err.txt");
+    EXPECT_FALSE(fs::exists(dir / "second.png")) << "the second start runs no frame";
+    EXPECT_EQ(run("--headless --frames 1 --screenshot other.png --data-dir other"), 0) << read("err.txt");
+    EXPECT_TRUE(fs::exists(dir / "other.png"));
+
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return InstanceLock::acquire((dir / "data").string()) != nullptr; }));
+    EXPECT_EQ(run("--headless --frames 1 --screenshot third.png --data-dir data"), 0) << read("err.txt");
+    EXPECT_TRUE(fs::exists(dir / "third.png"));
 }
 
 TEST_F(AppBinary, AWindowShowsTheMenuItsSceneBuiltWhileTheWindowOpened) {

@@ -55,6 +55,8 @@ TEST(AppOptions, DefaultsAndWhatEachOptionSets) {
         {{"--database-url", "https://cli.example.org", "--database-auth", "clitoken"},
          {{"ILAVI_DATABASE_URL", "https://db.example.org"}, {"ILAVI_DATABASE_AUTH", "envtoken"}},
          [](const Options& o) { return o.databaseUrl == "https://cli.example.org" && o.databaseAuth == "clitoken"; }},
+        {{"--database-url", "http://127.0.0.1:8080"}, {},
+         [](const Options& o) { return o.databaseUrl == "http://127.0.0.1:8080"; }},
         {{"--database-url", ""}, {{"ILAVI_DATABASE_URL", "https://db.example.org"}},
          [](const Options& o) { return o.databaseUrl.empty(); }},
     };
@@ -88,6 +90,9 @@ TEST(AppOptions, BadValuesSayWhatIsWrong) {
         {{"--store-url", "https://exa mple.org"}, {}, "--store-url needs"},
         {{"--database-url", "db.example.org"}, {}, "the database URL"},
         {{}, {{"ILAVI_DATABASE_URL", "not a url"}}, "ILAVI_DATABASE_URL"},
+        {{"--database-url", "http://db.example.org"}, {}, "database address must use https"},
+        {{"--database-url=HTTP://10.0.0.2:8080/"}, {}, "plain http:// is only for 127.0.0.1, localhost or [::1]"},
+        {{"--database-url", "https://db.example.org/?auth=x"}, {}, "plain https address"},
         {{"--fullscreen=yes"}, {}, "--fullscreen takes no value"},
         {{"--fulscreen"}, {}, "unknown option --fulscreen"},
         {{"-x"}, {}, "unknown option -x"},

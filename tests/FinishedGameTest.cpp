@@ -54,9 +54,10 @@ void playToTheEnd(GameHarness& game, const Mode& m, bool slip) {
     finishGame(game, m, slip);
 }
 
+// The list has come: the label is gone, or says there is no record yet.
 bool listLoaded(GameHarness& game, const Mode& m) {
     GameObject* label = game.findAny(m.screen)->find("panelEndGame/leaderboardList/loadingText");
-    return label && !label->activeSelf();
+    return label && (!label->activeSelf() || label->getComponent<Text>()->text == "Henüz kayıt yok");
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 
 const char* const kNoNetwork = "İnternet Bağlantısı Yok";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+const char* const kNoRecords = "Henüz kayıt yok";
 
 GameObject& loadingLabel(GameHarness& game) {
     return *game.findAny("panelLeaderboard")->find("leaderboardList/loadingText");
@@ -70,7 +71,7 @@ TEST(LeaderboardText, CellsOfARecord) {
         {R"({"username":"Ayşe","score":81,"time":12345})", "7- Ayşe", "81/81", "01:23:45"},
         {R"({"username":"Ali","score":0,"time":5})", "7- Ali", "0/0", "00:00:05"},
         {R"({"username":"Ali","time":5})", "7- Ali", "", "00:00:05"},
-        // Records the game never writes still make a row.
+        // Cells of values the game never writes (no row shows such a record).
         {R"({"score":3})", "7- ", "3/3", ""},
         {R"({"username":"Ali","score":3,"time":-5})", "7- Ali", "3/3", ""},
         {R"({"username":"Ali","score":3,"time":"12345"})", "7- Ali", "3/3", ""},
@@ -84,11 +85,19 @@ TEST(LeaderboardText, CellsOfARecord) {
     }
 }
 
-TEST(Leaderboard, AnEmptyCategoryShowsNoRowsAndHidesTheLabel) {
+TEST(Leaderboard, AnEmptyCategoryShowsNoRowsAndSaysSo) {
     GameHarness game;
     game.press("leaderboardButton");
-    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    ASSERT_TRUE(game.waitFor([&] { return loadingLabel(game).getComponent<Text>()->text == kNoRecords; }));
+    game.run(0.2f);
+    EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
     EXPECT_TRUE(rows(game).empty());
+
+    // A record made meanwhile takes the text's place at the next refresh.
+    store(game, game.gm().gameModesFind[0], tree(records(1)));
+    game.press("refreshButton");
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    EXPECT_EQ(rows(game).size(), 1u);
 }
 
 TEST(Leaderboard, FastestHundredRankedFromOneWithThePlayersOwnRowGreenAndScrolledTo) {
@@ -129,6 +138,24 @@ TEST(Leaderboard, FastestHundredRankedFromOneWithThePlayersOwnRowGreenAndScrolle
             EXPECT_EQ(view->scrollOffset(), 0);
         }
     }
+}
+
+TEST(Leaderboard, APlayerNearTheEndScrollsTheListOnlyAsFarAsItGoes) {
+    GameHarness game;
+    auto five = records(5);
+    store(game, game.gm().gameModesFind[0], tree(five));
+    const auto slowest = std::max_element(five.begin(), five.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    game.prefs().setString("UserKey", slowest->key);
+
+    game.press("leaderboardButton");
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
+    game.step();
+    auto shown = rows(game);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(isGreen(shown[4]));
+    auto* view = game.findAny("panelLeaderboard")->find("leaderboardList/leaderboardScroll")->getComponent<ScrollView>();
+    EXPECT_EQ(view->scrollOffset(), 0) << "five rows fit: all of them stay in sight";
+    EXPECT_NEAR(uiScreenRect(*shown[0]).y, view->viewportScreenRect().y, 1);
 }
 
 TEST(Leaderboard, WithoutANetworkTheLabelSaysSoAndTheRowsStillComeIfTheReadSucceeds) {
@@ -217,14 +244,14 @@ TEST(Leaderboard, EachCategoryButtonShowsItsCategoryAndNamesItOnTheChooser) {
         EXPECT_EQ(cell(rows(game)[0], 1), it->elimination ? "81/81" : "10/10");
     }
 
-    // Shown again, the screen keeps its rows and asks for nothing.
-    GameObject* row = rows(game)[0];
+    // Shown again, the screen reads its category anew: what was played meanwhile is there.
     game.press("leaderboardBackButton");
     EXPECT_FALSE(game.isShown("panelLeaderboard"));
+    store(game, game.gm().gameModesFind[0] + "/-j", {{"username", "Yeni"}, {"score", 10}, {"time", 600}});
     game.press("leaderboardButton");
-    game.run(0.2f);
-    ASSERT_EQ(rows(game).size(), 1u);
-    EXPECT_EQ(rows(game)[0], row);
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game) && rows(game).size() == 2; }));
+    EXPECT_EQ(cell(rows(game)[0], 0), "1- Yeni");
+    EXPECT_EQ(cell(rows(game)[1], 0), "2- BtnBulSehirKolay");
     EXPECT_EQ(game.text("categoryButton"), "Bul: Şehir Adı (Kolay)");
 }
 

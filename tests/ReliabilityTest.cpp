@@ -30,6 +30,7 @@ using namespace std::chrono_literals;
 
 const char* const kCategory = "Bul: Şehir Adı (Kolay)";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+const char* const kNoRecords = "Henüz kayıt yok";
 
 GameObject& loadingLabel(GameHarness& game) {
     return *game.findAny("panelLeaderboard")->find("leaderboardList/loadingText");
@@ -46,31 +47,43 @@ std::string records(int count) {
 
 // The cases the leaderboard screen meets for the first time here (500, refused, silence and
 // malformed text are in the leaderboard's own tests). A failure leaves the failure text and
-// keeps the player's result waiting; a well-formed reply of any shape is a list.
+// keeps the player's result waiting; a category holds records, and a child that is none shows
+// no row; a reply that is no category at all is a failed read.
 TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
+    const std::string longName(400000, 'W');
     struct Case {
         const char* name;
         Fault fault;
-        bool fails;
+        const char* label;              // what the loading label says at the end; nullptr: hidden
         std::vector<std::string> rows;  // rank and name, then time, of each row shown
     };
     const std::vector<Case> cases = {
-        {"slow past the time limit", Fault::slow(900ms), true, {}},
-        {"401", Fault::error(401, "Permission denied"), true, {}},
-        {"404", Fault::error(404, "Firebase error. Please ensure that you have the URL of your database"), true, {}},
-        {"503", Fault::error(503, "Service Unavailable"), true, {}},
-        {"truncated", Fault::truncated(), true, {}},
-        {"oversized", Fault::sized(5u << 20), true, {}},
-        {"an array", Fault::raw(R"([{"username":"A","score":3,"time":20},{"username":"B","score":3,"time":10}])"), false,
+        {"slow past the time limit", Fault::slow(900ms), kReadFailed, {}},
+        {"401", Fault::error(401, "Permission denied"), kReadFailed, {}},
+        {"404", Fault::error(404, "Firebase error. Please ensure that you have the URL of your database"), kReadFailed, {}},
+        {"503", Fault::error(503, "Service Unavailable"), kReadFailed, {}},
+        {"truncated", Fault::truncated(), kReadFailed, {}},
+        {"oversized", Fault::sized(5u << 20), kReadFailed, {}},
+        {"a number", Fault::raw("42"), kReadFailed, {}},
+        {"a string", Fault::raw(R"("Yükleniyor")"), kReadFailed, {}},
+        {"true", Fault::raw("true"), kReadFailed, {}},
+        {"null, an empty category", Fault::raw("null"), kNoRecords, {}},
+        {"an array of records, an object keyed 0, 1",
+         Fault::raw(R"([{"username":"A","score":3,"time":20},{"username":"B","score":3,"time":10}])"), nullptr,
          {"1- B", "00:00:10", "2- A", "00:00:20"}},
-        {"a number", Fault::raw("42"), false, {}},
-        {"a string", Fault::raw(R"("Yükleniyor")"), false, {}},
+        {"an array of numbers", Fault::raw("[1,2,3]"), kNoRecords, {}},
         {"records without a time or with a time of text",
          Fault::raw(R"({"-a":{"username":"A","score":3},"-b":{"username":"B","time":"12"},"-c":{"username":"C","time":7}})"),
-         false, {"1- A", "", "2- C", "00:00:07", "3- B", ""}},
-        {"records that are no objects", Fault::raw(R"({"-a":"x","-b":17,"-c":null,"-d":[1,2]})"), false,
-         {"1- ", "", "2- ", "", "3- ", "", "4- ", ""}},
-        {"five thousand records", Fault::raw(records(5000)), false, {"1- Oyuncu 0", "00:30:00"}},
+         nullptr, {"1- C", "00:00:07"}},
+        {"names, scores and times of the wrong kind",
+         Fault::raw(R"({"-a":{"username":7,"time":1},"-b":{"username":"B","time":-2},"-c":{"username":"C","time":2.5},)"
+                    R"("-d":{"username":"D","score":"9","time":3},"-e":{"username":"E","score":2.5,"time":4},)"
+                    R"("-f":{"username":"F","time":5}})"),
+         nullptr, {"1- F", "00:00:05"}},
+        {"records that are no objects", Fault::raw(R"({"-a":"x","-b":17,"-c":null,"-d":[1,2]})"), kNoRecords, {}},
+        {"a name of 400,000 letters", Fault::raw(json{{"-a", {{"username", longName}, {"score", 3}, {"time", 8}}}}.dump()),
+         nullptr, {"1- " + longName.substr(0, 64) + "…", "00:00:08"}},
+        {"five thousand records", Fault::raw(records(5000)), nullptr, {"1- Oyuncu 0", "00:30:00"}},
     };
 
     StandInServer server;
@@ -81,7 +94,7 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
     shortenDatabaseLimits(game, server.url());
     auto& rest = dynamic_cast<db::RestDatabase&>(gameDatabase(game));
     game.press("leaderboardButton");
-    ASSERT_TRUE(game.waitFor([&] { return !loadingLabel(game).activeSelf(); }));
+    ASSERT_TRUE(game.waitFor([&] { return loadingText(game) == kNoRecords; }));
 
     int time = 9000;
     for (const auto& c : cases) {
@@ -94,34 +107,37 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
         const std::string key = game.prefs().getString("UserKey");
         ASSERT_FALSE(key.empty());
 
-        // A reply of any shape takes the write as a 200; once it is in, the list is the reply's
-        // alone (a write still on its way would be laid over it).
+        // A reply of the Raw kind takes the write as a 200; once it is in, the list is the
+        // reply's alone (a write still on its way would be laid over it).
         const std::string own = "/" + std::string(kCategory) + "/" + key;
-        if (!c.fails) {
+        if (c.fault.kind == Fault::Kind::Raw) {
             ASSERT_TRUE(game.waitFor([&] { return server.count("PUT", own) > sent && rest.queuedWrites() == 0; }));
         }
         game.press("refreshButton");
-        if (c.fails) {
-            ASSERT_TRUE(game.waitFor([&] { return loadingText(game) == kReadFailed; }));
+        // A write that meets a reply of the Raw kind, whose status line says 200, has been
+        // accepted as far as the game can tell; one that meets any other failure waits.
+        const bool waits = c.label == kReadFailed && c.fault.kind != Fault::Kind::Raw;
+        if (c.label) {
+            ASSERT_TRUE(game.waitFor([&] { return loadingText(game) == c.label; }));
             EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
             EXPECT_TRUE(rowsOf(game, "panelLeaderboard").empty());
-            // A truncated reply still carries its 200 status line: a write that meets it has
-            // been accepted, and whether the write or the read meets it first is up to timing.
-            if (std::string(c.name) != "truncated") {
-                EXPECT_GE(rest.queuedWrites(), 1u) << "the result waits for a service that answers";
-            }
         } else {
             ASSERT_TRUE(game.waitFor([&] { return !loadingLabel(game).activeSelf(); }));
-            const auto shown = rowsOf(game, "panelLeaderboard");
-            if (std::string(c.name) == "five thousand records") {
-                EXPECT_EQ(shown.size(), 100u);
-            } else {
-                EXPECT_EQ(shown.size() * 2, c.rows.size());
-            }
-            for (std::size_t i = 0; i < shown.size() && 2 * i + 1 < c.rows.size(); ++i) {
-                EXPECT_EQ(cell(shown[i], 0), c.rows[2 * i]);
-                EXPECT_EQ(cell(shown[i], 2), c.rows[2 * i + 1]);
-            }
+        }
+        // A truncated reply still carries its 200 status line: whether the write or the read
+        // meets it first is up to timing.
+        if (waits && c.fault.kind != Fault::Kind::Truncated) {
+            EXPECT_GE(rest.queuedWrites(), 1u) << "the result waits for a service that answers";
+        }
+        const auto shown = rowsOf(game, "panelLeaderboard");
+        if (std::string(c.name) == "five thousand records") {
+            EXPECT_EQ(shown.size(), 100u);
+        } else {
+            EXPECT_EQ(shown.size() * 2, c.rows.size());
+        }
+        for (std::size_t i = 0; i < shown.size() && 2 * i + 1 < c.rows.size(); ++i) {
+            EXPECT_EQ(cell(shown[i], 0), c.rows[2 * i]);
+            EXPECT_EQ(cell(shown[i], 2), c.rows[2 * i + 1]);
         }
         game.run(0.1f);  // the frames go on
         EXPECT_EQ(game.prefs().getString("UserKey"), key) << "a reply changed the player key";
@@ -130,7 +146,7 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
         // Once the service is well again, the result arrives (a broken service that said 200
         // to it has taken it, as far as the game can tell).
         server.clearFaults();
-        if (c.fails) {
+        if (waits) {
             ASSERT_TRUE(game.waitFor([&] { return server.valueAt(std::string(kCategory) + "/" + key + "/time") == time; }));
         }
         ASSERT_TRUE(game.waitFor([&] { return rest.queuedWrites() == 0; }));

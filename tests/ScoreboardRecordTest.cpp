@@ -56,7 +56,7 @@ TEST(ScoreboardRecord, FirstUploadMakesThePlayerKeyThatEveryCategoryThenShares) 
     ASSERT_EQ(requests.size(), 1u) << "the push itself sends nothing";
     EXPECT_EQ(requests[0].method, "PUT");
     EXPECT_EQ(requests[0].path, "/" + find[0] + "/" + key);
-    EXPECT_EQ(json::parse(requests[0].body), (json{{"username", "Ay\"şe\\ 😀"}, {"score", 10}, {"time", 12345}}));
+    EXPECT_EQ(requests[0].body, R"({"username":"Ay\"şe\\ 😀","score":10,"time":12345})") << "the record as made, in its order";
 
     handler(game).writeUser(elimination[1], "Ay\"şe\\ 😀", 81, 54321);
     EXPECT_EQ(game.prefs().getString("UserKey"), key);

@@ -309,6 +309,22 @@ TEST(SdlSoftwareRenderer, LabelsAreRenderedOnceAndRecolouredFromTheCache) {
     }
 }
 
+TEST(SdlSoftwareRenderer, AnOverlongLineIsRenderedOnlyAsWideAsTheBound) {
+    ASSERT_TRUE(fonts()->available());
+    SoftwareRenderer r(100, 40, fonts());
+    SdlPainter& painter = *r.painter();
+    painter.setTextCacheBytes(std::size_t{1} << 30);
+    DrawList list;
+    const std::string wide(2000, 'W');  // some 60,000 pixels wide at this size
+    ASSERT_GT(fonts()->width(wide, 34, false), 4.0f * SdlPainter::kMaxTextWidth);
+    list.text(wide, {0, 0}, 34, colors::black);
+    r.render(list);
+    ASSERT_EQ(painter.cachedTextCount(), 1u);
+    EXPECT_LE(painter.cachedTextBytes(), static_cast<std::size_t>(SdlPainter::kMaxTextWidth) * 64)
+        << "a mask byte a pixel, at most the bound wide and a line high";
+    EXPECT_GT(painter.cachedTextBytes(), static_cast<std::size_t>(SdlPainter::kMaxTextWidth) * 20) << "drawn up to it";
+}
+
 TEST(SdlSoftwareRenderer, CachesStayWithinTheirBounds) {
     SoftwareRenderer r(100, 40, fonts());
     SdlPainter& painter = *r.painter();

@@ -164,6 +164,30 @@ TEST(SecurityToken, TheTokenIsInRequestsOnly) {
     EXPECT_TRUE(filesHolding(data.path(), kToken).empty());
 }
 
+// A refusal that quotes the request is cut short for the message: wherever the cut falls,
+// no part of the token is left in it.
+TEST(SecurityToken, ARefusalQuotingTheTokenNeverShowsAnyOfIt) {
+    const std::string token = kToken;
+    StandInServer server;
+    TempDir data;
+    MainThreadQueue queue;
+    DbSettings s;
+    s.databaseUrl = server.url();
+    s.authToken = token;
+    s.dataDir = data.path();
+    auto db = openDatabase(s, queue);
+    for (const std::size_t before : {0u, 100u, 150u, 157u, 159u, 200u}) {
+        SCOPED_TRACE(before);
+        server.clearFaults();
+        server.inject(Fault::error(400, std::string(before, 'x') + "auth=" + token + " in the request"));
+        auto task = db->getReference("cat").getValueAsync();
+        ASSERT_TRUE(finish(queue, task));
+        ASSERT_TRUE(task->isFaulted());
+        EXPECT_NE(task->error().find("HTTP 400"), std::string::npos) << task->error();
+        EXPECT_EQ(task->error().find(token.substr(0, 4)), std::string::npos) << task->error();
+    }
+}
+
 TEST(SecurityAddresses, OnlyHttpsForTheDatabaseAndWebPagesForTheLinks) {
     const auto options = [](std::vector<std::string> args) {
         return parseOptions(args, [](const std::string&) { return std::optional<std::string>(); });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/storage/Prefs.h"
@@ -221,4 +223,45 @@ TEST(ShellMenu, TheBackKeyClosesOnlyTheTopmostThingOverTheMenu) {
         EXPECT_EQ(game.text("textUsername"), name) << "back cancels: the name typed is not taken";
         EXPECT_EQ(game.prefs().getString("Username"), "");
     }
+}
+
+// A store that could not be used as it was is told on the first menu of the run, and only there.
+TEST(ShellMenu, AStoreThatCouldNotBeUsedIsToldOnTheFirstMenuOnly) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* notice;
+    } cases[] = {
+        {"unreadable", [](const fs::path& dir) { std::ofstream(dir / "prefs.sqlite") << "bozuk dosya"; },
+         "Ayarlar okunamadı; varsayılanlarla başlandı."},
+        {"cannot be opened", [](const fs::path& dir) { fs::create_directories(dir / "prefs.sqlite"); },
+         "Ayarlar kaydedilemiyor; bu oturumdaki değişiklikler saklanmayacak."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness::Options o;
+        o.beforeStart = c.damage;
+        GameHarness game(o);
+        game.step();
+        ASSERT_TRUE(game.isShown("menuNotice"));
+        EXPECT_EQ(game.text("menuNoticeText"), c.notice);
+        EXPECT_TRUE(game.isShown("startFind1")) << "the menu works as ever";
+
+        // The leaderboard lies over the menu: the notice is still there behind it.
+        game.press("leaderboardButton");
+        game.press("leaderboardBackButton");
+        EXPECT_TRUE(game.isShown("menuNotice"));
+
+        game.press("startFind1");
+        ASSERT_FALSE(game.isShown("panelMenu"));
+        game.back();
+        ASSERT_TRUE(game.press("returnMenuButton"));
+        ASSERT_TRUE(game.isShown("panelMenu"));
+        EXPECT_FALSE(game.isShown("menuNotice")) << "told once";
+    }
+
+    GameHarness fresh;
+    fresh.step();
+    EXPECT_FALSE(fresh.isShown("menuNotice"));
 }

@@ -147,4 +147,32 @@ TEST(UiText, PlainLabelIsCentredByDefaultAndIgnoresMarkup) {
     EXPECT_NEAR(c.rect.y, (200 - m.lineHeight(64)) / 2, 1e-3);
 }
 
+TEST(UiText, AnOverlongLineIsCutWhereItStillFitsWithAnEllipsis) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    // At the fixed estimate a code point is 34 × 0.58 = 19.72 wide: 20 fit in 400.
+    const std::vector<Case> cases = {
+        {"Ayşe", "Ayşe"},
+        {std::string(20, 'a'), std::string(20, 'a')},
+        {std::string(21, 'a'), std::string(19, 'a') + "…"},
+        {std::string(400000, 'W'), std::string(19, 'W') + "…"},
+        {"ĞüŞİÖÇığüşiöçĞüŞİÖÇığüşiöç", "ĞüŞİÖÇığüşiöçĞüŞİÖÇ…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        UiRig ui;
+        GameObject& o = ui.element("name", {0, 0, 400, 72});
+        Text& t = o.addComponent<Text>();
+        t.text = c.text;
+        t.wrap = false;
+        t.ellipsis = true;
+        const DrawList& dl = ui.draw();
+        ASSERT_EQ(dl.commands.size(), 1u);
+        EXPECT_EQ(dl.commands[0].text, c.shown);
+        EXPECT_LE(ui.scene.textMetrics().width(dl.commands[0].text, 34, false), 400);
+    }
+}
+
 }  // namespace

@@ -155,4 +155,18 @@ TEST(UiScrollView, SnapToBringsTheRowToTheTopOfTheWindow) {
     EXPECT_FLOAT_EQ(l.row(12).y, 200) << "nothing pulls it back afterwards";
 }
 
+TEST(UiScrollView, SnapToStopsAtTheEndOfTheContent) {
+    List l;
+    l.view->snapTo(*l.rows[18]->getComponent<RectTransform>());
+    EXPECT_FLOAT_EQ(l.view->scrollOffset(), 1400);
+    EXPECT_FLOAT_EQ(l.row(19).yMax(), 800) << "the last row at the bottom of the window";
+
+    // Rows that all fit do not move at all.
+    for (int i = 5; i < 20; ++i) l.rows[static_cast<std::size_t>(i)]->setActive(false);
+    l.ui.step();
+    l.view->snapTo(*l.rows[4]->getComponent<RectTransform>());
+    EXPECT_FLOAT_EQ(l.view->scrollOffset(), 0);
+    EXPECT_FLOAT_EQ(l.row(0).y, 200);
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ public:
 
     // What references ask of the backend, on the main thread, with the path and the value
     // already checked; the backend finishes `task` through DbTask::deliver or deliverFault.
-    virtual void write(const DbPath& path, nlohmann::json value, std::shared_ptr<DbTask> task) = 0;
+    virtual void write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) = 0;
     virtual void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) = 0;
 
     const std::shared_ptr<db::DbChannel>& channel() const { return channel_; }

@@ -34,7 +34,7 @@ const std::string& DatabaseReference::key() const {
 }
 
 std::shared_ptr<DbTask> DatabaseReference::setRawJsonValueAsync(std::string_view jsonText) const {
-    auto value = nlohmann::json::parse(jsonText, nullptr, false);
+    auto value = DbWriteValue::parse(jsonText, nullptr, false);
     if (value.is_discarded()) return request(nullptr, {}, "malformed JSON");
     return request(std::move(value), {});
 }
@@ -51,7 +51,7 @@ Query DatabaseReference::orderByChild(std::string_view name) const {
     return Query(*this, std::move(query));
 }
 
-std::shared_ptr<DbTask> DatabaseReference::request(std::optional<nlohmann::json> value, const DbQuery& query,
+std::shared_ptr<DbTask> DatabaseReference::request(std::optional<DbWriteValue> value, const DbQuery& query,
                                                    std::string error) const {
     Database* database = channel_ ? channel_->database() : nullptr;
     if (!database) {

@@ -59,7 +59,7 @@ public:
 private:
     friend class Query;
     // A write when `value` is set, otherwise a read; `error` fails the request from the start.
-    std::shared_ptr<DbTask> request(std::optional<nlohmann::json> value, const DbQuery& query,
+    std::shared_ptr<DbTask> request(std::optional<DbWriteValue> value, const DbQuery& query,
                                     std::string error = {}) const;
 
     std::shared_ptr<db::DbChannel> channel_;

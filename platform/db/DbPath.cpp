@@ -95,8 +95,8 @@ bool pathsOverlap(const DbPath& a, const DbPath& b) {
     return true;
 }
 
-std::string prepareValue(nlohmann::json& value, std::size_t levelsLeft) {
-    using json = nlohmann::json;
+std::string prepareValue(DbWriteValue& value, std::size_t levelsLeft) {
+    using json = DbWriteValue;
     switch (value.type()) {
         case json::value_t::string:
             return isValidUtf8(value.get_ref<const std::string&>()) ? "" : "text is not UTF-8";

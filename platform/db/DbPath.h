@@ -13,6 +13,10 @@ namespace ilavi {
 // A node's address: one key per level below the root (empty = the root).
 using DbPath = std::vector<std::string>;
 
+// A value on its way to be written: its members keep the order they were given in, which is
+// the order they are sent in.
+using DbWriteValue = nlohmann::ordered_json;
+
 namespace db {
 
 inline constexpr std::size_t kMaxKeyBytes = 768;
@@ -41,7 +45,7 @@ bool isValidUtf8(std::string_view text);
 // left empty are dropped (an empty result is null, which removes), arrays become objects
 // keyed "0", "1", ... Returns why the value cannot be stored (a bad member key, text that is
 // not UTF-8, a number that is not finite, nesting deeper than `levelsLeft`), or "".
-std::string prepareValue(nlohmann::json& value, std::size_t levelsLeft);
+std::string prepareValue(DbWriteValue& value, std::size_t levelsLeft);
 
 }  // namespace db
 }  // namespace ilavi

@@ -13,6 +13,7 @@
 #include "platform/sdl/PictureRaster.h"
 #include "platform/sdl/RingRaster.h"
 #include "platform/sdl/TriangleRaster.h"
+#include "platform/ui/Utf8.h"
 
 namespace ilavi {
 
@@ -186,7 +187,11 @@ const SdlPainter::TextEntry* SdlPainter::textEntry(TextKey key, TextEntry& spare
     }
     TTF_Font* font = fonts_->face(key.size, key.bold);
     if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+    int extent = 0, fitting = 0;
+    if (TTF_MeasureUTF8(font, key.text.c_str(), kMaxTextWidth, &extent, &fitting) != 0) return nullptr;
+    std::size_t end = 0;
+    for (int n = 0; n < fitting && end < key.text.size(); ++n) end = utf8::next(key.text, end);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.substr(0, end).c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
     TextEntry made{std::move(key), nullptr, {}, surface->w, surface->h, 0, TTF_FontAscent(font)};
     if (memory_) {

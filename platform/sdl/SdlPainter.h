@@ -52,7 +52,12 @@ public:
     static constexpr std::size_t kDefaultTextCacheBytes = 8u << 20;
     static constexpr std::size_t kMaxCachedTexts = 2048;
 
+    // No label is rendered wider than this many pixels: past it the line is cut, so that no
+    // text, however long, decides alone how large a picture is made of it.
+    static constexpr int kMaxTextWidth = 8192;
+
     std::size_t cachedTextCount() const { return textLru_.size(); }
+    std::size_t cachedTextBytes() const { return textBytes_; }
     std::size_t cachedPictureCount() const { return pictures_.size(); }
     // How many labels were rendered by SDL_ttf and how many came from the cache, so far.
     std::uint64_t textRenders() const { return textRenders_; }

@@ -80,6 +80,7 @@ void ScrollView::snapTo(const RectTransform& target) {
     Vec2 a = view.toLocal(uiFrame(content->gameObject()).origin);
     Vec2 b = view.toLocal(uiFrame(target.gameObject()).origin);
     content->anchoredPosition = snapPosition(a, b);
+    scrollBy(0);
     velocity_ = 0;
 }
 

@@ -32,7 +32,8 @@ public:
     // Scrolls at once so that `target` (an element inside the content) comes to the height at
     // which the content's pivot stands at anchored position 0: the content's anchored position
     // becomes snapPosition(content, target), both read in the scroll view's own coordinates
-    // after a layout pass. Not clamped.
+    // after a layout pass, then kept inside the scroll range, so that a row near the end brings
+    // the end of the list to the bottom of the window rather than past it.
     void snapTo(const RectTransform& target);
     static Vec2 snapPosition(Vec2 contentInView, Vec2 targetInView) { return {0, contentInView.y - targetInView.y}; }
 

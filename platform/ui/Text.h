@@ -20,6 +20,8 @@ public:
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool wrap = true;
+    // With wrap off: a line wider than the box is cut where it still fits with "…" after it.
+    bool ellipsis = false;
     // Kept clear inside the rectangle, canvas units: left and right (x), top and bottom (y).
     Vec2 padding{};
 
@@ -45,7 +47,7 @@ private:
         std::string text;
         TextStyle style;
         float unit = 0, width = 0;
-        bool wrap = false;
+        bool wrap = false, ellipsis = false;
         const TextMetrics* metrics = nullptr;
         TextLayout layout;
     };

@@ -33,8 +33,9 @@ void LocalDatabase::withStore(std::shared_ptr<DbTask> task, std::function<void(N
     });
 }
 
-void LocalDatabase::write(const DbPath& path, nlohmann::json value, std::shared_ptr<DbTask> task) {
-    withStore(std::move(task), [path, value = std::move(value)](NodeStore& store, DbTask& done) {
+void LocalDatabase::write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) {
+    // The tree keeps no order among members: only a sent value has one.
+    withStore(std::move(task), [path, value = nlohmann::json(value)](NodeStore& store, DbTask& done) {
         store.set(path, value);
         done.deliver(DataSnapshot(path.empty() ? "" : path.back(), nullptr));
     });

@@ -18,7 +18,7 @@ public:
     // Writes already asked for are still made; results no longer reach the main thread.
     ~LocalDatabase() override;
 
-    void write(const DbPath& path, nlohmann::json value, std::shared_ptr<DbTask> task) override;
+    void write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) override;
     void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) override;
 
 private:

@@ -80,7 +80,7 @@ void finishRead(const HttpResponse& response, const DbPath& path, const DbQuery&
     if (!response.error.empty()) {
         task.deliverFault(withoutSecret(response.error, token));
     } else if (!accepted(response)) {
-        task.deliverFault(withoutSecret(statusError(response.status, response.body), token));
+        task.deliverFault(statusError(response.status, response.body, [&](std::string t) { return withoutSecret(std::move(t), token); }));
     } else if (auto reply = parseReadReply(response.body, key, query, queuedAt(path, pending)); reply.ok) {
         task.deliver(std::move(reply.snapshot));
     } else {
@@ -122,7 +122,9 @@ void DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& entry, const HttpRe
         drop = response.status == 400 || retry.attempts + 1 >= kRefusedTries;
         if (drop) {
             std::fprintf(stderr, "leaderboard: a write to %s was refused and dropped (%s)\n", pathText(entry.path).c_str(),
-                         withoutSecret(statusError(response.status, response.body), settings_.authToken).c_str());
+                         statusError(response.status, response.body,
+                                     [this](std::string t) { return withoutSecret(std::move(t), settings_.authToken); })
+                             .c_str());
         }
     }
     if (!drop) {

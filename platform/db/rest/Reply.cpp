@@ -96,7 +96,7 @@ ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& 
     return reply;
 }
 
-std::string statusError(long status, std::string_view body) {
+std::string statusError(long status, std::string_view body, const std::function<std::string(std::string)>& mask) {
     std::string text = "HTTP " + std::to_string(status);
     const json parsed = json::parse(body, nullptr, false);
     std::string detail;
@@ -105,7 +105,7 @@ std::string statusError(long status, std::string_view body) {
     } else {
         detail = std::string(body);
     }
-    detail = printable(detail, 160);
+    detail = printable(mask(std::move(detail)), 160);
     return detail.empty() ? text : text + ": " + detail;
 }
 

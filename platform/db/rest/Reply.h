@@ -4,6 +4,7 @@
 #include "platform/db/DataSnapshot.h"
 #include "platform/db/DatabaseReference.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,8 @@ ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& 
                          const std::vector<QueuedWrite>& queued = {});
 
 // "HTTP 401: Permission denied": the status with the service's {"error": ...} text, or the
-// start of a body of another shape, kept short and printable.
-std::string statusError(long status, std::string_view body);
+// start of a body of another shape, kept short and printable. `mask` takes the secrets out
+// of the whole text before it is cut, so that a cut can never leave most of one behind.
+std::string statusError(long status, std::string_view body, const std::function<std::string(std::string)>& mask);
 
 }  // namespace ilavi::db

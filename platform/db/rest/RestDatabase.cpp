@@ -38,7 +38,7 @@ std::string RestDatabase::movedAsideOutbox() const {
     return outbox_ && outbox_->movedAside() ? outbox_->movedAside()->string() : std::string();
 }
 
-void RestDatabase::write(const DbPath& path, nlohmann::json value, std::shared_ptr<DbTask> task) {
+void RestDatabase::write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) {
     if (!urlError_.empty() || !outbox_) {
         task->deliverFault(urlError_.empty() ? outboxError_ : urlError_);
         return;

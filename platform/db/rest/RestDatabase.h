@@ -23,7 +23,7 @@ public:
     // Ends requests under way at once; queued writes stay in the outbox for the next start.
     ~RestDatabase() override;
 
-    void write(const DbPath& path, nlohmann::json value, std::shared_ptr<DbTask> task) override;
+    void write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) override;
     void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) override;
 
     // Writes not yet accepted by the service (any thread).
