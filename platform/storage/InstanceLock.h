@@ -21,7 +21,7 @@ public:
 
 private:
     explicit InstanceLock(int handle) : handle_(handle) {}
-    int handle_ = -1;
+    [[maybe_unused]] int handle_ = -1;  // the lock file's descriptor; none in a browser
 };
 
 }  // namespace ilavi
