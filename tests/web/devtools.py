@@ -57,10 +57,18 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
+    def another_tab(self, url):
+        """A second tab of the same browser (the same storage), opened at `url`."""
+        target = self.page.call("Target.createTarget", url=url)["targetId"]
+        return Page(self.port, target)
+
+
 class Page:
-    def __init__(self, port):
+    def __init__(self, port, target_id=None):
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
-            target = next(t for t in json.load(reply) if t["type"] == "page")
+            target = next(t for t in json.load(reply)
+                          if t["type"] == "page" and target_id in (None, t["id"]))
+        self.target_id = target["id"]
         self.socket = websocket.create_connection(target["webSocketDebuggerUrl"], suppress_origin=True)
         self.next_id = 0
         self.console = []

@@ -269,6 +269,18 @@ class Cases:
             os.remove(config)
             service.stop()
 
+    def test_a_second_tab_waits_until_the_first_is_closed(self):
+        page = self.fresh()
+        self.play(page, "?script=web_menu.script")
+        second = self.browser.another_tab(self.server.url + "?script=web_menu.script")
+        second.wait_for("getComputedStyle(document.getElementById('problem')).display === 'flex'", 30,
+                        "the second tab's note")
+        assert "başka bir sekmede" in second.evaluate("document.getElementById('problem').textContent")
+        assert not second.evaluate("!!(window.Module && Module.calledRun)"), "two games on one store"
+        second.call("Target.closeTarget", targetId=page.target_id)
+        assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok"
+        assert second.evaluate("getComputedStyle(document.getElementById('problem')).display") == "none"
+
     def test_a_whole_elimination_game_by_script(self):
         page = self.fresh()
         self.play(page, "?script=elimination_names.script&seed=3", 300)

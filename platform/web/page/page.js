@@ -98,6 +98,23 @@
     }, true);
   });
 
+  // One game per browser: two tabs would each write their own copy of the stores over the
+  // other's. The first holds a lock while it is open; a second says so and starts, reading the
+  // stores only then, when the first has gone.
+  function oneTabAtATime(start) {
+    if (!navigator.locks) return start();
+    const forever = function () { return new Promise(function () {}); };
+    navigator.locks.request("ilavi-stores", { ifAvailable: true }, function (lock) {
+      if (lock) { start(); return forever(); }
+      say("İl Avı başka bir sekmede açık. Orada oynayın ya da o sekmeyi kapatın; oyun burada açılır.");
+      return navigator.locks.request("ilavi-stores", function () {
+        problem.style.display = "none";
+        start();
+        return forever();
+      });
+    });
+  }
+
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(function () {});
 
@@ -110,11 +127,13 @@
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
       addRunDependency("ilavi-stores");
-      FS.syncfs(true, function (err) {
-        if (err) storage.error = String(err);
-        storage.ready = true;
-        synced = signature();
-        removeRunDependency("ilavi-stores");
+      oneTabAtATime(function () {
+        FS.syncfs(true, function (err) {
+          if (err) storage.error = String(err);
+          storage.ready = true;
+          synced = signature();
+          removeRunDependency("ilavi-stores");
+        });
       });
       setInterval(flush, 100);
       // The hosted leaderboard's address and token, from config.json beside the page (never
