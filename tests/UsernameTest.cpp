@@ -126,8 +126,8 @@ TEST(Username, ARenameOfflineReachesEveryRecordAtTheNextStartOnline) {
     game.press("usernameOkButton");
     game.run(0.3f);
 
-    server.start();
     game.restart();
+    server.start();
     ASSERT_TRUE(game.waitFor([&] {
         return server.valueAt(delivered + "/-benim/username") == "Yeni" && server.valueAt(queued + "/-benim/username") == "Yeni";
     }));
