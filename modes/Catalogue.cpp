@@ -123,6 +123,12 @@ std::vector<std::string> plates(PlateSet set) {
     return out;
 }
 
+int findRounds(int gameMode) {
+    if (gameMode < 1 || gameMode > 6) return 0;
+    constexpr int rounds[] = {10, 25, kProvinceCount};
+    return rounds[(gameMode - 1) % 3];
+}
+
 void addFindTargets(std::vector<std::string>& list, int gameMode) {
     if (gameMode <= 3) {
         append(list, names(NameSet::Easy));

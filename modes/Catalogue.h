@@ -31,6 +31,10 @@ std::string plateCode(int plateNumber);
 std::vector<std::string> names(NameSet set);
 std::vector<std::string> plates(PlateSet set);
 
+// The rounds of find mode 1..6: 10 for the easy modes (1, 4), 25 for the medium ones (2, 5),
+// 81 for the hard ones (3, 6); 0 for any other number.
+int findRounds(int gameMode);
+
 // Appends the targets of find mode 1..6: names for 1..3, plate codes for 4..6, each group in
 // plate order (easy names then the others; easy, medium, then hard codes).
 void addFindTargets(std::vector<std::string>& list, int gameMode);

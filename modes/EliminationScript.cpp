@@ -195,17 +195,18 @@ void EliminationScript::endGameButtonPressed() {
 
     if (Prefs* prefs = scene().service<Prefs>()) {
         const std::string key = modeTitle + "time";
-        if (prefs->getString(key).empty()) prefs->setString(key, "0");
-        const std::string stored = prefs->getString(key);
         long long best = 0;
         // A stored text that is no time at all counts as no record, so it cannot block every later one.
-        bool newBest = stored == "0" || !readTimeCode(stored, best) || code < best;
-        if (newBest) {
-            prefs->setString(key, time);
-            ui->setRecordLabels();
+        if (!readTimeCode(prefs->getString(key), best) || code < best) {
+            // The record and its upload reach the disk in one commit.
+            Prefs::Batch record;
+            record.setString(key, time);
             if (gm->databaseHandler)
                 gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), catalogue::kProvinceCount,
-                                               static_cast<int>(code));
+                                               static_cast<int>(code), record);
+            else
+                prefs->commit(record);
+            ui->setRecordLabels();
         }
     }
 

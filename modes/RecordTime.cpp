@@ -16,7 +16,7 @@ long long timeCode(int minutes, int seconds, int hundredths) {
 }
 
 bool readTimeCode(const std::string& stored, long long& code) {
-    if (stored.empty() || stored.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (stored.size() < 6 || stored.find_first_not_of("0123456789") != std::string::npos) return false;
     const char* end = stored.data() + stored.size();
     auto [at, error] = std::from_chars(stored.data(), end, code);
     return error == std::errc() && at == end;

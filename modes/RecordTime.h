@@ -10,8 +10,9 @@ namespace ilavi {
 
 std::string timeString(int minutes, int seconds, int hundredths);
 long long timeCode(int minutes, int seconds, int hundredths);
-// A stored time string read back as its time code; false for anything but digits (then there
-// is no time to beat).
+// A stored time string read back as its time code; false for anything but a time string of six
+// digits or more (then there is no time to beat), the "0" an earlier version stored for a
+// moment while a game ended included.
 bool readTimeCode(const std::string& stored, long long& code);
 
 }  // namespace ilavi

@@ -69,17 +69,15 @@ void SelectionScript::startGame() {
     gm->map->setActive(true);
     gm->isMapClickable = true;
     int mode = gm->gameMode;
+    maxRound = catalogue::findRounds(mode);
     if (mode == 1 || mode == 4) {
         timerBar->startTimer(easyModeMaxTime);
-        maxRound = 10;
         timePenaltyAmount = easyModeTimePenalty;
     } else if (mode == 2 || mode == 5) {
         timerBar->startTimer(mediumModeMaxTime);
-        maxRound = 25;
         timePenaltyAmount = mediumModeTimePenalty;
     } else if (mode == 3 || mode == 6) {
         timerBar->startTimer(hardModeMaxTime);
-        maxRound = 81;
         timePenaltyAmount = hardModeTimePenalty;
     }
     chronometer->startChronometer();

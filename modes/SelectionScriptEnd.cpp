@@ -38,19 +38,22 @@ void SelectionScript::endGameButtonPressed() {
 
     if (Prefs* prefs = scene().service<Prefs>()) {
         const std::string scoreKey = modeTitle + "score", timeKey = modeTitle + "time";
-        if (prefs->getString(timeKey).empty()) prefs->setString(timeKey, "0");
-        const std::string storedTime = prefs->getString(timeKey);
         const int storedScore = prefs->getInt(scoreKey);
         long long best = 0;
-        // A stored text that is no time at all counts as no record, so it cannot block every later one.
-        bool newBest = storedTime == "0" || !readTimeCode(storedTime, best) || score > storedScore ||
-                       (score == storedScore && code < best);
+        // Without a stored time to beat (none yet, or a text that is no time) the score alone
+        // decides, so a record left without its time is still not replaced by a lower score.
+        const bool hasTime = readTimeCode(prefs->getString(timeKey), best);
+        const bool newBest = score > storedScore || (score == storedScore && (!hasTime || code < best));
         if (newBest) {
-            prefs->setInt(scoreKey, score);
-            prefs->setString(timeKey, time);
-            ui->setRecordLabels();
+            // The record and its upload reach the disk in one commit.
+            Prefs::Batch record;
+            record.setInt(scoreKey, score);
+            record.setString(timeKey, time);
             if (score == maxRound && gm->databaseHandler)
-                gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), score, static_cast<int>(code));
+                gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), score, static_cast<int>(code), record);
+            else
+                prefs->commit(record);
+            ui->setRecordLabels();
         }
     }
 

@@ -8,8 +8,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
+#include "scoreboard/CloudKey.h"
 #include "scoreboard/LeaderboardText.h"
-#include "scoreboard/User.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
@@ -22,52 +22,16 @@ const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşıl
 const char* const kNoRecords = "Henüz kayıt yok";
 const Color kOwnRowColor{0, 1, 0, 1};
 
-// A category or a player key names exactly one level of the tree. An empty text would name
-// the level above (a delete would then remove a whole category) and a '/' a level below.
-bool isOneKey(std::string_view key) { return !key.empty() && key.find('/') == std::string_view::npos; }
-
 }  // namespace
 
 Database* DatabaseHandler::database() const { return scene().service<Database>(); }
 
 Prefs* DatabaseHandler::prefs() const { return scene().service<Prefs>(); }
 
-void DatabaseHandler::writeUser(const std::string& category, const std::string& name, int score, int time) {
-    Database* db = database();
-    Prefs* p = prefs();
-    if (!db || !p || !isOneKey(category)) return;
-    const std::string json = toJson(User(name, score, time));
-    DatabaseReference categoryRef = db->rootReference().child(category);
-    if (p->getString(kUserKey).empty()) p->setString(kUserKey, categoryRef.push().key());
-    const std::string key = p->getString(kUserKey);
-    if (!isOneKey(key)) return;
-    categoryRef.child(key).setRawJsonValueAsync(json);
-}
-
-void DatabaseHandler::writeUser(const std::string& category, const std::string& name, int time) {
-    writeUser(category, name, 0, time);
-}
-
 void DatabaseHandler::deleteUser(const std::string& category, const std::string& key) {
     Database* db = database();
     if (!db || !isOneKey(category) || !isOneKey(key)) return;
     db->rootReference().child(category).child(key).setValueAsync(nullptr);
-}
-
-// Only the player's own node is read: reading the whole category to find one key would load
-// every player's record, once per category, on each change of name.
-void DatabaseHandler::changeUsername(const std::string& category, const std::string& newUsername) {
-    Database* db = database();
-    Prefs* p = prefs();
-    if (!db || !p || !isOneKey(category)) return;
-    const std::string key = p->getString(kUserKey);
-    if (!isOneKey(key)) return;  // no upload yet: there is no record to rename
-    DatabaseReference own = db->rootReference().child(category).child(key);
-    own.getValueAsync()->continueWith([own, newUsername](DbTask& task) {
-        if (task.isFaulted() || !task.isCompleted()) return;
-        if (!task.result().exists()) return;  // no record in this category: none is made
-        own.child("username").setValueAsync(newUsername);
-    });
 }
 
 void DatabaseHandler::printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel,

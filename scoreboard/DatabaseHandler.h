@@ -7,26 +7,38 @@
 #include <unordered_map>
 
 #include "platform/engine/Component.h"
+#include "platform/storage/Prefs.h"
 
 namespace ilavi {
 
 class Database;
 class DataSnapshot;
 class GameObject;
-class Prefs;
 
 // The database is the scene's: opened from the game's settings (the leaderboard's address, or
 // the embedded one in the data folder) while the scene is built, before any behaviour runs.
+//
+// The player's records are kept on the device as well (DatabaseHandlerUploads.cpp): each one is
+// stored first, in the same commit as what it comes from, and sent again (at every start, and
+// with a new name) until the database has taken it with the current name.
 class DatabaseHandler : public Behaviour {
 public:
+    // Sends every record of the player that the database has not taken with the current name.
+    void start() override;
+
     // Writes User(name, score, time) at category / player key, replacing the player's record
     // there. The first upload ever makes the player key. Nothing is awaited or reported.
     void writeUser(const std::string& category, const std::string& name, int score, int time);
+    // The same, with `alsoStore` (the game's new best) reaching the disk in one commit with
+    // the record, so that neither is ever kept without the other.
+    void writeUser(const std::string& category, const std::string& name, int score, int time,
+                   Prefs::Batch alsoStore);
     // The same with a score of 0.
     void writeUser(const std::string& category, const std::string& name, int time);
     // Removes the record at category / key.
     void deleteUser(const std::string& category, const std::string& key);
-    // Gives the player's record in this category the new name, if the player has one there.
+    // Sends the player's record in this category again with the new name, if the player has
+    // one there. Nothing is read: the device knows the records it made.
     void changeUsername(const std::string& category, const std::string& newUsername);
 
     // Asks for the first `howMany` records of the category, fastest first, and when they come
@@ -47,6 +59,11 @@ public:
 private:
     Database* database() const;
     Prefs* prefs() const;
+    // Sends the category's record kept on the device under `name`; when the database has
+    // taken it, notes the text it took.
+    void sendRecord(const std::string& category, const std::string& name);
+    // Records of the player made before the device kept them: a perfect best is one.
+    void keepEarlierRecords();
 
     // The newest request made for each list (by its row template): an older answer that comes
     // after it is dropped, so a list never shows the rows of two requests.

@@ -113,7 +113,7 @@ TEST(FindEndTime, TimeStringsAndCodesOfClockParts) {
         EXPECT_TRUE(readTimeCode(c.text, back));
         EXPECT_EQ(back, c.code);
     }
-    for (const char* notATime : {"", "01:05:42", "-10542", "+10542", "12a"}) {
+    for (const char* notATime : {"", "0", "10542", "01:05:42", "-10542", "+10542", "12a"}) {
         long long code = 0;
         EXPECT_FALSE(readTimeCode(notATime, code)) << notATime;
     }
@@ -159,6 +159,9 @@ TEST(FindEnd, TheBestRecordAndItsUploadFollowScoreThenTime) {
     const Case cases[] = {
         {"first game, 3 of 10", 0, "", {1, rounds(4, 10), 65.42f}, 3, "010542", 0},
         {"a lone marker counts as none", 9, "0", {1, {1}, 65.42f}, 9, "010542", 0},
+        // A record an earlier version left without its time keeps its score.
+        {"a lower score after a score without its time", 10, "0", {1, {1}, 65.42f}, 10, "0", 0},
+        {"a perfect game after a score without its time", 10, "0", {1, {}, 65.42f}, 10, "010542", 10542},
         {"a higher score, however slow", 8, "000500", {1, {1}, 600.0f}, 9, "100000", 0},
         {"a lower score, however fast", 10, "010542", {1, {1}, 10.0f}, 10, "010542", 0},
         {"equal score, faster, not perfect", 9, "010542", {1, {1}, 65.41f}, 9, "010541", 0},

@@ -1,14 +1,11 @@
 // SIGKILL at any moment loses nothing: the real program, changing its background and its
-// username (which rewrites the player's cloud records through the outbox), is killed again and
+// username (which sends the player's cloud records again through the outbox), is killed again and
 // again on one data folder; and a process queueing writes for a server that is down is killed
 // after some of them have returned. Every start opens the store, every write that had
 // returned is there, and the outbox delivers the newest record of each path, once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,10 +22,10 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/storage/Prefs.h"
 #include "scene/GameScene.h"
+#include "scoreboard/User.h"
 #include "tests/DbTesting.h"
+#include "tests/support/Program.h"
 #include "tests/support/StandInServer.h"
-
-extern char** environ;
 
 namespace ilavi::test {
 namespace {
@@ -71,78 +68,6 @@ std::string scriptFor(int run, int steps) {
     return s;
 }
 
-// The program, running headless; its errors come back through a pipe, line by line.
-class Program {
-public:
-    explicit Program(const std::vector<std::string>& args) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> all{ILAVI_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, ILAVI_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        errors_ = fds[0];
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (errors_ >= 0) close(errors_);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool started() const { return pid_ > 0; }
-
-    // The next line of errors; nullopt when the program closed them or `limit` passed.
-    std::optional<std::string> nextLine(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (auto end = buffer_.find('\n'); end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                all_ += line + "\n";
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
-            pollfd p{errors_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-            char chunk[4096];
-            const auto n = read(errors_, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buffer_.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-
-    // Kills it; true when it was still running (it died of this SIGKILL, not before).
-    bool killNow() {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-    const std::string& errorsSoFar() const { return all_; }
-
-private:
-    pid_t pid_ = -1;
-    int errors_ = -1;
-    std::string buffer_;
-    std::string all_;
-};
-
 TEST(KillProgram, SettingsAndRenamesSurviveSigkillAtAnyMoment) {
     TempDir dir;
     StandInServer server;
@@ -153,6 +78,11 @@ TEST(KillProgram, SettingsAndRenamesSurviveSigkillAtAnyMoment) {
         auto prefs = Prefs::open(dir.path().string());
         prefs->setString("UserKey", kPlayer);
         prefs->setString("Username", nameOf(0, 0));
+        // The device knows the records it made, and that the cloud has them under this name.
+        for (const char* c : kCategories) {
+            prefs->setString(std::string(c) + "upload", R"({"score":10,"time":5000})");
+            prefs->setString(std::string(c) + "uploaded", toJson(User(nameOf(0, 0), 10, 5000)));
+        }
     }
 
     // Kills right after a mark, and a little later: inside the next step's writes, or while
@@ -231,7 +161,7 @@ TEST(KillProgram, SettingsAndRenamesSurviveSigkillAtAnyMoment) {
         const auto& r = requests[i];
         if (r.method != "PUT") continue;
         if (i >= before) ++putsAfterRestart[r.path];
-        const auto order = orderOf(json::parse(r.body).get<std::string>());
+        const auto order = orderOf(json::parse(r.body)["username"].get<std::string>());
         EXPECT_GE(order, newest[r.path]) << r.path << " was sent an older name after a newer one";
         newest[r.path] = std::max(newest[r.path], order);
     }
@@ -246,7 +176,7 @@ TEST(KillProgram, SettingsAndRenamesSurviveSigkillAtAnyMoment) {
         EXPECT_EQ(record["time"], 5000);
         const auto cloud = orderOf(record["username"].get<std::string>());
         EXPECT_LE(cloud, stored) << "the cloud holds a name the player never confirmed";
-        EXPECT_EQ(cloud, newest["/" + std::string(c) + "/" + kPlayer + "/username"]);
+        EXPECT_EQ(cloud, newest["/" + std::string(c) + "/" + kPlayer]);
     }
     EXPECT_EQ(lostWrites, 0);
     RecordProperty("kills", static_cast<int>(kills.size()));

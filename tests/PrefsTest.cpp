@@ -107,7 +107,8 @@ TEST_F(PrefsTest, MissingKeysOverwritesAndKinds) {
         EXPECT_FALSE(p.hasKey("deleted"));
         EXPECT_EQ(p.getInt("deleted"), 0);
     };
-    auto fill = [](Prefs& p) {
+    // On the store one by one, or as one batch, whose later changes of a key win.
+    auto fill = [](auto& p) {
         p.setInt("overwritten", 1);
         p.setInt("overwritten", 2);
         p.setString("digits", "012345");
@@ -127,6 +128,15 @@ TEST_F(PrefsTest, MissingKeysOverwritesAndKinds) {
     fill(*Prefs::open(dir_));
     auto reopened = Prefs::open(dir_);
     check(*reopened);
+
+    Prefs::Batch batch;
+    fill(batch);
+    auto memoryBatch = Prefs::openInMemory();
+    memoryBatch->commit(batch);
+    check(*memoryBatch);
+    fs::remove_all(dir_);
+    Prefs::open(dir_)->commit(batch);
+    check(*Prefs::open(dir_));
 }
 
 struct Damage {

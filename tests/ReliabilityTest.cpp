@@ -262,7 +262,12 @@ TEST(ReliabilityLocalData, UnusualNamesAreShownKeptAndSentIntact) {
     StandInServer server;
     GameHarness::Options o;
     o.databaseUrl = server.url();
-    o.beforeStart = [](const fs::path& dir) { Prefs::open(dir.string())->setString("UserKey", "-me"); };
+    o.beforeStart = [](const fs::path& dir) {
+        auto prefs = Prefs::open(dir.string());
+        prefs->setString("UserKey", "-me");
+        prefs->setInt(std::string(kCategory) + "score", 10);  // the perfect best that record came from
+        prefs->setString(std::string(kCategory) + "time", "000007");
+    };
     server.setTree({{kCategory, {{"-me", {{"username", "Eski"}, {"score", 10}, {"time", 7}}}}}});
     GameHarness game(o);
     for (const std::string& typed : {std::string(15, 'a') + "😀", std::string(10000, 'b'), std::string("\x01\x02") + "Ali",

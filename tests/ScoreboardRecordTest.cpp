@@ -13,6 +13,8 @@
 namespace ilavi::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 GameHarness::Options hosted(const StandInServer& server) {
     GameHarness::Options o;
     o.databaseUrl = server.url();
@@ -77,29 +79,44 @@ TEST(ScoreboardRecord, AnUploadReplacesTheWholeRecordAndTheShortFormStoresScoreZ
     EXPECT_EQ(valueAt(game, find[3] + "/-OyuncuAnahtari0001"), (json{{"username", "Yeni"}, {"score", 0}, {"time", 700}}));
 }
 
-TEST(ScoreboardRecord, RenameReadsAndRewritesOnlyThePlayersOwnRecords) {
+// The device knows the records it made (here from the perfect bests they came from): a rename
+// sends each of them again whole with the new name, reads nothing, and makes no other record.
+TEST(ScoreboardRecord, RenameRewritesOnlyThePlayersOwnRecordsWithoutReading) {
     StandInServer server;
     const json other = {{"username", "Başkası"}, {"score", 10}, {"time", 400}};
     const json mine = {{"username", "Eski"}, {"score", 10}, {"time", 500}};
-    GameHarness game(hosted(server));
-    const auto titles = allTitles(game);
-    server.setTree({{titles[0], {{"-benim", mine}, {"-baska", other}}}, {titles[7], {{"-benim", mine}}},
+    const json mineElimination = {{"username", "Eski"}, {"score", 81}, {"time", 500}};
+    GameHarness::Options o = hosted(server);
+    o.beforeStart = [](const fs::path& dir) {
+        auto prefs = Prefs::open(dir.string());
+        prefs->setString("UserKey", "-benim");
+        prefs->setInt("Bul: Şehir Adı (Kolay)score", 10);
+        prefs->setString("Bul: Şehir Adı (Kolay)time", "000500");
+        prefs->setString("Eliminasyon: Plaka" "time", "000500");
+        prefs->setInt("Bul: Şehir Adı (Orta)score", 24);  // not perfect: never sent
+        prefs->setString("Bul: Şehir Adı (Orta)time", "000500");
+    };
+    const std::vector<std::string> titles = {"Bul: Şehir Adı (Kolay)", "Bul: Şehir Adı (Orta)", "Bul: Şehir Adı (Zor)",
+                                             "Bul: Plaka (Kolay)",     "Bul: Plaka (Orta)",     "Bul: Plaka (Zor)",
+                                             "Eliminasyon: Şehir Adı", "Eliminasyon: Plaka"};
+    server.setTree({{titles[0], {{"-benim", mine}, {"-baska", other}}}, {titles[7], {{"-benim", mineElimination}}},
                     {titles[1], {{"-baska", other}}}});
-    game.prefs().setString("UserKey", "-benim");
+    GameHarness game(o);
+    ASSERT_EQ(allTitles(game), titles);
 
     for (const auto& title : titles) handler(game).changeUsername(title, "Yeni Ad");
     ASSERT_TRUE(game.waitFor([&] {
-        return server.count("GET", "/" + titles[7] + "/-benim") == 1 &&
-               server.valueAt(titles[0] + "/-benim/username") == "Yeni Ad" &&
+        return server.valueAt(titles[0] + "/-benim/username") == "Yeni Ad" &&
                server.valueAt(titles[7] + "/-benim/username") == "Yeni Ad";
     }));
     game.run(0.3f);
 
-    for (const auto& title : titles) EXPECT_EQ(server.count("GET", "/" + title + "/-benim"), 1) << title;
-    // Never a whole category: each read is the player's node, each write the name in it.
-    for (const auto& r : server.requests())
-        EXPECT_TRUE(r.path.ends_with(r.method == "GET" ? "/-benim" : "/-benim/username")) << r.method << " " << r.path;
-    EXPECT_EQ(server.valueAt(titles[0] + "/-benim/time"), 500);
+    for (const auto& r : server.requests()) {
+        EXPECT_EQ(r.method, "PUT") << r.path;
+        EXPECT_TRUE(r.path == "/" + titles[0] + "/-benim" || r.path == "/" + titles[7] + "/-benim") << r.path;
+    }
+    EXPECT_EQ(server.valueAt(titles[0] + "/-benim"), (json{{"username", "Yeni Ad"}, {"score", 10}, {"time", 500}}));
+    EXPECT_EQ(server.valueAt(titles[7] + "/-benim"), (json{{"username", "Yeni Ad"}, {"score", 81}, {"time", 500}}));
     EXPECT_EQ(server.valueAt(titles[0] + "/-baska"), other);
     EXPECT_EQ(server.valueAt(titles[1]), (json{{"-baska", other}}));
     EXPECT_TRUE(server.valueAt(titles[2]).is_null()) << "no record is made where the player has none";
@@ -130,6 +147,7 @@ TEST(ScoreboardRecord, UploadsMadeWhileTheServiceIsDownArriveLaterAlsoAfterARest
     shortenDatabaseLimits(game, server.url());
     const auto find = game.gm().gameModesFind;  // a copy: the restart makes a new game manager
 
+    game.prefs().setString("Username", "Deniz");  // a record sent again carries the player's name
     server.stop();
     handler(game).writeUser(find[0], "Deniz", 10, 4321);
     const std::string key = game.prefs().getString("UserKey");

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "scoreboard/DatabaseHandler.h"
 #include "scoreboard/changeUsernamePanel.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
@@ -65,13 +66,23 @@ TEST(Username, AConfirmedNameShowsOnTheMenuIsKeptAndRenamesOnlyExistingCloudReco
         const json mine = {{"username", "Eski"}, {"score", 10}, {"time", 500}};
         GameHarness::Options o;
         o.databaseUrl = server.url();
+        // The device knows the records it sent from the perfect bests they came from.
+        if (uploaded) {
+            server.setTree({{"Bul: Şehir Adı (Kolay)", {{"-benim", mine}}},
+                            {"Eliminasyon: Plaka", {{"-benim", {{"username", "Eski"}, {"score", 81}, {"time", 500}}}}}});
+            o.beforeStart = [](const std::filesystem::path& dir) {
+                auto prefs = Prefs::open(dir.string());
+                prefs->setString("UserKey", "-benim");
+                prefs->setInt("Bul: Şehir Adı (Kolay)score", 10);
+                prefs->setString("Bul: Şehir Adı (Kolay)time", "000500");
+                prefs->setString("Eliminasyon: Plaka" "time", "000500");
+            };
+        }
         GameHarness game(o);
         const auto& find = game.gm().gameModesFind;
         const auto& elimination = game.gm().gameModesElimination;
-        if (uploaded) {
-            server.setTree({{find[0], {{"-benim", mine}}}, {elimination[1], {{"-benim", mine}}}});
-            game.prefs().setString("UserKey", "-benim");
-        }
+        ASSERT_EQ(find[0], "Bul: Şehir Adı (Kolay)");
+        ASSERT_EQ(elimination[1], "Eliminasyon: Plaka");
 
         openAndType(game, "Deniz Su");
         game.press("usernameOkButton");
@@ -89,10 +100,42 @@ TEST(Username, AConfirmedNameShowsOnTheMenuIsKeptAndRenamesOnlyExistingCloudReco
                    server.valueAt(elimination[1] + "/-benim/username") == "Deniz Su";
         }));
         EXPECT_EQ(server.valueAt(find[0] + "/-benim/score"), 10);
-        for (const auto& title : find) EXPECT_EQ(server.count("GET", "/" + title + "/-benim"), 1) << title;
-        for (const auto& title : elimination) EXPECT_EQ(server.count("GET", "/" + title + "/-benim"), 1) << title;
+        for (const auto& r : server.requests()) EXPECT_EQ(r.method, "PUT") << "a rename reads nothing: " << r.path;
         EXPECT_TRUE(server.valueAt(find[1]).is_null());
     }
+}
+
+// Offline, a new best is queued with the old name and the player renames; at the next start,
+// online, every record of the player carries the new name, each sent once.
+TEST(Username, ARenameOfflineReachesEveryRecordAtTheNextStartOnline) {
+    StandInServer server;
+    server.stop();
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    o.beforeStart = [](const std::filesystem::path& dir) {
+        auto prefs = Prefs::open(dir.string());
+        prefs->setString("UserKey", "-benim");
+        prefs->setString("Username", "Eski");
+        prefs->setInt("Bul: Şehir Adı (Kolay)score", 10);
+        prefs->setString("Bul: Şehir Adı (Kolay)time", "000500");
+    };
+    GameHarness game(o);
+    const std::string delivered = game.gm().gameModesFind[0], queued = game.gm().gameModesFind[3];
+    game.gm().databaseHandler->writeUser(queued, "Eski", 10, 700);
+    openAndType(game, "Yeni");
+    game.press("usernameOkButton");
+    game.run(0.3f);
+
+    game.restart();
+    server.start();
+    ASSERT_TRUE(game.waitFor([&] {
+        return server.valueAt(delivered + "/-benim/username") == "Yeni" && server.valueAt(queued + "/-benim/username") == "Yeni";
+    }));
+    game.run(0.3f);
+    EXPECT_EQ(server.valueAt(queued + "/-benim"), (json{{"username", "Yeni"}, {"score", 10}, {"time", 700}}));
+    EXPECT_EQ(server.valueAt(delivered + "/-benim"), (json{{"username", "Yeni"}, {"score", 10}, {"time", 500}}));
+    for (const auto& title : {delivered, queued}) EXPECT_EQ(server.count("PUT", "/" + title + "/-benim"), 1) << title;
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST(Username, NamesAreTakenExactlyAsTyped) {

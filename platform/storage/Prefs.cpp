@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 
@@ -233,32 +234,51 @@ struct Prefs::Impl {
         return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
 
-    // One statement in autocommit mode: committed, and synced, when step returns.
-    void run(sqlite3_stmt* stmt, const char* what, const std::string& key) {
-        int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) logFailure(what, key);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-
-    void write(const std::string& key, Value value) {
-        if (db) {
-            int rc = bindText(put, 1, key);
-            if (rc == SQLITE_OK) {
-                if (const int32_t* i = std::get_if<int32_t>(&value)) {
-                    rc = sqlite3_bind_int(put, 2, *i);
-                } else {
-                    rc = bindText(put, 2, std::get<std::string>(value));
-                }
-            }
-            if (rc == SQLITE_OK) {
-                run(put, "storing", key);
+    // Stores a value, or deletes the key for none; false (logged) when the disk refuses it.
+    // Outside a transaction the statement commits, and syncs, when step returns.
+    bool store(const std::string& key, const std::optional<Value>& value) {
+        sqlite3_stmt* stmt = value ? put : remove;
+        int rc = bindText(stmt, 1, key);
+        if (rc == SQLITE_OK && value) {
+            if (const int32_t* i = std::get_if<int32_t>(&*value)) {
+                rc = sqlite3_bind_int(stmt, 2, *i);
             } else {
-                logFailure("storing", key);
-                sqlite3_clear_bindings(put);
+                rc = bindText(stmt, 2, std::get<std::string>(*value));
             }
         }
-        cache[key] = std::move(value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        if (rc != SQLITE_OK) logFailure(value ? "storing" : "deleting", key);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_OK;
+    }
+
+    void remember(const std::string& key, const std::optional<Value>& value) {
+        if (value) {
+            cache[key] = *value;
+        } else {
+            cache.erase(key);
+        }
+    }
+
+    void write(const std::string& key, const std::optional<Value>& value) {
+        if (db) store(key, value);
+        remember(key, value);
+    }
+
+    // One transaction: its commit is the one sync that makes every change durable at once.
+    void commit(const auto& changes) {
+        if (db && !changes.empty()) {
+            bool ok = exec("BEGIN IMMEDIATE");
+            for (const auto& [key, value] : changes) ok = ok && store(key, value);
+            if (ok) ok = exec("COMMIT");
+            if (!ok) {
+                std::fprintf(stderr, "ilavi: prefs: %zu values that belong together were not stored: %s\n",
+                             changes.size(), sqlite3_errmsg(db));
+                exec("ROLLBACK");
+            }
+        }
+        for (const auto& [key, value] : changes) remember(key, value);
     }
 };
 
@@ -318,16 +338,9 @@ void Prefs::setInt(const std::string& key, int32_t value) { impl_->write(key, va
 
 void Prefs::setString(const std::string& key, const std::string& value) { impl_->write(key, value); }
 
-void Prefs::deleteKey(const std::string& key) {
-    if (impl_->db) {
-        if (Impl::bindText(impl_->remove, 1, key) == SQLITE_OK) {
-            impl_->run(impl_->remove, "deleting", key);
-        } else {
-            impl_->logFailure("deleting", key);
-        }
-    }
-    impl_->cache.erase(key);
-}
+void Prefs::deleteKey(const std::string& key) { impl_->write(key, std::nullopt); }
+
+void Prefs::commit(const Batch& batch) { impl_->commit(batch.changes_); }
 
 std::string Prefs::openNotice() const { return impl_->notice; }
 

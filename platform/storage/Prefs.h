@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace ilavi {
 
@@ -35,6 +39,24 @@ public:
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
+
+    // Writes that belong together, such as a game's new best and the upload it makes: commit()
+    // puts them on disk in one transaction, so a process killed at any moment leaves all of
+    // them or none.
+    class Batch {
+    public:
+        void setInt(const std::string& key, int32_t value) { changes_.emplace_back(key, value); }
+        void setString(const std::string& key, const std::string& value) { changes_.emplace_back(key, value); }
+        void deleteKey(const std::string& key) { changes_.emplace_back(key, std::nullopt); }
+        bool empty() const { return changes_.empty(); }
+
+    private:
+        friend class Prefs;
+        // A value to store, or nothing for a key to delete; later changes of a key win.
+        std::vector<std::pair<std::string, std::optional<std::variant<int32_t, std::string>>>> changes_;
+    };
+    // As the single writes do, on failure the values still hold for the session.
+    void commit(const Batch& batch);
 
     // Empty, or a short Turkish sentence for the player when the store could not be used as is.
     std::string openNotice() const;

@@ -12,6 +12,9 @@ CREATE TABLE IF NOT EXISTS outbox(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   path TEXT NOT NULL UNIQUE,
   body TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS done(
+  path TEXT PRIMARY KEY NOT NULL,
+  body TEXT NOT NULL);
 )";
 
 // Keys never hold '/', so it joins them unambiguously; the root is "".
@@ -34,6 +37,17 @@ void Outbox::put(const DbPath& path, const std::string& body) {
     std::lock_guard lock(mutex_);
     const std::string key = joinKeys(path);
     Transaction transaction(db_);
+    // The same write again, still waiting or already done, is not sent twice: a game that
+    // hands over its writes anew after a kill cannot tell whether they had got here.
+    auto waiting = db_.prepare("SELECT body FROM outbox WHERE path = ?1");
+    waiting.bind(1, key);
+    if (waiting.step()) {
+        if (waiting.textView(0) == body) return;
+    } else {
+        auto done = db_.prepare("SELECT body FROM done WHERE path = ?1");
+        done.bind(1, key);
+        if (done.step() && done.textView(0) == body) return;
+    }
     db_.prepare("DELETE FROM outbox WHERE path = ?1").bind(1, key).run();
     db_.prepare("INSERT INTO outbox(path, body) VALUES(?1, ?2)").bind(1, key).bind(2, body).run();
     transaction.commit();
@@ -53,7 +67,10 @@ std::vector<Outbox::Entry> Outbox::pending() {
 
 void Outbox::remove(std::int64_t id) {
     std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    db_.prepare("INSERT OR REPLACE INTO done(path, body) SELECT path, body FROM outbox WHERE id = ?1").bind(1, id).run();
     db_.prepare("DELETE FROM outbox WHERE id = ?1").bind(1, id).run();
+    transaction.commit();
 }
 
 std::size_t Outbox::size() {

@@ -1,7 +1,8 @@
 // Writes waiting for the hosted service, kept in a SQLite file in the data folder
 // ("outbox.sqlite") until the service has accepted them, so that a result made offline is
 // sent when the network comes back, also after a restart. A write to a path replaces one to
-// the same path that is still waiting. Safe to use from several threads.
+// the same path that is still waiting; one whose text equals the write still waiting there,
+// or the last one done there, changes nothing. Safe to use from several threads.
 #pragma once
 
 #include "platform/db/DbPath.h"
@@ -32,7 +33,8 @@ public:
     void put(const DbPath& path, const std::string& body);
     // Everything waiting, oldest first.
     std::vector<Entry> pending();
-    // Drops the entry `id` if it is still there (a newer write to its path has a new id).
+    // Drops the entry `id` if it is still there (a newer write to its path has a new id): the
+    // service has it, or refused it for good. Its text stays as the last one done at its path.
     void remove(std::int64_t id);
     std::size_t size();
 

@@ -1,0 +1,148 @@
+// The player's cloud records, made so that none is lost, torn or left with an old name. The
+// device keeps each record it makes (score and time, under the category followed by "upload")
+// in the same commit as the best it comes from, and the exact text the database took last for
+// it ("uploaded"). Whenever the record under the player's current name differs from what was
+// taken (the game was killed before the database had it, the name changed since, the outbox
+// could not be written), it is sent again: at every start and after a change of name. The
+// database client keeps what it took until the service has it, also across restarts.
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "modes/Catalogue.h"
+#include "modes/RecordTime.h"
+#include "platform/db/Database.h"
+#include "platform/engine/Scene.h"
+#include "platform/json/JsonWriter.h"
+#include "scoreboard/CloudKey.h"
+#include "scoreboard/DatabaseHandler.h"
+#include "scoreboard/User.h"
+#include "shell/GameManager.h"
+
+namespace ilavi {
+
+namespace {
+
+const char* const kUserKey = "UserKey";
+const char* const kUpload = "upload";
+const char* const kUploaded = "uploaded";
+
+struct Record {
+    std::int32_t score = 0;
+    std::int32_t time = 0;
+};
+
+std::string recordText(std::int32_t score, std::int32_t time) {
+    return JsonObject().add("score", score).add("time", time).str();
+}
+
+std::optional<Record> readRecord(const std::string& text) {
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    const auto score = j.find("score"), time = j.find("time");
+    if (score == j.end() || time == j.end() || !score->is_number_integer() || !time->is_number_integer())
+        return std::nullopt;
+    constexpr auto lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    const auto s = score->get<std::int64_t>(), t = time->get<std::int64_t>();
+    if (s < lo || s > hi || t < lo || t > hi) return std::nullopt;
+    return Record{static_cast<std::int32_t>(s), static_cast<std::int32_t>(t)};
+}
+
+// The name the menu shows: the stored one, or the scene's first name before any was chosen.
+std::string currentName(const Prefs& prefs) {
+    const std::string name = prefs.getString("Username");
+    return name.empty() && GameManager::instance ? GameManager::instance->firstUsername : name;
+}
+
+std::vector<std::string> categories() {
+    std::vector<std::string> titles;
+    if (GameManager* gm = GameManager::instance) {
+        titles.assign(gm->gameModesFind.begin(), gm->gameModesFind.end());
+        titles.insert(titles.end(), gm->gameModesElimination.begin(), gm->gameModesElimination.end());
+    }
+    return titles;
+}
+
+}  // namespace
+
+void DatabaseHandler::start() {
+    Prefs* p = prefs();
+    if (!p) return;
+    keepEarlierRecords();
+    const std::string name = currentName(*p);
+    for (const std::string& category : categories()) {
+        const std::string uploaded = p->getString(category + kUploaded);
+        auto record = readRecord(p->getString(category + kUpload));
+        if (record && toJson(User(name, record->score, record->time)) != uploaded) sendRecord(category, name);
+    }
+}
+
+// Until this version a perfect new best was sent and nothing else kept; with a player key it
+// went out. Kept now, they are sent once more with the current name, which also mends names
+// that a rename of that version never got to the cloud.
+void DatabaseHandler::keepEarlierRecords() {
+    Prefs* p = prefs();
+    GameManager* gm = GameManager::instance;
+    if (!p || !gm || !isOneKey(p->getString(kUserKey))) return;
+    Prefs::Batch earlier;
+    const auto keep = [&](const std::string& title, int score, bool perfect) {
+        long long time = 0;
+        if (!perfect || p->hasKey(title + kUpload) || !readTimeCode(p->getString(title + "time"), time) ||
+            time > std::numeric_limits<std::int32_t>::max())
+            return;
+        earlier.setString(title + kUpload, recordText(score, static_cast<std::int32_t>(time)));
+    };
+    for (int mode = 1; mode <= 6; ++mode) {
+        const std::string& title = gm->gameModesFind[static_cast<std::size_t>(mode - 1)];
+        const int score = p->getInt(title + "score");
+        keep(title, score, score == catalogue::findRounds(mode));
+    }
+    for (const std::string& title : gm->gameModesElimination) keep(title, catalogue::kProvinceCount, true);
+    p->commit(earlier);
+}
+
+void DatabaseHandler::writeUser(const std::string& category, const std::string& name, int score, int time) {
+    writeUser(category, name, score, time, Prefs::Batch());
+}
+
+void DatabaseHandler::writeUser(const std::string& category, const std::string& name, int time) {
+    writeUser(category, name, 0, time);
+}
+
+void DatabaseHandler::writeUser(const std::string& category, const std::string& name, int score, int time,
+                                Prefs::Batch alsoStore) {
+    Prefs* p = prefs();
+    if (!p) return;
+    Database* db = database();
+    if (db && isOneKey(category)) {
+        if (p->getString(kUserKey).empty())
+            alsoStore.setString(kUserKey, db->rootReference().child(category).push().key());
+        alsoStore.setString(category + kUpload, recordText(score, time));
+    }
+    p->commit(alsoStore);
+    if (db && isOneKey(category)) sendRecord(category, name);
+}
+
+void DatabaseHandler::changeUsername(const std::string& category, const std::string& newUsername) {
+    if (isOneKey(category)) sendRecord(category, newUsername);
+}
+
+void DatabaseHandler::sendRecord(const std::string& category, const std::string& name) {
+    Database* db = database();
+    Prefs* p = prefs();
+    if (!db || !p) return;
+    const std::string key = p->getString(kUserKey);
+    auto record = readRecord(p->getString(category + kUpload));
+    if (!isOneKey(key) || !record) return;
+    const std::string body = toJson(User(name, record->score, record->time));
+    auto task = db->rootReference().child(category).child(key).setRawJsonValueAsync(body);
+    task->continueWith([taken = guarded([this, category, body] {
+                            if (Prefs* p = prefs()) p->setString(category + kUploaded, body);
+                        })](DbTask& done) {
+        if (done.isCompleted() && !done.isFaulted()) taken();
+    });
+}
+
+}  // namespace ilavi
