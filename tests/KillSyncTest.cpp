@@ -45,16 +45,20 @@ std::string readAll(const fs::path& file) {
 }
 
 // The script makes the file `armed.bmp` just before its last press: the shim counts from there.
+// It ends a wall-clock half second later, so that the stores' answers (the outbox's "taken",
+// noted in the preferences) come before it on a loaded machine too: the syncs are the same
+// in every run.
+const char* const kSettle = "frames 30\nsleep 0.5\n";
 std::string gameEndScript(const fs::path& dir) {
     std::string s = readAll(fs::path(ILAVI_SOURCE_DIR) / "tests" / "scripts" / "find_easy.script");
     s = s.substr(0, s.rfind("tap endGameButton"));
-    return s + "screenshot " + (dir / "armed.bmp").string() + "\ntap endGameButton\nframes 30\n";
+    return s + "screenshot " + (dir / "armed.bmp").string() + "\ntap endGameButton\n" + kSettle;
 }
 
 std::string renameScript(const fs::path& dir) {
     std::string s = "frames 2\ntap usernameButton\nframes 2\ntap inputField\nkey end\n";
     for (int i = 0; i < 8; ++i) s += "key backspace\n";
-    return s + "type Yeni\nscreenshot " + (dir / "armed.bmp").string() + "\ntap usernameOkButton\nframes 30\n";
+    return s + "type Yeni\nscreenshot " + (dir / "armed.bmp").string() + "\ntap usernameOkButton\n" + kSettle;
 }
 
 // A record the device made earlier and the cloud already has, as this version keeps it.
