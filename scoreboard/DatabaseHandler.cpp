@@ -44,8 +44,10 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
     const std::size_t limit = howMany > 0 ? static_cast<std::size_t>(howMany) : 0;
     auto task = db->rootReference().child(category).orderByChild("time").limitToFirst(limit).getValueAsync();
 
+    forgetTopUsers(scrollPanel);  // the list's older read, if any, is wanted no more
     const std::uint64_t request = ++requests_;
     newestRequest_[scrollPanel->id()] = request;
+    pendingRead_[scrollPanel->id()] = task;
     Scene* s = &scene();
     const std::uint64_t self = gameObject().id(), rowsId = scrollPanel->id(), labelId = loadingText->id();
     task->continueWith([this, s, self, rowsId, labelId, request](DbTask& done) {
@@ -64,7 +66,11 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
 }
 
 void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {
-    if (scrollPanel) newestRequest_[scrollPanel->id()] = ++requests_;
+    if (!scrollPanel) return;
+    newestRequest_[scrollPanel->id()] = ++requests_;
+    if (auto read = pendingRead_.extract(scrollPanel->id()); !read.empty()) {
+        if (auto task = read.mapped().lock()) task->cancel();
+    }
 }
 
 void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText) {

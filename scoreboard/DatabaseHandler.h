@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 namespace ilavi {
 
 class Database;
+class DbTask;
 class DataSnapshot;
 class GameObject;
 
@@ -69,6 +71,8 @@ private:
     // after it is dropped, so a list never shows the rows of two requests.
     std::unordered_map<std::uint64_t, std::uint64_t> newestRequest_;
     std::uint64_t requests_ = 0;
+    // Each list's read still under way, cancelled when the list no longer wants it.
+    std::unordered_map<std::uint64_t, std::weak_ptr<DbTask>> pendingRead_;
 };
 
 }  // namespace ilavi

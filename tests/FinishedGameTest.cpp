@@ -135,6 +135,9 @@ TEST(FinishedGame, AListLeftBeforeItsRowsCameTakesNoneOfThemIntoTheNextGame) {
     test::letTimePass(game, 600ms);
     finishGame(game, find, true);
     ASSERT_TRUE(game.waitFor([&] { return listLoaded(game, find); }));
-    EXPECT_EQ(server.count("GET", "/Bul: Plaka (Kolay)"), 2);
+    // The first list's read was dropped when its screen was left: before it went out, or on its
+    // way. Either way only this game's answer fills the list.
+    const int reads = server.count("GET", "/Bul: Plaka (Kolay)");
+    EXPECT_TRUE(reads == 1 || reads == 2) << reads;
     EXPECT_EQ(test::rowsOf(game, find.screen).size(), 2u) << "the rows of this game's request only";
 }

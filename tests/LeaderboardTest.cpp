@@ -264,6 +264,7 @@ TEST(Leaderboard, AnAnswerOvertakenByANewerRequestForTheListIsDropped) {
     GameHarness game(o);
 
     game.press("leaderboardButton");  // the slow read
+    ASSERT_TRUE(game.waitFor([&] { return server.count("GET", "/Bul: Şehir Adı (Kolay)") == 1; }));
     game.press("refreshButton");
     ASSERT_TRUE(game.waitFor([&] { return loaded(game); }));
     ASSERT_EQ(rows(game).size(), 4u);
@@ -272,6 +273,23 @@ TEST(Leaderboard, AnAnswerOvertakenByANewerRequestForTheListIsDropped) {
     auto shown = rows(game);
     ASSERT_EQ(shown.size(), 4u) << "the rows of one request only";
     EXPECT_EQ(cell(shown[3], 0).substr(0, 3), "4- ");
+}
+
+TEST(Leaderboard, AReadLeftBehindHoldsUpNoLaterOne) {
+    StandInServer server;
+    server.setTree({{"Bul: Şehir Adı (Kolay)", tree(records(3))}});
+    server.inject(Fault::silent(), 1);  // the first read hangs, up to the whole time limit
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    GameHarness game(o);
+
+    game.press("leaderboardButton");
+    ASSERT_TRUE(game.waitFor([&] { return server.count("GET", "/Bul: Şehir Adı (Kolay)") == 1; }));
+    game.press("leaderboardBackButton");
+    game.press("leaderboardButton");
+    // Well within the 15 s the hung read could last: it was dropped when the screen was left.
+    ASSERT_TRUE(game.waitFor([&] { return loaded(game); }, 3));
+    EXPECT_EQ(rows(game).size(), 3u);
 }
 
 }  // namespace

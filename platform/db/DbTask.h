@@ -5,6 +5,7 @@
 #include "platform/db/DataSnapshot.h"
 #include "platform/engine/MainThreadQueue.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,10 +60,17 @@ public:
     // Finishes a task whose database is gone: it reads as faulted and runs nothing.
     void failDetached(std::string reason);
 
+    // The asker no longer wants the answer (its screen was left, a newer read replaced it). A
+    // backend that has not sent the request drops it, one under way may be ended; either way
+    // the task faults with "cancelled". Any thread.
+    void cancel() { cancelled_ = true; }
+    bool isCancelled() const { return cancelled_; }
+
 private:
     void finish(bool faulted, DataSnapshot result, std::string reason);
 
     std::shared_ptr<db::DbChannel> channel_;
+    std::atomic<bool> cancelled_{false};
     bool completed_ = false;
     bool faulted_ = false;
     std::string error_;

@@ -132,11 +132,12 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
             }
         }
         if (finished) break;
-        if (impl_->cancelled) {
+        if (impl_->cancelled || (request.abandoned && request.abandoned())) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Wakes for the network at once; the pause bounds how late an abandoned read ends.
+        curl.multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     curl.multi_remove_handle(multi, easy);
     curl.slist_free_all(headers);

@@ -23,6 +23,8 @@ struct HttpRequest {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};
     std::size_t maxReplyBytes = 4u << 20;
+    // Asked while the request is under way (desktop: on its thread); true ends it as "cancelled".
+    std::function<bool()> abandoned;
 };
 
 struct HttpResponse {

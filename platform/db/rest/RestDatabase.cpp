@@ -60,7 +60,17 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
         task->deliverFault(urlError_);
         return;
     }
-    reader_.post([this, request = readRequest(settings_, path, query), path, query, task = std::move(task)] {
+    HttpRequest request = readRequest(settings_, path, query);
+    request.abandoned = [task = std::weak_ptr<DbTask>(task)] {
+        const auto held = task.lock();
+        return !held || held->isCancelled();
+    };
+    reader_.post([this, request = std::move(request), path, query, task = std::move(task)] {
+        // Reads wait in line: one nobody wants any more is not sent.
+        if (task->isCancelled()) {
+            task->deliverFault("cancelled");
+            return;
+        }
         readClient_.start(request, [this, path, query, task](HttpResponse response) {
             std::vector<Outbox::Entry> pending;
             try {
