@@ -83,8 +83,12 @@
       .catch(function () {});
   }, true);
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(function () {});
+  // The offline worker fetches every file of the game again to keep it: only once the game
+  // shows, so that it does not compete with the start.
+  function keepOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      navigator.serviceWorker.register("sw.js").catch(function () {});
+  }
 
   let frameStart = 0;
   const frames = (window.ilaviFrameTimes = []);
@@ -126,7 +130,10 @@
     preMainLoop: function () { frameStart = performance.now(); },
     postMainLoop: function () {
       const now = performance.now();
-      if (!window.ilaviFirstFrameAt) window.ilaviFirstFrameAt = now;
+      if (!window.ilaviFirstFrameAt) {
+        window.ilaviFirstFrameAt = now;
+        setTimeout(keepOffline);
+      }
       frames.push(now - frameStart);
       if (frames.length > 600) frames.shift();
     },
