@@ -90,11 +90,24 @@
       navigator.serviceWorker.register("sw.js").catch(function () {});
   }
 
+  // The canvas's WebGL context, made while the game's code is still arriving: SDL asks the
+  // canvas for one with these attributes and is handed this one, with the extensions the
+  // runtime turns on already on. Without a GPU, making it takes tens of milliseconds.
+  const canvas = document.getElementById("canvas");
+  function prepareCanvas() {
+    const gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+    if (!gl) return;
+    (gl.getSupportedExtensions() || []).forEach(function (name) {
+      if (!name.includes("lose_context") && !name.includes("debug")) gl.getExtension(name);
+    });
+  }
+
   let frameStart = 0;
   const frames = (window.ilaviFrameTimes = []);
   window.Module = {
-    canvas: document.getElementById("canvas"),
+    canvas: canvas,
     arguments: args,
+    preInit: [prepareCanvas],
     preRun: [function () {
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
