@@ -107,7 +107,9 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
-    preInit: [prepareCanvas],
+    // While the code arrives: the canvas's context, and the stores' database opened, so that
+    // reading them in preRun (which needs the game's memory) starts on an open database.
+    preInit: [prepareCanvas, function () { IDBFS.getDB("/data", function () {}); }],
     preRun: [function () {
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
