@@ -39,18 +39,25 @@ def transfer(url):
     return total
 
 
-def first_picture(url, runs):
-    times = []
+def first_picture(url):
+    browser = Browser(1280, 720)
+    try:
+        page = browser.page
+        page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
+        page.open(url)
+        return page.wait_for("window.ilaviFirstFrameAt", 60, "the first picture")
+    finally:
+        browser.close()
+
+
+def first_pictures(urls, runs):
+    """The median start of each page; the pages take turns, so that the machine's load, which
+    drifts on a shared machine, weighs on each alike."""
+    times = [[] for _ in urls]
     for _ in range(runs):
-        browser = Browser(1280, 720)
-        try:
-            page = browser.page
-            page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
-            page.open(url)
-            times.append(page.wait_for("window.ilaviFirstFrameAt", 60, "the first picture"))
-        finally:
-            browser.close()
-    return statistics.median(times)
+        for url, kept in zip(urls, times):
+            kept.append(first_picture(url))
+    return [statistics.median(t) for t in times]
 
 
 def quantile(values, q):
@@ -102,7 +109,7 @@ def frames(url):
         browser.close()
 
 
-def measure(runs=3):
+def measure(runs=5):
     for folder, build in ((WEB, "build-web"), (PROBE, "web-probe")):
         if not os.path.isfile(os.path.join(folder, "index.html")):
             subprocess.run([os.path.join(ROOT, "scripts", build)], check=True)
@@ -113,9 +120,8 @@ def measure(runs=3):
     game, game_url = serve(WEB)
     probe, probe_url = serve(PROBE)
     try:
-        out = {"transfer_mb": transfer(game_url) / (1 << 20),
-               "start_game_ms": first_picture(game_url, runs),
-               "start_probe_ms": first_picture(probe_url, runs)}
+        out = {"transfer_mb": transfer(game_url) / (1 << 20)}
+        out["start_game_ms"], out["start_probe_ms"] = first_pictures([game_url, probe_url], runs)
         out.update(frames(game_url))
         return out
     finally:

@@ -161,10 +161,42 @@ bool overlaps(const Rect& a, const Rect& b) { return a.x < b.xMax() && b.x < a.x
 
 // One label per province at its label point, as large as the province lets it be (a name may
 // run a little past a narrow province), then shrunk where it would run into a bigger label, to
-// be read only from closer in; a name that cannot be made to fit even so is left off.
+// be read only from closer in; a name that cannot be made to fit even so is left off. The sizes
+// are worked out the first time the names are shown: measuring every name is the costliest part
+// of the explorer's build, and the game's first picture needs none of it.
+class ProvinceLabelSizes : public Behaviour {
+public:
+    const MapAsset* asset = nullptr;
+
+    void awake() override {
+        const TextMetrics& metrics = scene().textMetrics();
+        std::vector<Placed> labels;
+        for (std::size_t i = 0; i < asset->provinces.size(); ++i) {
+            const ProvinceShape& p = asset->provinces[i];  // the group's children, in this order
+            auto* t = gameObject().child(static_cast<int>(i))->getComponent<WorldText>();
+            float perSize = metrics.width(p.name, 100, false) / 100;
+            float across = 2 * reach(p, p.labelPoint, true) * 1.2f / std::max(perSize, 0.01f);
+            float high = 2 * reach(p, p.labelPoint, false) * 0.8f;
+            t->size = std::clamp(std::min(across, high), theme::provinceLabelMin, theme::provinceLabelMax);
+            labels.push_back({t, p.labelPoint, perSize});
+        }
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const Placed& a, const Placed& b) { return a.text->size > b.text->size; });
+        std::vector<const Placed*> kept;
+        for (Placed& l : labels) {
+            auto clashes = [&] {
+                return std::any_of(kept.begin(), kept.end(), [&](const Placed* k) { return overlaps(k->box(), l.box()); });
+            };
+            while (clashes() && l.text->size * 0.9f >= theme::provinceLabelFloor) l.text->size *= 0.9f;
+            if (clashes())
+                l.text->gameObject().setActive(false);
+            else
+                kept.push_back(&l);
+        }
+    }
+};
+
 void buildProvinceLabels(Scene& scene, GameObject& group, const MapAsset& asset) {
-    const TextMetrics& metrics = scene.textMetrics();
-    std::vector<Placed> labels;
     for (const ProvinceShape& p : asset.provinces) {
         GameObject& o = scene.createObject("label" + p.plate, &group);
         o.transform().setLocalPosition({p.labelPoint.x, p.labelPoint.y, 0});
@@ -172,25 +204,8 @@ void buildProvinceLabels(Scene& scene, GameObject& group, const MapAsset& asset)
         t.text = p.name;
         t.color = theme::mapLabelText;
         t.haloColor = theme::mapLabelHalo;
-        float perSize = metrics.width(p.name, 100, false) / 100;
-        float across = 2 * reach(p, p.labelPoint, true) * 1.2f / std::max(perSize, 0.01f);
-        float high = 2 * reach(p, p.labelPoint, false) * 0.8f;
-        t.size = std::clamp(std::min(across, high), theme::provinceLabelMin, theme::provinceLabelMax);
-        labels.push_back({&t, p.labelPoint, perSize});
     }
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const Placed& a, const Placed& b) { return a.text->size > b.text->size; });
-    std::vector<const Placed*> kept;
-    for (Placed& l : labels) {
-        auto clashes = [&] {
-            return std::any_of(kept.begin(), kept.end(), [&](const Placed* k) { return overlaps(k->box(), l.box()); });
-        };
-        while (clashes() && l.text->size * 0.9f >= theme::provinceLabelFloor) l.text->size *= 0.9f;
-        if (clashes())
-            l.text->gameObject().setActive(false);
-        else
-            kept.push_back(&l);
-    }
+    group.addComponent<ProvinceLabelSizes>().asset = &asset;
     group.addComponent<LabelReadability>();
 }
 

@@ -135,13 +135,24 @@ bool SdlBackend::open(const WindowConfig& config, std::shared_ptr<const FontLibr
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     config.width, config.height, flags);
+    auto makeWindow = [&](Uint32 extra) {
+        return SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, flags | extra);
+    };
+#ifdef __EMSCRIPTEN__
+    // A page draws through WebGL: SDL's renderer would make a window of any other kind again,
+    // setting the canvas up a second time. Without WebGL the plain window is drawn in software.
+    // The page gives the canvas its size, so the window has no smallest size of its own.
+    impl_->window = makeWindow(SDL_WINDOW_OPENGL);
+    if (!impl_->window) impl_->window = makeWindow(0);
+#else
+    impl_->window = makeWindow(0);
+    if (impl_->window) SDL_SetWindowMinimumSize(impl_->window, 480, 270);
+#endif
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(impl_->window, 480, 270);
     // Desktop SDL starts with text input on; it stays off until a field asks for it.
     SDL_StopTextInput();
 

@@ -115,14 +115,33 @@
     });
   }
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(function () {});
+  // The offline worker fetches every file of the game again to keep it: only once the game
+  // shows, so that it does not compete with the start.
+  function keepOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      navigator.serviceWorker.register("sw.js").catch(function () {});
+  }
+
+  // The canvas's WebGL context, made while the game's code is still arriving: SDL asks the
+  // canvas for one with these attributes and is handed this one, with the extensions the
+  // runtime turns on already on. Without a GPU, making it takes tens of milliseconds.
+  const canvas = document.getElementById("canvas");
+  function prepareCanvas() {
+    const gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+    if (!gl) return;
+    (gl.getSupportedExtensions() || []).forEach(function (name) {
+      if (!name.includes("lose_context") && !name.includes("debug")) gl.getExtension(name);
+    });
+  }
 
   let frameStart = 0;
   const frames = (window.ilaviFrameTimes = []);
   window.Module = {
-    canvas: document.getElementById("canvas"),
+    canvas: canvas,
     arguments: args,
+    // While the code arrives: the canvas's context, and the stores' database opened, so that
+    // reading them in preRun (which needs the game's memory) starts on an open database.
+    preInit: [prepareCanvas, function () { IDBFS.getDB("/data", function () {}); }],
     preRun: [function () {
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
@@ -168,7 +187,10 @@
     preMainLoop: function () { frameStart = performance.now(); },
     postMainLoop: function () {
       const now = performance.now();
-      if (!window.ilaviFirstFrameAt) window.ilaviFirstFrameAt = now;
+      if (!window.ilaviFirstFrameAt) {
+        window.ilaviFirstFrameAt = now;
+        setTimeout(keepOffline);
+      }
       frames.push(now - frameStart);
       if (frames.length > 600) frames.shift();
     },
