@@ -29,17 +29,7 @@ const Mode kModes[] = {
 // wrong answer in the elimination mode.
 void finishGame(GameHarness& game, const Mode& m, bool slip) {
     if (m.category == 1) {
-        SelectionScript& find = findtest::findMode(game);
-        for (int round = 1; round <= find.maxRound; ++round) {
-            if (slip && round == 1) {
-                EXPECT_TRUE(game.press("showButton"));
-            } else {
-                findtest::answerRight(game);
-            }
-            if (round < find.maxRound) {
-                EXPECT_TRUE(game.press("nextButton"));
-            }
-        }
+        findtest::playRounds(game, slip);
     } else {
         if (slip) elimtest::answer(game, elimtest::wrongCityNo(game));
         elimtest::finish(game);
