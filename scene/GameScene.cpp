@@ -136,6 +136,7 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
     buildLeaderboardScreen(parts);
     buildUsernameScreen(parts);
     buildPauseScreen(parts);
+    buildDiskNotice(parts);
 
     if (config.scriptCommands) addScriptCommands(*config.scriptCommands, parts.asset);
 }

@@ -36,5 +36,6 @@ void buildMenuScreen(SceneParts& parts);  // with its settings panel
 void buildLeaderboardScreen(SceneParts& parts);
 void buildUsernameScreen(SceneParts& parts);
 void buildPauseScreen(SceneParts& parts);
+void buildDiskNotice(SceneParts& parts);  // a full disk's notice, over everything
 
 }  // namespace ilavi

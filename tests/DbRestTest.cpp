@@ -3,13 +3,12 @@
 // odd shapes, and the outbox delivering writes made offline, across a restart too.
 #include "platform/db/rest/RestUrl.h"
 #include "tests/DbTesting.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
+#include <optional>
 
 namespace ilavi::test {
 namespace {
@@ -266,20 +265,15 @@ TEST_F(DbRest, ADeliveredWriteTheOutboxCannotDropWaitsBeforeItIsSentAgain) {
     s.retryMax = 200ms;
     open(s);
     writeQueued("cat/key", 1);
-    // From here this process can write no file past its first byte, as on a full disk: the
-    // outbox reads, but cannot drop what the service took.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit full = old;
-    full.rlim_cur = 1;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    // From here the disk is full: the outbox reads, but cannot drop what the service took.
+    std::optional<FullDisk> full;
+    full.emplace();
     server_.start();
     const bool arrived = arrives("cat/key", 1);
     drainUntil(queue_, [] { return false; }, 700ms);
     const int puts = server_.count("PUT", "/cat/key");
     db_.reset();
-    setrlimit(RLIMIT_FSIZE, &old);
+    full.reset();
     ASSERT_TRUE(arrived);
     // After the pauses (50, 100, 200, 200 ms...) a few tries in 700 ms, not thousands.
     EXPECT_GE(puts, 2);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "map/cityScript.h"
@@ -48,6 +49,23 @@ inline void answerRight(GameHarness& game) {
 inline void answerWrong(GameHarness& game, int cityNo) {
     game.tapProvince(cityNo);
     game.tapProvince(cityNo);
+}
+
+// Answers every round of the running game up to its last, each right but the first with
+// `slip` (given up then); `beforeRound` runs before each round's answer.
+inline void playRounds(GameHarness& game, bool slip, const std::function<void(int round)>& beforeRound = {}) {
+    SelectionScript& find = findMode(game);
+    for (int round = 1; round <= find.maxRound; ++round) {
+        if (beforeRound) beforeRound(round);
+        if (slip && round == 1) {
+            EXPECT_TRUE(game.press("showButton"));
+        } else {
+            answerRight(game);
+        }
+        if (round < find.maxRound) {
+            EXPECT_TRUE(game.press("nextButton"));
+        }
+    }
 }
 
 inline float barValue(SelectionScript& find) { return find.timerBar->gameObject().getComponent<Slider>()->value(); }

@@ -29,17 +29,7 @@ const Mode kModes[] = {
 // wrong answer in the elimination mode.
 void finishGame(GameHarness& game, const Mode& m, bool slip) {
     if (m.category == 1) {
-        SelectionScript& find = findtest::findMode(game);
-        for (int round = 1; round <= find.maxRound; ++round) {
-            if (slip && round == 1) {
-                EXPECT_TRUE(game.press("showButton"));
-            } else {
-                findtest::answerRight(game);
-            }
-            if (round < find.maxRound) {
-                EXPECT_TRUE(game.press("nextButton"));
-            }
-        }
+        findtest::playRounds(game, slip);
     } else {
         if (slip) elimtest::answer(game, elimtest::wrongCityNo(game));
         elimtest::finish(game);
@@ -140,4 +130,35 @@ TEST(FinishedGame, AListLeftBeforeItsRowsCameTakesNoneOfThemIntoTheNextGame) {
     const int reads = server.count("GET", "/Bul: Plaka (Kolay)");
     EXPECT_TRUE(reads == 1 || reads == 2) << reads;
     EXPECT_EQ(test::rowsOf(game, find.screen).size(), 2u) << "the rows of this game's request only";
+}
+
+TEST(FinishedGame, TheEndListShowsTheNewRecordWhileTheServiceIsSlowToTakeIt) {
+    using namespace std::chrono_literals;
+    using Fault = test::StandInServer::Fault;
+    // Five perfect games, each a first record, against a service that holds every write for a
+    // while: the list's read overtakes the record's write by a little or by far.
+    for (const Mode& m : kModes)
+        for (const auto delay : {50ms, 200ms, 600ms, 1500ms, 3000ms}) {
+            SCOPED_TRACE(std::string(m.what) + ", writes held " + std::to_string(delay.count()) + " ms");
+            test::StandInServer server;
+            server.inject(Fault::slow(delay).on("PUT"));
+            GameHarness::Options o;
+            o.databaseUrl = server.url();
+            GameHarness game(o);
+            const auto index = static_cast<std::size_t>(m.mode - 1);
+            const std::string category =
+                m.category == 1 ? game.gm().gameModesFind[index] : game.gm().gameModesElimination[index];
+            server.setTree({{category, {{"-rakip", {{"username", "Rakip"}, {"score", 81}, {"time", 5000000}}}}}});
+
+            playToTheEnd(game, m, false);
+            ASSERT_TRUE(game.waitFor([&] { return listLoaded(game, m); }));
+            const auto rows = test::rowsOf(game, m.screen);
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(test::cell(rows[0], 0), "1- Oyuncu");
+            EXPECT_EQ(test::cell(rows[1], 0), "2- Rakip");
+            const std::string mine = category + "/" + game.prefs().getString("UserKey");
+            EXPECT_TRUE(server.valueAt(mine).is_null() || delay < 1500ms) << "the read came before the write";
+            EXPECT_TRUE(game.waitFor([&] { return !server.valueAt(mine).is_null(); }));
+            EXPECT_EQ(server.count("PUT", "/" + mine), 1);
+        }
 }

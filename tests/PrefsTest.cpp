@@ -17,6 +17,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/FullDisk.h"
+
 namespace fs = std::filesystem;
 
 namespace ilavi {
@@ -213,6 +215,50 @@ TEST_F(PrefsTest, StoreThatCannotBeOpenedLeavesFileAloneAndKeepsSessionValues) {
     prefs->setString("Username", "Ali");
     EXPECT_EQ(prefs->getString("Username"), "Ali");
     EXPECT_EQ(readFile(root_ / "data"), "a file where the data folder should be");
+}
+
+// The disk fills: a write it refuses still holds for the session and makes the store say so;
+// once there is room again the store opens whole, as it was before the refused write.
+TEST_F(PrefsTest, WritesAFullDiskRefusesHoldForTheSessionAndLeaveTheStoreWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(Prefs&)> write;
+        int score;  // what the session then reads
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"a number", [](Prefs& p) { p.setInt("score", 10); }, 10, "Ece"},
+        {"a text", [](Prefs& p) { p.setString("name", "Ece Yılmaz"); }, 9, "Ece Yılmaz"},
+        {"a removal", [](Prefs& p) { p.deleteKey("name"); }, 9, ""},
+        {"a batch", [](Prefs& p) {
+             Prefs::Batch b;
+             b.setInt("score", 10);
+             b.deleteKey("name");
+             p.commit(b);
+         }, 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        auto prefs = Prefs::open(dir_);
+        prefs->setInt("score", 9);
+        prefs->setString("name", "Ece");
+        EXPECT_EQ(prefs->writeNotice(), "");
+        {
+            test::FullDisk full;
+            c.write(*prefs);
+            EXPECT_NE(prefs->writeNotice(), "");
+            EXPECT_EQ(prefs->getInt("score"), c.score);
+            EXPECT_EQ(prefs->getString("name"), c.name);
+            prefs.reset();  // closed while the disk is still full
+        }
+        auto again = Prefs::open(dir_);
+        EXPECT_EQ(again->openNotice(), "");
+        EXPECT_EQ(again->writeNotice(), "");
+        EXPECT_TRUE(keptAside().empty());
+        EXPECT_EQ(again->getInt("score"), 9);
+        EXPECT_EQ(again->getString("name"), "Ece");
+    }
 }
 
 // A child writes values one after another and reports each write through a pipe once the

@@ -18,7 +18,10 @@
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
+#include "tests/EliminationTesting.h"
+#include "tests/FindTesting.h"
 #include "tests/ScoreboardTesting.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/StandInServer.h"
 
 namespace ilavi::test {
@@ -285,6 +288,65 @@ TEST(ReliabilityLocalData, UnusualNamesAreShownKeptAndSentIntact) {
         EXPECT_EQ(game.text("textUsername"), name);
         ASSERT_TRUE(game.waitFor([&] { return server.valueAt(std::string(kCategory) + "/-me/username") == name; }));
     }
+}
+
+// An easy find game by name from the menu to its end panel; `midway` runs before round 6.
+void playFind(GameHarness& game, bool slip, const std::function<void()>& midway = {}) {
+    findtest::startFind(game, 1);
+    findtest::playRounds(game, slip, [&](int round) {
+        if (round == 6 && midway) midway();
+    });
+    ASSERT_TRUE(game.press("endGameButton"));
+}
+
+// The disk fills in the middle of a perfect game. Its result (the new best and its upload) is
+// what is lost: it holds for the rest of the run but cannot be kept or sent. The player is told
+// so, the game goes on, and once there is room again every store opens as it was before the
+// disk filled, with no record torn and nothing sent twice.
+TEST(ReliabilityLocalData, ADiskThatFillsMidGameLosesThatResultAndNothingElse) {
+    const std::string find = kCategory, elimination = "Eliminasyon: Plaka";
+    StandInServer server;
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    GameHarness game(o);
+    game.prefs().setString("Username", "Zeynep");
+    playFind(game, true);  // 9 of 10: a best that is not uploaded
+    ASSERT_EQ(game.prefs().getInt(find + "score"), 9);
+    const std::string time = game.prefs().getString(find + "time");
+    game.gm().databaseHandler->writeUser(elimination, "Zeynep", 81, 5000);
+    const std::string key = game.prefs().getString("UserKey");
+    ASSERT_TRUE(game.waitFor([&] { return server.count("PUT", "/" + elimination + "/" + key) == 1; }));
+    ASSERT_TRUE(game.waitFor([&] { return game.prefs().hasKey(elimination + "uploaded"); }));
+    ASSERT_TRUE(game.press("endBackButton"));
+
+    std::optional<FullDisk> full;
+    playFind(game, false, [&] { full.emplace(); });
+    EXPECT_TRUE(game.isShown("panelEndGame"));
+    EXPECT_NE(game.text("endText").find("Puan: 10/10"), std::string::npos) << game.text("endText");
+    ASSERT_TRUE(game.isShown("diskNotice")) << "the player is told";
+    EXPECT_EQ(game.text("diskNotice"), "Diske yazılamadı (yer kalmamış olabilir); son sonuçlar ve ayarlar saklanmayacak.");
+    ASSERT_TRUE(game.press("playAgainButton"));
+    findtest::answerRight(game);
+    EXPECT_EQ(elimtest::shownText(game, "evaluationText"), "Doğru") << "the game goes on";
+    game.run(9);
+    EXPECT_FALSE(game.isShown("diskNotice")) << "said once, for a while";
+    game.restart([&](const fs::path&) { full->makeRoom(); });
+
+    EXPECT_EQ(game.prefs().openNotice(), "");
+    EXPECT_FALSE(game.isShown("diskNotice"));
+    for (const auto& file : fs::directory_iterator(game.dataDir()))
+        EXPECT_EQ(file.path().filename().string().find("corrupt"), std::string::npos) << file.path();
+    EXPECT_EQ(game.prefs().getString("Username"), "Zeynep");
+    EXPECT_EQ(game.prefs().getInt(find + "score"), 9) << "the best before the disk filled";
+    EXPECT_EQ(game.prefs().getString(find + "time"), time);
+    EXPECT_FALSE(game.prefs().hasKey(find + "upload"));
+    letTimePass(game, 300ms);
+    EXPECT_EQ(server.count("PUT", "/" + find + "/" + key), 0) << "the lost result is not sent";
+    EXPECT_EQ(server.count("PUT", "/" + elimination + "/" + key), 1) << "what was delivered is not sent again";
+
+    playFind(game, false);
+    EXPECT_EQ(game.prefs().getInt(find + "score"), 10);
+    EXPECT_TRUE(game.waitFor([&] { return server.valueAt(find + "/" + key + "/score") == 10; }));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite";
 constexpr const char* kCorruptNotice = "Ayarlar okunamadı; varsayılanlarla başlandı.";
 constexpr const char* kUnavailableNotice = "Ayarlar kaydedilemiyor; bu oturumdaki değişiklikler saklanmayacak.";
+constexpr const char* kWriteNotice = "Diske yazılamadı (yer kalmamış olabilir); son sonuçlar ve ayarlar saklanmayacak.";
 
 using Value = std::variant<int32_t, std::string>;
 
@@ -117,6 +118,7 @@ struct Prefs::Impl {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     std::string notice;
+    bool writeFailed = false;
     int lastRc = SQLITE_OK;
 
     ~Impl() { close(); }
@@ -247,7 +249,10 @@ struct Prefs::Impl {
             }
         }
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-        if (rc != SQLITE_OK) logFailure(value ? "storing" : "deleting", key);
+        if (rc != SQLITE_OK) {
+            logFailure(value ? "storing" : "deleting", key);
+            writeFailed = true;
+        }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         return rc == SQLITE_OK;
@@ -276,6 +281,7 @@ struct Prefs::Impl {
                 std::fprintf(stderr, "ilavi: prefs: %zu values that belong together were not stored: %s\n",
                              changes.size(), sqlite3_errmsg(db));
                 exec("ROLLBACK");
+                writeFailed = true;
             }
         }
         for (const auto& [key, value] : changes) remember(key, value);
@@ -343,6 +349,8 @@ void Prefs::deleteKey(const std::string& key) { impl_->write(key, std::nullopt);
 void Prefs::commit(const Batch& batch) { impl_->commit(batch.changes_); }
 
 std::string Prefs::openNotice() const { return impl_->notice; }
+
+std::string Prefs::writeNotice() const { return impl_->writeFailed ? kWriteNotice : std::string(); }
 
 bool Prefs::persistent() const { return impl_->db != nullptr; }
 

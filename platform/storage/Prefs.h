@@ -60,6 +60,9 @@ public:
 
     // Empty, or a short Turkish sentence for the player when the store could not be used as is.
     std::string openNotice() const;
+    // Empty until a write of this session did not reach the disk (a full disk, say); then a
+    // short Turkish sentence for the player.
+    std::string writeNotice() const;
 
     // True when values are written to disk (false for openInMemory and after a failed open).
     bool persistent() const;

@@ -322,7 +322,8 @@ void StandInServer::handle(int fd) {
         std::lock_guard lock(mutex_);
         log_.push_back(request);
         const auto meant = std::find_if(faults_.begin(), faults_.end(), [&](const auto& f) {
-            return f.first.path.empty() || f.first.path == request.path;
+            return (f.first.path.empty() || f.first.path == request.path) &&
+                   (f.first.method.empty() || f.first.method == request.method);
         });
         if (meant != faults_.end()) {
             fault = meant->first;

@@ -29,19 +29,26 @@ public:
         std::string text;                    // Status: the error text; Raw: the whole body
         std::size_t size = 0;                // Sized: a 200 reply of a JSON string this many bytes long
         std::string path;                    // only requests to this decoded path ("/a/b"); "" all
+        std::string method;                  // only requests of this method ("PUT"); "" all
 
         Fault at(std::string only) && {
             path = std::move(only);
             return std::move(*this);
         }
+        Fault on(std::string only) && {
+            method = std::move(only);
+            return std::move(*this);
+        }
 
-        static Fault slow(std::chrono::milliseconds delay) { return {Kind::Slow, delay, 200, {}, 0, {}}; }
-        static Fault silent() { return {Kind::Silent, {}, 200, {}, 0, {}}; }  // accepts, never answers
-        static Fault error(int status, std::string text) { return {Kind::Status, {}, status, std::move(text), 0, {}}; }
-        static Fault truncated() { return {Kind::Truncated, {}, 200, {}, 0, {}}; }
-        static Fault malformed() { return {Kind::Malformed, {}, 200, {}, 0, {}}; }
-        static Fault sized(std::size_t bytes) { return {Kind::Sized, {}, 200, {}, bytes, {}}; }
-        static Fault raw(std::string body) { return {Kind::Raw, {}, 200, std::move(body), 0, {}}; }
+        static Fault slow(std::chrono::milliseconds delay) { return {Kind::Slow, delay, 200, {}, 0, {}, {}}; }
+        static Fault silent() { return {Kind::Silent, {}, 200, {}, 0, {}, {}}; }  // accepts, never answers
+        static Fault error(int status, std::string text) {
+            return {Kind::Status, {}, status, std::move(text), 0, {}, {}};
+        }
+        static Fault truncated() { return {Kind::Truncated, {}, 200, {}, 0, {}, {}}; }
+        static Fault malformed() { return {Kind::Malformed, {}, 200, {}, 0, {}, {}}; }
+        static Fault sized(std::size_t bytes) { return {Kind::Sized, {}, 200, {}, bytes, {}, {}}; }
+        static Fault raw(std::string body) { return {Kind::Raw, {}, 200, std::move(body), 0, {}, {}}; }
     };
 
     struct Request {
@@ -64,7 +71,7 @@ public:
     void start();
 
     // The next `times` requests (every one, with -1) meet `fault` instead of a normal answer;
-    // a request meets the first fault injected that is meant for its path.
+    // a request meets the first fault injected that is meant for its path and method.
     void inject(Fault fault, int times = -1);
     void clearFaults();
 
