@@ -7,11 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clips.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/system/SystemServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -269,15 +271,17 @@ struct MenuBuilder {
             std::function<void()> onClick;
         };
         GameObject* canvas = parts.canvas;
-        const std::array<Item, 4> items = {{
+        std::vector<Item> items = {{
             {"leaderboardButton", "Liderlik Tablosu", 420,
              [canvas] {
                  if (GameObject* board = findUnder(*canvas, "panelLeaderboard")) board->setActive(true);
              }},
             {"settingsButton", "Ayarlar", 260, [&ui = ui] { ui.openSettingsPanel(); }},
             {"starButton", "★ Puan Ver", 300, [&ui = ui] { ui.starButtonPressed(); }},
-            {"exitButton", "Çıkış", 220, [&ui = ui] { ui.MainMenuExitBtn(); }},
         }};
+        // A browser's page has no quitting: the tab is the player's to close.
+        if (const SystemServices* system = scene.service<SystemServices>(); !system || system->canQuit())
+            items.push_back({"exitButton", "Çıkış", 220, [&ui = ui] { ui.MainMenuExitBtn(); }});
         float total = -theme::touchGap;
         for (const Item& i : items) total += i.width + theme::touchGap;
         GameObject& band = uiObject(scene, mainMenu, "menuButtons", {0.5f, 0}, {0, 40}, {total, theme::touchMin});

@@ -265,3 +265,14 @@ TEST(ShellMenu, AStoreThatCouldNotBeUsedIsToldOnTheFirstMenuOnly) {
     fresh.step();
     EXPECT_FALSE(fresh.isShown("menuNotice"));
 }
+
+// A browser's page cannot end the game (its tab is the player's): its menu offers no quit, and
+// the other buttons of the band stay there.
+TEST(ShellMenu, ASystemThatCannotQuitShowsNoQuitButton) {
+    GameHarness::Options o;
+    o.canQuit = false;
+    GameHarness game(o);
+    EXPECT_EQ(game.find("exitButton"), nullptr);
+    for (const char* name : {"leaderboardButton", "settingsButton", "starButton"})
+        EXPECT_TRUE(game.isShown(name)) << name;
+}

@@ -45,6 +45,8 @@ DesktopSystem::DesktopSystem(Spawner spawn) : spawn_(std::move(spawn)) {}
 
 DesktopSystem::~DesktopSystem() { reapFinished(); }
 
+bool DesktopSystem::canQuit() const { return true; }
+
 bool DesktopSystem::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
         std::fprintf(stderr, "ilavi: not opening an address that is not a web page or file\n");

@@ -30,6 +30,7 @@ public:
 
     // Refuses anything but http://, https:// and file:// addresses; never goes through a shell.
     bool openUrl(const std::string& url) override;
+    bool canQuit() const override;
     void requestQuit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }
 

@@ -28,6 +28,9 @@ bool DesktopSystem::openUrl(const std::string& url) {
     return true;
 }
 
+// Ending the game would leave the page showing its last picture, frozen.
+bool DesktopSystem::canQuit() const { return false; }
+
 bool DesktopSystem::spawnAndTrack(const std::vector<std::string>&) { return false; }
 
 void DesktopSystem::reapFinished() {}

@@ -14,12 +14,14 @@ public:
         openedUrls.push_back(url);
         return true;
     }
+    bool canQuit() const override { return quittable; }
     void requestQuit() override { quit = true; }
     bool quitRequested() const override { return quit; }
     bool networkReachable() override { return reachable; }
 
     std::vector<std::string> openedUrls;  // every address passed to openUrl, in order
     bool quit = false;
+    bool quittable = true;
     bool reachable = true;
 };
 

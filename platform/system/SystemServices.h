@@ -14,6 +14,8 @@ public:
     // waiting for it. False when the address is refused or the handler could not be started.
     virtual bool openUrl(const std::string& url) = 0;
 
+    // Whether the game may end itself: a browser's page cannot (its tab is the player's).
+    virtual bool canQuit() const { return true; }
     // Asks the main loop to end after the current frame.
     virtual void requestQuit() = 0;
     virtual bool quitRequested() const = 0;

@@ -59,6 +59,7 @@ void GameHarness::start() {
     config.seed = options_.seed;
     config.privacyUrl = options_.privacyUrl;
     config.storeUrl = options_.storeUrl;
+    system_.quittable = options_.canQuit;
     config.system = &system_;
     config.scriptCommands = &commands_;
     backend_ = std::make_unique<HeadlessBackend>(*scene_, options_.width, options_.height);

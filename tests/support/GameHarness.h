@@ -31,6 +31,7 @@ public:
         std::uint64_t seed = 1;
         std::string privacyUrl;  // empty: the page that ships with the game
         std::string storeUrl;    // empty: no store page
+        bool canQuit = true;     // false: a system that cannot end the game, as a browser's page
         // Runs before the scene is built (seed stored preferences, say).
         std::function<void(const std::filesystem::path& dataDir)> beforeStart;
     };
