@@ -18,7 +18,7 @@
 // Words are separated by spaces; a text argument (TEXT, FILE) runs to the end of the line, where
 // "\n" stands for a line break and "\\" for a backslash. Elsewhere "#" starts a comment. Each
 // input command is delivered in a frame of its own. The scene adds commands of its own through
-// ScriptCommands (scene/GameScene.h).
+// ScriptCommands (scene/ScriptCommands.h).
 #pragma once
 
 #include <optional>
@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/GameScene.h"
+#include "scene/ScriptCommands.h"
 
 namespace ilavi {
 

@@ -18,7 +18,7 @@
 #include "scene/MapBuilder.h"
 #include "scene/SceneParts.h"
 #include "scene/ScriptCommands.h"
-#include "scene/Services.h"
+#include "scene/ServiceHost.h"
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"

@@ -26,6 +26,7 @@
 #include "shell/GameManager.h"
 #include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"
+#include "shell/StartGameButton.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {

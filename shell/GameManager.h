@@ -50,13 +50,4 @@ public:
     void CheckInternetConnection(GameObject* loadingText);
 };
 
-// A menu button that starts one mode.
-class StartGameButton : public Behaviour {
-public:
-    int category = 0;
-    int mode = 0;
-
-    void buttonPressed();
-};
-
 }  // namespace ilavi
