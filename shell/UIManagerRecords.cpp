@@ -3,27 +3,13 @@
 #include <array>
 #include <string>
 
+#include "modes/RecordTime.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
-
-namespace {
-// A stored time "012345" as "01:23:45": colons before the last two and the last four digits,
-// every minute digit kept. The game stores at least six digits; anything under four (a "0"
-// left by a run that ended while a result was being stored) is no time to show.
-bool withColons(std::string& s) {
-    if (s.size() < 4) return false;
-    const std::size_t L = s.size();
-    std::string out;
-    out.reserve(L + 2);
-    out.append(s, 0, L - 4).append(1, ':').append(s, L - 4, 2).append(1, ':').append(s, L - 2, 2);
-    s = std::move(out);
-    return true;
-}
-}  // namespace
 
 void UIManager::setRecordLabels() {
     Prefs* prefs = scene().service<Prefs>();
@@ -52,8 +38,9 @@ void UIManager::setRecordLabels() {
         {textElimination_Plate_time, gm->gameModesElimination[1]},
     }};
     for (const TimeLabel& t : times) {
-        std::string s = prefs->getString(t.title + "time");
-        if (t.label && withColons(s)) setRichText(t.label, "<sprite=0> " + s);
+        long long code = 0;
+        if (t.label && readTimeCode(prefs->getString(t.title + "time"), code))
+            setRichText(t.label, "<sprite=0> " + clockText(code));
     }
 }
 
