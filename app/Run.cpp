@@ -22,6 +22,7 @@
 #include "platform/storage/InstanceLock.h"
 #include "platform/system/DesktopSystem.h"
 #include "scene/GameScene.h"
+#include "scene/ScriptCommands.h"
 
 namespace ilavi {
 

@@ -4,49 +4,110 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "app/ScriptKeys.h"
 #include "platform/engine/Decimal.h"
+#include "platform/input/Input.h"
 
 namespace ilavi {
 
 namespace {
 
-enum class Arg { Number, NonNegative, Count, Size, KeyName, FrameCount };
+using Args = std::vector<std::string>;
 
-struct Builtin {
-    std::string_view name;
-    std::vector<Arg> words;
-    bool text;
-    std::string_view usage;
-};
+// Arguments were checked when the script was read.
+double number(const std::string& s) { return parseScriptNumber(s).value_or(0); }
+float num(const std::string& s) { return static_cast<float>(number(s)); }
+Vec2 point(const Args& a, std::size_t i) { return {num(a[i]), num(a[i + 1])}; }
 
-const std::vector<Builtin>& builtins() {
-    using enum Arg;
-    static const std::vector<Builtin> table{
-        {"wait", {NonNegative}, false, "wait SECONDS"},
-        {"frames", {Count}, false, "frames N"},
-        {"sleep", {NonNegative}, false, "sleep SECONDS"},
-        {"press", {Number, Number}, false, "press X Y"},
-        {"move", {Number, Number}, false, "move X Y"},
-        {"release", {Number, Number}, false, "release X Y"},
-        {"click", {Number, Number}, false, "click X Y"},
-        {"tap", {Number, Number}, false, "tap X Y"},
-        {"click-frames", {FrameCount}, false, "click-frames 1|2"},
-        {"drag", {Number, Number, Number, Number, NonNegative}, false, "drag X1 Y1 X2 Y2 SECONDS"},
-        {"pinch", {Number, Number, NonNegative, NonNegative, NonNegative}, false, "pinch X Y FROM TO SECONDS"},
-        {"wheel", {Number, Number, Number}, false, "wheel X Y AMOUNT"},
-        {"back", {}, false, "back"},
-        {"key", {KeyName}, false, "key NAME"},
-        {"type", {}, true, "type TEXT"},
-        {"screenshot", {}, true, "screenshot FILE"},
-        {"screen", {Size, Size}, false, "screen W H"},
-        {"quit", {}, false, "quit"},
+void drag(ScriptSteps& steps, const Args& a) {
+    const Vec2 from = point(a, 0), to = point(a, 2);
+    steps.timed(number(a[4]), [from, to](Input& in, float t, bool first) {
+        if (first)
+            in.pointerPress(from);
+        else
+            in.pointerMove({lerp(from.x, to.x, t), lerp(from.y, to.y, t)});
+    });
+    steps.input([to](Input& in) { in.pointerRelease(to); });
+}
+
+void pinch(ScriptSteps& steps, const Args& a) {
+    const Vec2 centre = point(a, 0);
+    const float from = num(a[2]), to = num(a[3]);
+    auto fingers = [centre](float distance) {
+        return std::pair{Vec2{centre.x - distance / 2, centre.y}, Vec2{centre.x + distance / 2, centre.y}};
+    };
+    steps.timed(number(a[4]), [fingers, from, to](Input& in, float t, bool first) {
+        const auto [p, q] = fingers(lerp(from, to, t));
+        if (first) {
+            in.touchBegin(kPinchFingers[0], p);
+            in.touchBegin(kPinchFingers[1], q);
+            in.pointerPress(p);
+        } else {
+            in.touchMove(kPinchFingers[0], p);
+            in.touchMove(kPinchFingers[1], q);
+            in.pointerMove(p);
+        }
+    });
+    const auto ends = fingers(to);
+    steps.input([ends](Input& in) {
+        in.touchEnd(kPinchFingers[0], ends.first);
+        in.touchEnd(kPinchFingers[1], ends.second);
+        in.pointerRelease(ends.first);
+    });
+}
+
+void key(ScriptSteps& steps, const Args& a) {
+    const ScriptKey k = *scriptKey(a[0]);
+    steps.input([k](Input& in) {
+        if (k.back)
+            in.pressBack();
+        else
+            in.pressKey(k.key);
+    });
+}
+
+// The built-in language, one row a command.
+const std::vector<ScriptBuiltin>& builtins() {
+    using enum ScriptBuiltin::Arg;
+    using S = ScriptSteps;
+    static const std::vector<ScriptBuiltin> table{
+        {"wait", {NonNegative}, false, "wait SECONDS", [](S& s, const Args& a) { s.gameTime(number(a[0])); }},
+        {"frames", {Count}, false, "frames N", [](S& s, const Args& a) { s.frames(static_cast<long>(number(a[0]))); }},
+        {"sleep", {NonNegative}, false, "sleep SECONDS", [](S& s, const Args& a) { s.wallTime(number(a[0])); }},
+        {"press", {Number, Number}, false, "press X Y",
+         [](S& s, const Args& a) { s.input([p = point(a, 0)](Input& in) { in.pointerPress(p); }); }},
+        {"move", {Number, Number}, false, "move X Y",
+         [](S& s, const Args& a) { s.input([p = point(a, 0)](Input& in) { in.pointerMove(p); }); }},
+        {"release", {Number, Number}, false, "release X Y",
+         [](S& s, const Args& a) { s.input([p = point(a, 0)](Input& in) { in.pointerRelease(p); }); }},
+        {"click", {Number, Number}, false, "click X Y", [](S& s, const Args& a) { s.click(point(a, 0)); }},
+        {"tap", {Number, Number}, false, "tap X Y", [](S& s, const Args& a) { s.click(point(a, 0)); }},
+        {"click-frames", {FrameCount}, false, "click-frames 1|2",
+         [](S& s, const Args& a) { s.setClickFrames(a[0] == "1" ? 1 : 2); }},
+        {"drag", {Number, Number, Number, Number, NonNegative}, false, "drag X1 Y1 X2 Y2 SECONDS", drag},
+        {"pinch", {Number, Number, NonNegative, NonNegative, NonNegative}, false, "pinch X Y FROM TO SECONDS", pinch},
+        {"wheel", {Number, Number, Number}, false, "wheel X Y AMOUNT",
+         [](S& s, const Args& a) {
+             s.input([p = point(a, 0), amount = num(a[2])](Input& in) {
+                 in.pointerMove(p);
+                 in.addWheel(amount);
+             });
+         }},
+        {"back", {}, false, "back", [](S& s, const Args&) { s.input([](Input& in) { in.pressBack(); }); }},
+        {"key", {KeyName}, false, "key NAME", key},
+        {"type", {}, true, "type TEXT",
+         [](S& s, const Args& a) { s.input([text = a[0]](Input& in) { in.typeText(text); }); }},
+        {"screenshot", {}, true, "screenshot FILE", [](S& s, const Args& a) { s.screenshot(a[0]); }},
+        {"screen", {Size, Size}, false, "screen W H",
+         [](S& s, const Args& a) { s.setScreenSize(static_cast<int>(number(a[0])), static_cast<int>(number(a[1]))); }},
+        {"quit", {}, false, "quit", [](S& s, const Args&) { s.quit(); }},
     };
     return table;
 }
 
-const Builtin* findBuiltin(std::string_view name) {
+const ScriptBuiltin* findBuiltin(std::string_view name) {
     for (auto& b : builtins())
         if (b.name == name) return &b;
     return nullptr;
@@ -72,8 +133,6 @@ std::string_view takeWord(std::string_view& s) {
 // Screen coordinates and seconds beyond this are typing mistakes, and would not fit a float.
 constexpr double kLargestNumber = 1e9;
 
-std::optional<double> number(std::string_view s) { return parseScriptNumber(s); }
-
 std::optional<long long> whole(std::string_view s) {
     long long v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -82,13 +141,14 @@ std::optional<long long> whole(std::string_view s) {
 }
 
 // What is wrong with one word for its kind of argument; empty when it is good.
-std::string checkWord(Arg kind, std::string_view w) {
+std::string checkWord(ScriptBuiltin::Arg kind, std::string_view w) {
+    using Arg = ScriptBuiltin::Arg;
     const std::string quoted = "\"" + std::string(w) + "\"";
     switch (kind) {
         case Arg::Number:
-            return number(w) ? "" : quoted + " is not a number";
+            return parseScriptNumber(w) ? "" : quoted + " is not a number";
         case Arg::NonNegative: {
-            auto v = number(w);
+            auto v = parseScriptNumber(w);
             if (!v) return quoted + " is not a number";
             return *v >= 0 ? "" : quoted + " must be 0 or more";
         }
@@ -176,7 +236,7 @@ ParsedScript parseScript(std::string_view source, const ScriptCommands* extensio
         std::string_view rest = skipSpace(line);
         if (rest.empty() || rest.front() == '#') continue;
         const std::string name(takeWord(rest));
-        const Builtin* builtin = findBuiltin(name);
+        const ScriptBuiltin* builtin = findBuiltin(name);
         const ScriptCommands::Command* extension = extensions ? extensions->find(name) : nullptr;
         if (!builtin && !extension) {
             out.problems.push_back({lineNo, "unknown command \"" + name + "\""});
@@ -189,7 +249,7 @@ ParsedScript parseScript(std::string_view source, const ScriptCommands* extensio
             for (std::size_t i = 0; args && problem.empty() && i < builtin->words.size(); ++i)
                 problem = checkWord(builtin->words[i], (*args)[i]);
             if (args && problem.empty()) {
-                out.lines.push_back({lineNo, name, std::move(*args), nullptr});
+                out.lines.push_back({lineNo, name, std::move(*args), builtin, nullptr});
                 continue;
             }
             problem = std::string(builtin->usage) + ": " + problem;
@@ -198,7 +258,7 @@ ParsedScript parseScript(std::string_view source, const ScriptCommands* extensio
             std::string own;
             auto args = split(rest, static_cast<std::size_t>(std::max(0, extension->words)), extension->text, own);
             if (args) {
-                out.lines.push_back({lineNo, name, std::move(*args), extension});
+                out.lines.push_back({lineNo, name, std::move(*args), nullptr, extension});
                 continue;
             }
             const std::string usage = extension->usage.empty() ? name : extension->usage;

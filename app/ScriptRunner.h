@@ -24,11 +24,11 @@ public:
     virtual void setScreenSize(int width, int height) = 0;
 };
 
-class ScriptRunner {
+class ScriptRunner : private ScriptSteps {
 public:
     // Messages (failed checks, lines that cannot run) go to `messages` as "FILE:LINE: text".
     ScriptRunner(ParsedScript script, std::string fileName, Scene& scene, ScriptHost& host, std::ostream& messages);
-    ~ScriptRunner();
+    ~ScriptRunner() override;
 
     // Wall-clock seconds, for `sleep` (steady_clock by default).
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -47,9 +47,6 @@ public:
     // 0; 1 when a check failed; 2 when a line could not run.
     int exitStatus() const { return error_ ? 2 : failures_ > 0 ? 1 : 0; }
 
-    // Finger ids a pinch uses.
-    static constexpr long kPinchFingers[2] = {9001, 9002};
-
 private:
     class Call;
     struct Step {
@@ -64,9 +61,21 @@ private:
     };
 
     void execute(const ScriptLine& line);
-    void inputStep(std::function<void(Input&)> fn);
+    void push(Step::Kind kind, double duration);
     void report(int line, const std::string& message);
     double gameNow() const;
+
+    // What the built-in commands run.
+    void input(std::function<void(Input&)> fn) override;
+    void click(Vec2 screen) override;
+    void setClickFrames(int frames) override { clicksInOneFrame_ = frames == 1; }
+    void frames(long count) override;
+    void gameTime(double seconds) override { push(Step::Kind::GameTime, seconds); }
+    void wallTime(double seconds) override { push(Step::Kind::WallTime, seconds); }
+    void timed(double seconds, std::function<void(Input&, float progress, bool first)> fn) override;
+    void screenshot(const std::string& path) override;
+    void setScreenSize(int width, int height) override { host_.setScreenSize(width, height); }
+    void quit() override { quit_ = true; }
 
     ParsedScript script_;
     std::string fileName_;
@@ -75,6 +84,7 @@ private:
     std::ostream& messages_;
     std::function<double()> clock_;
     std::size_t next_ = 0;
+    int currentLine_ = 0;  // of the line running, for messages
     std::deque<Step> steps_;
     bool quit_ = false;
     bool error_ = false;

@@ -123,22 +123,16 @@ std::vector<std::string> plates(PlateSet set) {
     return out;
 }
 
-int findRounds(int gameMode) {
-    if (gameMode < 1 || gameMode > 6) return 0;
-    constexpr int rounds[] = {10, 25, kProvinceCount};
-    return rounds[(gameMode - 1) % 3];
-}
-
-void addFindTargets(std::vector<std::string>& list, int gameMode) {
-    if (gameMode <= 3) {
+void addFindTargets(std::vector<std::string>& list, FindAsks asks, Difficulty difficulty) {
+    if (asks == FindAsks::CityName) {
         append(list, names(NameSet::Easy));
-        if (gameMode >= 2) append(list, names(NameSet::Other));
+        if (difficulty != Difficulty::Easy) append(list, names(NameSet::Other));
         return;
     }
     append(list, plates(PlateSet::Easy));
-    if (gameMode < 5) return;
+    if (difficulty == Difficulty::Easy) return;
     append(list, plates(PlateSet::Medium));
-    if (gameMode != 6) return;
+    if (difficulty == Difficulty::Medium) return;
     append(list, plates(PlateSet::Hard));
 }
 

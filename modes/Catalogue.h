@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modes/FindVariants.h"
+
 namespace ilavi::catalogue {
 
 inline constexpr int kProvinceCount = 81;
@@ -31,13 +33,9 @@ std::string plateCode(int plateNumber);
 std::vector<std::string> names(NameSet set);
 std::vector<std::string> plates(PlateSet set);
 
-// The rounds of find mode 1..6: 10 for the easy modes (1, 4), 25 for the medium ones (2, 5),
-// 81 for the hard ones (3, 6); 0 for any other number.
-int findRounds(int gameMode);
-
-// Appends the targets of find mode 1..6: names for 1..3, plate codes for 4..6, each group in
-// plate order (easy names then the others; easy, medium, then hard codes).
-void addFindTargets(std::vector<std::string>& list, int gameMode);
+// Appends the targets of a find variant, each group in plate order: the easy names, and for
+// harder games the others too; the easy plate codes, then the medium, then the hard ones.
+void addFindTargets(std::vector<std::string>& list, FindAsks asks, Difficulty difficulty);
 // Appends the targets of elimination mode 1 (the 81 names) or 2 ("01".."81").
 void addEliminationTargets(std::vector<std::string>& list, int gameMode);
 

@@ -1,8 +1,8 @@
 #include "modes/ChronometerScript.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "modes/RecordTime.h"
 #include "platform/engine/Scene.h"
 #include "shell/UIManager.h"
 
@@ -14,12 +14,6 @@ ElapsedParts splitElapsed(float t) {
     p.seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
     p.hundredths = static_cast<int>(std::floor((t - static_cast<float>(p.seconds + p.minutes * 60)) * 100.0f));
     return p;
-}
-
-std::string chronometerText(int minutes, int seconds, int hundredths) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", minutes, seconds, hundredths);
-    return buf;
 }
 
 void ChronometerScript::startChronometer() {
@@ -38,7 +32,7 @@ void ChronometerScript::update() {
     minutes = p.minutes;
     seconds = p.seconds;
     miliseconds = p.hundredths;
-    if (UIManager::instance) UIManager::instance->setText(&gameObject(), chronometerText(minutes, seconds, miliseconds));
+    if (UIManager::instance) UIManager::instance->setText(&gameObject(), clockText(timeCode(minutes, seconds, miliseconds)));
 }
 
 }  // namespace ilavi

@@ -2,8 +2,6 @@
 // minutes, seconds and hundredths ("01:01:25"). The modes read the three parts when a game ends.
 #pragma once
 
-#include <string>
-
 #include "platform/engine/Component.h"
 
 namespace ilavi {
@@ -15,8 +13,6 @@ struct ElapsedParts {
     int hundredths = 0;
 };
 ElapsedParts splitElapsed(float seconds);
-// "MM:SS:hh", the minutes with at least two digits (three past 99 minutes).
-std::string chronometerText(int minutes, int seconds, int hundredths);
 
 class ChronometerScript : public Behaviour {
 public:

@@ -188,10 +188,9 @@ void EliminationScript::endGameButtonPressed() {
     gm->map->setActive(false);
 
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
-    ui->setText(endText, "Süre: " + chronometerText(minutes, seconds, hundredths) + "\n\nYanlış Sayısı: " +
-                             std::to_string(wrongCount));
-    const std::string time = timeString(minutes, seconds, hundredths);
     const long long code = timeCode(minutes, seconds, hundredths);
+    const std::string time = clockText(code, "");
+    ui->setText(endText, "Süre: " + clockText(code) + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
 
     if (Prefs* prefs = scene().service<Prefs>()) {
         const std::string key = modeTitle + "time";

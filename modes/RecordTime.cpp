@@ -1,18 +1,20 @@
 #include "modes/RecordTime.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace ilavi {
 
-std::string timeString(int minutes, int seconds, int hundredths) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", minutes, seconds, hundredths);
-    return buf;
-}
-
 long long timeCode(int minutes, int seconds, int hundredths) {
     return static_cast<long long>(minutes) * 10000 + seconds * 100 + hundredths;
+}
+
+std::string clockText(std::uint64_t timeCode, std::string_view separator) {
+    std::string digits = std::to_string(timeCode);
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    const std::size_t n = digits.size();
+    std::string out(digits, 0, n - 4);
+    out.append(separator).append(digits, n - 4, 2).append(separator).append(digits, n - 2, 2);
+    return out;
 }
 
 bool readTimeCode(const std::string& stored, long long& code) {

@@ -7,6 +7,7 @@
 #include "modes/Catalogue.h"
 #include "modes/ModeSupport.h"
 #include "modes/ChronometerScript.h"
+#include "modes/FindVariants.h"
 #include "modes/TimerScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -68,23 +69,20 @@ void SelectionScript::startGame() {
     setPanAndZoom(scene(), true);
     gm->map->setActive(true);
     gm->isMapClickable = true;
-    int mode = gm->gameMode;
-    maxRound = catalogue::findRounds(mode);
-    if (mode == 1 || mode == 4) {
-        timerBar->startTimer(easyModeMaxTime);
-        timePenaltyAmount = easyModeTimePenalty;
-    } else if (mode == 2 || mode == 5) {
-        timerBar->startTimer(mediumModeMaxTime);
-        timePenaltyAmount = mediumModeTimePenalty;
-    } else if (mode == 3 || mode == 6) {
-        timerBar->startTimer(hardModeMaxTime);
-        timePenaltyAmount = hardModeTimePenalty;
+    const FindVariant* variant = findVariant(gm->gameMode);
+    maxRound = variant ? variant->rounds : 0;
+    if (variant) {
+        const float allowance[] = {easyModeMaxTime, mediumModeMaxTime, hardModeMaxTime};
+        const float penalty[] = {easyModeTimePenalty, mediumModeTimePenalty, hardModeTimePenalty};
+        const auto d = static_cast<std::size_t>(variant->difficulty);
+        timerBar->startTimer(allowance[d]);
+        timePenaltyAmount = penalty[d];
     }
     chronometer->startChronometer();
     writePointText();
-    addCities(mode);
+    addCities(gm->gameMode);
     getRandomCity();
-    if (mode >= 1 && mode <= 6) modeTitle = gm->gameModesFind[static_cast<std::size_t>(mode - 1)];
+    if (variant) modeTitle = gm->gameModesFind[static_cast<std::size_t>(gm->gameMode - 1)];
 }
 
 void SelectionScript::resetMode() {
@@ -157,7 +155,8 @@ void SelectionScript::showButtonPressed() {
         if (city->cityName != currentCity && catalogue::plateCode(city->cityNo + 1) != currentCity) continue;
         setShapeColor(i, colors::yellow);
         selectedCityNo = i;
-        bool byName = gm->gameMode >= 1 && gm->gameMode <= 3;
+        const FindVariant* variant = findVariant(gm->gameMode);
+        const bool byName = variant && variant->asks == FindAsks::CityName;
         setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
         break;
     }
@@ -261,7 +260,10 @@ void SelectionScript::exitMode() {
     isPaused = false;
 }
 
-void SelectionScript::addCities(int gameMode) { catalogue::addFindTargets(cityList, gameMode); }
+void SelectionScript::addCities(int gameMode) {
+    if (const FindVariant* variant = findVariant(gameMode))
+        catalogue::addFindTargets(cityList, variant->asks, variant->difficulty);
+}
 
 void SelectionScript::getRandomCity() {
     Random* random = scene().service<Random>();

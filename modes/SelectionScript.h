@@ -2,7 +2,7 @@
 // plate code, against the countdown bar; the whole game runs against the chronometer. A tap
 // selects a province, a second tap on it or the OK button judges it; a right answer scores and
 // ends the round, a wrong one costs time; the show button (or the end of the time) reveals the
-// answer. Easy, medium and hard games have 10, 25 and 81 rounds.
+// answer. The running variant's row of findVariants() gives its rounds, targets and difficulty.
 #pragma once
 
 #include <string>

@@ -31,10 +31,10 @@ void SelectionScript::endGameButtonPressed() {
         couldntFounds.erase(couldntFounds.size() - 2);
 
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
-    const std::string time = timeString(minutes, seconds, hundredths);
     const long long code = timeCode(minutes, seconds, hundredths);
+    const std::string time = clockText(code, "");
     ui->setText(endText, "Puan: " + std::to_string(score) + "/" + std::to_string(maxRound) + "\n\nSüre: " +
-                             chronometerText(minutes, seconds, hundredths) + "\n\nBulamadıklarınız: " + couldntFounds);
+                             clockText(code) + "\n\nBulamadıklarınız: " + couldntFounds);
 
     if (Prefs* prefs = scene().service<Prefs>()) {
         const std::string scoreKey = modeTitle + "score", timeKey = modeTitle + "time";

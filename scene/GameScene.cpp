@@ -4,6 +4,7 @@
 
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
+#include "modes/FindVariants.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
@@ -18,7 +19,7 @@
 #include "scene/MapBuilder.h"
 #include "scene/SceneParts.h"
 #include "scene/ScriptCommands.h"
-#include "scene/Services.h"
+#include "scene/ServiceHost.h"
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
@@ -111,8 +112,7 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
     parts.gameManager = &parts.gameManagerObject->addComponent<GameManager>();
     parts.gameManager->map = parts.map;
     parts.gameManager->backgroundScript = parts.backgroundScript;
-    parts.gameManager->gameModesFind = {"Bul: Şehir Adı (Kolay)", "Bul: Şehir Adı (Orta)", "Bul: Şehir Adı (Zor)",
-                                        "Bul: Plaka (Kolay)",     "Bul: Plaka (Orta)",     "Bul: Plaka (Zor)"};
+    for (const FindVariant& v : findVariants()) parts.gameManager->gameModesFind.emplace_back(v.title);
     parts.gameManager->gameModesElimination = {"Eliminasyon: Şehir Adı", "Eliminasyon: Plaka"};
     parts.gameManager->colorChangeSpeed = 1.5f;
     parts.gameManager->firstUsername = "Oyuncu";

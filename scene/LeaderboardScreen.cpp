@@ -1,7 +1,11 @@
 // The leaderboard screen over the menu: a category chooser, refresh, back, and the list of the
 // fastest 100 records. Also the scene's database handler, which every list uses.
-#include <array>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "modes/FindVariants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
@@ -27,40 +31,43 @@ constexpr float kCategoryTop = 170;  // from the top of the screen
 constexpr float kListTop = kCategoryTop + theme::touchMin + theme::touchGap;
 
 struct CategoryChoice {
-    const char* handler;  // the button's name
-    const char* label;
-    void (ScoreboardScript::*choose)();
+    std::string handler;  // the button's name
+    std::string label;
+    std::function<void()> choose;
 };
 
-// Two columns: the find categories by name on the left, by plate on the right, the elimination
-// ones at the bottom of each.
-const std::array<CategoryChoice, 8> kChoices{{
-    {"BtnBulSehirKolay", "Bul: Şehir Adı (Kolay)", &ScoreboardScript::BtnBulSehirKolay},
-    {"BtnBulSehirOrta", "Bul: Şehir Adı (Orta)", &ScoreboardScript::BtnBulSehirOrta},
-    {"BtnBulSehirZor", "Bul: Şehir Adı (Zor)", &ScoreboardScript::BtnBulSehirZor},
-    {"BtnEliminasyonSehir", "Eliminasyon: Şehir Adı", &ScoreboardScript::BtnEliminasyonSehir},
-    {"BtnBulPlakaKolay", "Bul: Plaka (Kolay)", &ScoreboardScript::BtnBulPlakaKolay},
-    {"BtnBulPlakaOrta", "Bul: Plaka (Orta)", &ScoreboardScript::BtnBulPlakaOrta},
-    {"BtnBulPlakaZor", "Bul: Plaka (Zor)", &ScoreboardScript::BtnBulPlakaZor},
-    {"BtnEliminasyonPlaka", "Eliminasyon: Plaka", &ScoreboardScript::BtnEliminasyonPlaka},
-}};
+// Two columns: the find categories by name on the left, by plate on the right, each followed
+// by the elimination one that asks the same.
+std::vector<std::vector<CategoryChoice>> choices(ScoreboardScript& script) {
+    std::vector<std::vector<CategoryChoice>> columns(2);
+    for (std::size_t i = 0; i < findVariants().size(); ++i) {
+        const FindVariant& v = findVariants()[i];
+        columns[static_cast<std::size_t>(v.asks)].push_back(
+            {std::string(v.leaderboardButton), std::string(v.leaderboardLabel), [&script, i] { script.chooseFind(i); }});
+    }
+    columns[0].push_back({"BtnEliminasyonSehir", "Eliminasyon: Şehir Adı", [&script] { script.BtnEliminasyonSehir(); }});
+    columns[1].push_back({"BtnEliminasyonPlaka", "Eliminasyon: Plaka", [&script] { script.BtnEliminasyonPlaka(); }});
+    return columns;
+}
 
 GameObject& categoryPanel(Scene& scene, GameObject& root, ScoreboardScript& script) {
+    const auto columns = choices(script);
+    const std::size_t lines = std::max(columns[0].size(), columns[1].size());
     const float gap = theme::touchGap;
     const float buttonW = (kListWidth - 3 * gap) / 2, buttonH = theme::touchMin;
-    const float panelH = 4 * buttonH + 5 * gap;
+    const float panelH = static_cast<float>(lines) * (buttonH + gap) + gap;
     GameObject& panel = uiObject(scene, root, "buttonPanel", {0.5f, 1}, {0, -(kCategoryTop + buttonH + 8)},
                                  {kListWidth, panelH});
     makePanel(panel).color = Color::rgb(0x101418, 0.97f);
-    for (std::size_t i = 0; i < kChoices.size(); ++i) {
-        const auto& c = kChoices[i];
-        const float column = static_cast<float>(i / 4), line = static_cast<float>(i % 4);
-        GameObject& b = uiObject(scene, panel, c.handler, {0, 1},
-                                 {gap + column * (buttonW + gap), -(gap + line * (buttonH + gap))}, {buttonW, buttonH});
-        b.getComponent<RectTransform>()->pivot = {0, 1};
-        makeButton(scene, b, c.label, ButtonStyle::Secondary, [&script, choose = c.choose] { (script.*choose)(); },
-                   theme::bodySize);
-    }
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        for (std::size_t line = 0; line < columns[column].size(); ++line) {
+            const CategoryChoice& c = columns[column][line];
+            const float x = gap + static_cast<float>(column) * (buttonW + gap);
+            const float y = -(gap + static_cast<float>(line) * (buttonH + gap));
+            GameObject& b = uiObject(scene, panel, c.handler, {0, 1}, {x, y}, {buttonW, buttonH});
+            b.getComponent<RectTransform>()->pivot = {0, 1};
+            makeButton(scene, b, c.label, ButtonStyle::Secondary, c.choose, theme::bodySize);
+        }
     panel.setActive(false);
     return panel;
 }
@@ -93,7 +100,7 @@ void buildLeaderboardScreen(SceneParts& parts) {
     // The chooser: the button names the category shown; a press opens or closes the eight.
     GameObject& category = uiObject(scene, root, "categoryButton", {0.5f, 1}, {0, -kCategoryTop}, {900, theme::touchMin});
     GameObject& buttons = categoryPanel(scene, root, script);
-    makeButton(scene, category, "Bul: Şehir Adı (Kolay)", ButtonStyle::Primary,
+    makeButton(scene, category, std::string(findVariants()[0].leaderboardLabel), ButtonStyle::Primary,
                [&buttons] { buttons.setActive(!buttons.activeSelf()); });
     GameObject& arrow = uiObject(scene, category, "Arrow", {1, 0.5f}, {-24, 0}, {48, 48});
     makeLabel(arrow, "▾", theme::buttonTextSize, theme::primaryText);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "modes/FindVariants.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clips.h"
 #include "platform/engine/Scene.h"
@@ -28,6 +29,7 @@
 #include "shell/GameManager.h"
 #include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"
+#include "shell/StartGameButton.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
@@ -163,17 +165,25 @@ struct MenuBuilder {
         return c;
     }
 
-    // One difficulty of a find mode: its start button, then the best score over the best time.
-    void findRow(GameObject& c, int row, const std::string& caption, int mode, GameObject*& score, GameObject*& time,
-                 const std::string& scoreName, const std::string& timeName, const std::string& rounds) {
+    // One find variant on its card: its start button, then the best score over the best time.
+    void findRow(GameObject& c, int row, int mode, const FindVariant& v) {
+        static constexpr const char* kCaptions[] = {"Kolay", "Orta", "Zor"};
         float y = -kRowTop - static_cast<float>(row) * kRowStep;
-        startButton(c, "startFind" + std::to_string(mode), {kCardPad, y}, {kFindButtonWidth, theme::touchMin}, caption,
-                    1, mode);
+        startButton(c, "startFind" + std::to_string(mode), {kCardPad, y}, {kFindButtonWidth, theme::touchMin},
+                    kCaptions[static_cast<std::size_t>(v.difficulty)], 1, mode);
         float x = kCardPad + kFindButtonWidth + theme::touchGap;
         Vec2 size{kModeCardWidth - x - kCardPad, 44};
-        score = &uiObject(scene, c, scoreName, {0, 1}, {x, y - 4}, size);
-        makeLabel(*score, "0" + rounds, theme::bodySize, theme::bodyText, HAlign::Left, true);
-        time = &timeLabel(c, timeName, {x, y - 50}, {size.x, 42});
+        GameObject& score = uiObject(scene, c, std::string(v.scoreLabelName), {0, 1}, {x, y - 4}, size);
+        makeLabel(score, "0/" + std::to_string(v.rounds), theme::bodySize, theme::bodyText, HAlign::Left, true);
+        ui.*v.scoreLabel = &score;
+        ui.*v.timeLabel = &timeLabel(c, std::string(v.timeLabelName), {x, y - 50}, {size.x, 42});
+    }
+
+    // Each find variant on the card of what it asks, in the table's order.
+    void findRows(GameObject& card, FindAsks asks) {
+        int row = 0;
+        for (std::size_t i = 0; i < findVariants().size(); ++i)
+            if (findVariants()[i].asks == asks) findRow(card, row++, static_cast<int>(i) + 1, findVariants()[i]);
     }
 
     void eliminationRow(GameObject& c, int row, const std::string& caption, int mode, GameObject*& time,
@@ -229,23 +239,13 @@ struct MenuBuilder {
         GameObject& byName = card(row, "findCityNameCard", x, kModeCardWidth, "Bul: Şehir Adı",
                                   "Adı yazılan ili haritada bul. Yanlış seçim süreni kısaltır.");
         columnLegend(byName, "findCityNameCard", "Zorluk", recordX, "En iyi sonuç");
-        findRow(byName, 0, "Kolay", 1, ui.textFind_CityName_easy_score, ui.textFind_CityName_easy_time,
-                "textFind_CityName_easy_score", "textFind_CityName_easy_time", "/10");
-        findRow(byName, 1, "Orta", 2, ui.textFind_CityName_medium_score, ui.textFind_CityName_medium_time,
-                "textFind_CityName_medium_score", "textFind_CityName_medium_time", "/25");
-        findRow(byName, 2, "Zor", 3, ui.textFind_CityName_hard_score, ui.textFind_CityName_hard_time,
-                "textFind_CityName_hard_score", "textFind_CityName_hard_time", "/81");
+        findRows(byName, FindAsks::CityName);
         x += kModeCardWidth + kCardGap;
 
         GameObject& byPlate = card(row, "findPlateCard", x, kModeCardWidth, "Bul: Plaka",
                                    "Plakası yazılan ili haritada bul: 06 Ankara, 35 İzmir…");
         columnLegend(byPlate, "findPlateCard", "Zorluk", recordX, "En iyi sonuç");
-        findRow(byPlate, 0, "Kolay", 4, ui.textFind_Plate_easy_score, ui.textFind_Plate_easy_time,
-                "textFind_Plate_easy_score", "textFind_Plate_easy_time", "/10");
-        findRow(byPlate, 1, "Orta", 5, ui.textFind_Plate_medium_score, ui.textFind_Plate_medium_time,
-                "textFind_Plate_medium_score", "textFind_Plate_medium_time", "/25");
-        findRow(byPlate, 2, "Zor", 6, ui.textFind_Plate_hard_score, ui.textFind_Plate_hard_time,
-                "textFind_Plate_hard_score", "textFind_Plate_hard_time", "/81");
+        findRows(byPlate, FindAsks::Plate);
         x += kModeCardWidth + kCardGap;
 
         GameObject& elimination = card(row, "eliminationCard", x, kModeCardWidth, "Eliminasyon",

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "modes/Catalogue.h"
+#include "modes/FindVariants.h"
 #include "modes/RecordTime.h"
 #include "platform/db/Database.h"
 #include "platform/engine/Scene.h"
@@ -94,10 +95,10 @@ void DatabaseHandler::keepEarlierRecords() {
             return;
         earlier.setString(title + kUpload, recordText(score, static_cast<std::int32_t>(time)));
     };
-    for (int mode = 1; mode <= 6; ++mode) {
-        const std::string& title = gm->gameModesFind[static_cast<std::size_t>(mode - 1)];
+    for (std::size_t i = 0; i < gm->gameModesFind.size(); ++i) {
+        const std::string& title = gm->gameModesFind[i];
         const int score = p->getInt(title + "score");
-        keep(title, score, score == catalogue::findRounds(mode));
+        keep(title, score, score == findVariants()[i].rounds);
     }
     for (const std::string& title : gm->gameModesElimination) keep(title, catalogue::kProvinceCount, true);
     p->commit(earlier);

@@ -1,5 +1,6 @@
 #include "scoreboard/LeaderboardText.h"
 
+#include "modes/RecordTime.h"
 #include "platform/db/DataSnapshot.h"
 #include "platform/ui/Utf8.h"
 
@@ -28,13 +29,6 @@ std::string shortened(std::string name) {
 
 }  // namespace
 
-std::string formatTime(std::uint64_t timeCode) {
-    std::string digits = std::to_string(timeCode);
-    while (digits.size() <= 5) digits.insert(digits.begin(), '0');
-    const std::size_t n = digits.size();
-    return digits.substr(0, n - 4) + ":" + digits.substr(n - 4, 2) + ":" + digits.substr(n - 2);
-}
-
 bool isRecord(const DataSnapshot& child) {
     const auto& v = child.value();
     if (!v.is_object()) return false;
@@ -55,7 +49,7 @@ std::string scoreText(const DataSnapshot& record) {
 
 std::string timeText(const DataSnapshot& record) {
     const auto& time = record.child("time").value();
-    if (isTimeCode(time)) return formatTime(time.get<std::uint64_t>());
+    if (isTimeCode(time)) return clockText(time.get<std::uint64_t>());
     return {};
 }
 

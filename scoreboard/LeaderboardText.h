@@ -2,16 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 namespace ilavi {
 
 class DataSnapshot;
-
-// A time code as minutes, seconds and hundredths: 12345 → "01:23:45", 5 → "00:00:05",
-// 1234567 → "123:45:67". The minutes keep every digit they have, at least two.
-std::string formatTime(std::uint64_t timeCode);
 
 // Whether a child of a category is a record a row can show: an object with a string
 // "username", a whole number of zero or more as "time", and "score" a whole number when present.

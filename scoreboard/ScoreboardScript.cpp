@@ -1,5 +1,6 @@
 #include "scoreboard/ScoreboardScript.h"
 
+#include "modes/FindVariants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "scoreboard/DatabaseHandler.h"
@@ -26,19 +27,23 @@ void ScoreboardScript::BtnBack() {
         gameObject().setActive(false);
 }
 
-void ScoreboardScript::choose(const std::string& title, const char* label) {
+void ScoreboardScript::choose(const std::string& title, std::string_view label) {
     currentCategory = title;
     BtnRefresh();
     buttonPanel->setActive(false);
-    UIManager::instance->setText(categoryButton->child(0), label);
+    UIManager::instance->setText(categoryButton->child(0), std::string(label));
 }
 
-void ScoreboardScript::BtnBulSehirKolay() { choose(GameManager::instance->gameModesFind[0], "Bul: Şehir Adı (Kolay)"); }
-void ScoreboardScript::BtnBulSehirOrta() { choose(GameManager::instance->gameModesFind[1], "Bul: Şehir Adı (Orta)"); }
-void ScoreboardScript::BtnBulSehirZor() { choose(GameManager::instance->gameModesFind[2], "Bul: Şehir Adı (Zor)"); }
-void ScoreboardScript::BtnBulPlakaKolay() { choose(GameManager::instance->gameModesFind[3], "Bul: Plaka (Kolay)"); }
-void ScoreboardScript::BtnBulPlakaOrta() { choose(GameManager::instance->gameModesFind[4], "Bul: Plaka (Orta)"); }
-void ScoreboardScript::BtnBulPlakaZor() { choose(GameManager::instance->gameModesFind[5], "Bul: Plaka (Zor)"); }
+void ScoreboardScript::chooseFind(std::size_t index) {
+    choose(GameManager::instance->gameModesFind[index], findVariants()[index].leaderboardLabel);
+}
+
+void ScoreboardScript::BtnBulSehirKolay() { chooseFind(0); }
+void ScoreboardScript::BtnBulSehirOrta() { chooseFind(1); }
+void ScoreboardScript::BtnBulSehirZor() { chooseFind(2); }
+void ScoreboardScript::BtnBulPlakaKolay() { chooseFind(3); }
+void ScoreboardScript::BtnBulPlakaOrta() { chooseFind(4); }
+void ScoreboardScript::BtnBulPlakaZor() { chooseFind(5); }
 void ScoreboardScript::BtnEliminasyonSehir() {
     choose(GameManager::instance->gameModesElimination[0], "Eliminasyon: Şehir Adı");
 }

@@ -1,8 +1,10 @@
 // The leaderboard screen: the fastest 100 records of one category, a refresh, and a choice
-// among the eight categories.
+// among the scored modes' categories.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 
@@ -14,7 +16,7 @@ class ScoreboardScript : public Behaviour {
 public:
     std::string currentCategory;        // the mode title whose records are shown
     GameObject* scrollPanel = nullptr;  // the list's row template
-    GameObject* buttonPanel = nullptr;  // holds the eight category buttons
+    GameObject* buttonPanel = nullptr;  // holds a button per category
     GameObject* categoryButton = nullptr;  // names the category in the label of its child 0
     GameObject* loadingText = nullptr;
 
@@ -28,6 +30,9 @@ public:
     // The screen's back: closes the open category chooser, else the screen.
     void BtnBack();
 
+    // The category of find variant index (a row of findVariants()); the Btn* handlers name the
+    // first six.
+    void chooseFind(std::size_t index);
     void BtnBulSehirKolay();
     void BtnBulSehirOrta();
     void BtnBulSehirZor();
@@ -38,7 +43,7 @@ public:
     void BtnEliminasyonPlaka();
 
 private:
-    void choose(const std::string& title, const char* label);
+    void choose(const std::string& title, std::string_view label);
 };
 
 }  // namespace ilavi

@@ -1,8 +1,11 @@
 #include "shell/GameManager.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/system/SystemServices.h"
 #include "shell/ModeBehaviour.h"
+#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -31,6 +34,12 @@ void GameManager::startGame(int category, int mode) {
     if (!script) return;
     script->gameObject().setActive(true);
     script->startGame();
+}
+
+void GameManager::CheckInternetConnection(GameObject* loadingText) {
+    SystemServices* sys = scene().service<SystemServices>();
+    bool reachable = sys && sys->networkReachable();
+    UIManager::instance->setText(loadingText, reachable ? "Yükleniyor..." : "İnternet Bağlantısı Yok");
 }
 
 }  // namespace ilavi

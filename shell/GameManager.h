@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/audio/AudioClip.h"
@@ -26,7 +27,7 @@ public:
     GameObject* GAMEMODE_Selection = nullptr;
     GameObject* GAMEMODE_Elimination = nullptr;
     GameObject* GAMEMODE_ViewMap = nullptr;
-    std::array<std::string, 6> gameModesFind;
+    std::vector<std::string> gameModesFind;  // the titles of findVariants(), in its order
     std::array<std::string, 2> gameModesElimination;
     float colorChangeSpeed = 1;
     GameObject* map = nullptr;
@@ -48,15 +49,6 @@ public:
     void startGame(int category, int gameMode);
     // Checks the network and writes the leaderboard's loading label accordingly.
     void CheckInternetConnection(GameObject* loadingText);
-};
-
-// A menu button that starts one mode.
-class StartGameButton : public Behaviour {
-public:
-    int category = 0;
-    int mode = 0;
-
-    void buttonPressed();
 };
 
 }  // namespace ilavi

@@ -14,9 +14,11 @@ using namespace ilavi::catalogue;
 namespace {
 using List = std::vector<std::string>;
 
+// The targets of find mode gameMode, as its row of the variants table picks them.
 List targets(int gameMode) {
     List l;
-    addFindTargets(l, gameMode);
+    const FindVariant* v = findVariant(gameMode);
+    if (v) addFindTargets(l, v->asks, v->difficulty);
     return l;
 }
 }  // namespace
@@ -74,7 +76,7 @@ TEST(Catalogue, EachFindModeListsItsSetsInOrder) {
     EXPECT_EQ(std::count(medium.begin(), medium.end(), "11"), 0);
     // The list is appended to, not replaced.
     List l{"x"};
-    addFindTargets(l, 4);
+    addFindTargets(l, FindAsks::Plate, Difficulty::Easy);
     EXPECT_EQ(l.size(), 11u);
 }
 

@@ -2,6 +2,10 @@
 // penalties and the shadow bar behind it, in a running find game.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
+#include "modes/RecordTime.h"
 #include "tests/FindTesting.h"
 
 using namespace ilavi;
@@ -20,7 +24,30 @@ TEST(ClockFormat, AnElapsedTimeSplitsIntoFlooredPartsAndReadsMinutesSecondsHundr
         EXPECT_EQ(p.minutes, c.m) << c.seconds;
         EXPECT_EQ(p.seconds, c.s) << c.seconds;
         EXPECT_EQ(p.hundredths, c.h) << c.seconds;
-        EXPECT_EQ(chronometerText(p.minutes, p.seconds, p.hundredths), c.label);
+        EXPECT_EQ(clockText(timeCode(p.minutes, p.seconds, p.hundredths)), c.label);
+    }
+}
+
+// The chronometer, the stored records, the menu's bests and the leaderboard all write a time
+// code this way.
+TEST(ClockFormat, ATimeCodeReadsAsMinutesSecondsAndHundredths) {
+    struct Case {
+        std::uint64_t code;
+        std::string shown, stored;
+    };
+    const Case cases[] = {
+        {0, "00:00:00", "000000"},
+        {5, "00:00:05", "000005"},
+        {12345, "01:23:45", "012345"},
+        {99999, "09:99:99", "099999"},
+        {100000, "10:00:00", "100000"},
+        {120507, "12:05:07", "120507"},
+        {1234567, "123:45:67", "1234567"},
+        {std::numeric_limits<std::uint64_t>::max(), "1844674407370955:16:15", "18446744073709551615"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(clockText(c.code), c.shown) << c.code;
+        EXPECT_EQ(clockText(c.code, ""), c.stored) << c.code;
     }
 }
 

@@ -107,8 +107,8 @@ TEST(FindEndTime, TimeStringsAndCodesOfClockParts) {
         {1, 5, 42, "010542", 10542}, {0, 0, 7, "000007", 7}, {9, 0, 0, "090000", 90000}, {105, 7, 9, "1050709", 1050709},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(timeString(c.minutes, c.seconds, c.hundredths), c.text);
         EXPECT_EQ(timeCode(c.minutes, c.seconds, c.hundredths), c.code);
+        EXPECT_EQ(clockText(c.code, ""), c.text);
         long long back = -1;
         EXPECT_TRUE(readTimeCode(c.text, back));
         EXPECT_EQ(back, c.code);

@@ -40,7 +40,8 @@ TEST(FindRounds, AGameAsksItsRoundCountOfDistinctTargetsAndEndsOnTheEndButton) {
         GameHarness game;
         SelectionScript& find = startFind(game, c.mode);
         std::vector<std::string> pool;
-        catalogue::addFindTargets(pool, c.mode);
+        const FindVariant& v = *findVariant(c.mode);
+        catalogue::addFindTargets(pool, v.asks, v.difficulty);
         EXPECT_EQ(game.text("pointText"), "Puan: 0\n1/" + std::to_string(c.rounds));
         std::set<std::string> asked;
         for (int round = 1; round <= c.rounds; ++round) {

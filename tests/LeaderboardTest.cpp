@@ -7,6 +7,7 @@
 #include <chrono>
 #include <random>
 
+#include "modes/RecordTime.h"
 #include "platform/db/DataSnapshot.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -52,14 +53,6 @@ json tree(const std::vector<Record>& rs) {
     json category = json::object();
     for (const auto& r : rs) category[r.key] = {{"username", r.name}, {"score", 25}, {"time", r.time}};
     return category;
-}
-
-TEST(LeaderboardText, TimesReadAsMinutesSecondsAndHundredths) {
-    const std::vector<std::pair<std::uint64_t, std::string>> cases = {
-        {12345, "01:23:45"}, {120507, "12:05:07"}, {5, "00:00:05"},      {0, "00:00:00"},
-        {99999, "09:99:99"}, {100000, "10:00:00"}, {1234567, "123:45:67"},
-    };
-    for (const auto& [code, text] : cases) EXPECT_EQ(formatTime(code), text) << code;
 }
 
 TEST(LeaderboardText, CellsOfARecord) {
@@ -122,7 +115,7 @@ TEST(Leaderboard, FastestHundredRankedFromOneWithThePlayersOwnRowGreenAndScrolle
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_EQ(cell(shown[i], 0), std::to_string(i + 1) + "- " + all[i].name);
             EXPECT_EQ(cell(shown[i], 1), "25/25");
-            EXPECT_EQ(cell(shown[i], 2), formatTime(static_cast<std::uint64_t>(all[i].time)));
+            EXPECT_EQ(cell(shown[i], 2), clockText(static_cast<std::uint64_t>(all[i].time)));
             if (isGreen(shown[i])) {
                 EXPECT_EQ(green, -1) << "a second green row";
                 green = static_cast<int>(i);

@@ -15,7 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scene/Services.h"
+#include "scene/ServiceHost.h"
 #include "tests/support/GameHarness.h"
 
 namespace ilavi::test {

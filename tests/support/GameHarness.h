@@ -15,6 +15,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/system/FakeSystem.h"
 #include "scene/GameScene.h"
+#include "scene/ScriptCommands.h"
 
 namespace ilavi {
 
