@@ -1,10 +1,10 @@
 // Shapes filled in memory: a mesh covers each pixel exactly once (no seams, no double
 // blending), whatever the winding; colours interpolate and blend; rings fill the pixels their
 // triangulation fills; nothing lands outside the clip or the picture.
-#include "platform/sdl/TriangleRaster.h"
+#include "platform/render/TriangleRaster.h"
 
 #include "map/MapAsset.h"
-#include "platform/sdl/RingRaster.h"
+#include "platform/render/RingRaster.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
