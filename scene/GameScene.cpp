@@ -98,9 +98,7 @@ void addBackground(SceneParts& parts) {
 }  // namespace
 
 void buildGameScene(Scene& scene, const GameConfig& config) {
-    static const std::optional<MapAsset> asset = loadMapAsset(defaultMapAssetPath());
-    static const MapAsset empty;
-    SceneParts parts{scene, config, asset ? *asset : empty};
+    SceneParts parts{scene, config, *config.map};
 
     addServices(scene, config);
     addCamera(parts);

@@ -15,6 +15,7 @@ namespace ilavi {
 
 class Scene;
 class SystemServices;
+struct MapAsset;
 
 // What a script command added by the scene is given when its line runs.
 class ScriptCall {
@@ -74,6 +75,8 @@ private:
 
 struct GameConfig {
     std::string dataDir;       // the player's data folder, ending in '/'
+    std::string assetDir;      // the game's assets folder, where its privacy page is
+    const MapAsset* map = nullptr;  // the provinces, read by the program (owned by it); required
     std::string databaseUrl;   // the hosted leaderboard; empty: the embedded one
     std::string databaseAuth;  // the hosted database's token: a secret, never logged or shown
     std::string privacyUrl;    // empty: the game's own default

@@ -77,16 +77,11 @@ PicturePtr stopwatchPicture() {
     return pic;
 }
 
-// The privacy page that ships with the game, as a file:// address: next to the working folder
-// when the game runs from its own folder, else in the tree it was built from.
-std::string shippedPageUrl(const std::string& relative) {
+// A page that ships with the game, as a file:// address.
+std::string shippedPageUrl(const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path page = relative;
-#ifdef ILAVI_SOURCE_DIR
-    if (!fs::is_regular_file(page, ec)) page = fs::path(ILAVI_SOURCE_DIR) / relative;
-#endif
-    page = fs::absolute(page, ec).lexically_normal();
+    const fs::path page = fs::absolute(file, ec).lexically_normal();
     std::string url = "file://";
     for (unsigned char ch : page.generic_string()) {
         if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
@@ -390,7 +385,8 @@ struct MenuBuilder {
     }
 
     void build() {
-        if (ui.privacyPolicyUrl.empty()) ui.privacyPolicyUrl = shippedPageUrl("assets/privacy.html");
+        if (ui.privacyPolicyUrl.empty())
+            ui.privacyPolicyUrl = shippedPageUrl(std::filesystem::path(parts.config.assetDir) / "privacy.html");
         outline();
 
         GameObject& menu = uiFill(scene, *parts.canvas, "panelMenu");

@@ -1,6 +1,7 @@
 // Province taps, camera pan and zoom and the zoom buttons, on the real map of 81 provinces.
 #include <gtest/gtest.h>
 
+#include "app/Options.h"
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
@@ -26,7 +27,7 @@ public:
 };
 
 const MapAsset& asset() {
-    static const MapAsset a = *loadMapAsset(defaultMapAssetPath());
+    static const MapAsset a = *loadMapAsset(mapAssetFile(defaultAssetDir()));
     return a;
 }
 
