@@ -233,8 +233,8 @@ void buildInfoPanel(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     place.clearOfList = kMargin + kListWidth + kMargin;
 
     auto controller = std::make_shared<AnimatorController>();
-    controller->addState("infoOpenAnimation", clips::panelOpen());
-    hideAtEnd(controller->addState("infoCloseAnimation", clips::panelClose()));
+    controller->addState("infoOpenAnimation", clips::panelOpen(theme::panelOpenSeconds));
+    hideAtEnd(controller->addState("infoCloseAnimation", clips::panelClose(theme::panelCloseSeconds)));
     info.addComponent<Animator>(controller);
     info.addComponent<disableActive>();
     info.setActive(false);
@@ -283,9 +283,11 @@ void buildCityList(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     }
     crt.sizeDelta.y = stack.contentHeight();
 
-    AnimatorController c = clips::openClose(clips::slide({-kListWidth / 2, 0}).with(clips::fade(0, 1)),
-                                            clips::slide({-kListWidth / 2, 0}, 0.2f, true).with(clips::fade(1, 0)),
-                                            "open", "listOpen", "listClose");
+    const Vec2 aside{-kListWidth / 2, 0};
+    const float slide = theme::panelSlideSeconds;
+    AnimatorController c = clips::openClose(clips::slide(aside, slide).with(clips::fade(0, 1, slide)),
+                                            clips::slide(aside, slide, true).with(clips::fade(1, 0, slide)), "open",
+                                            "listOpen", "listClose");
     for (AnimatorState& s : c.states)
         if (s.name == "listClose") hideAtEnd(s);
     list.addComponent<Animator>(std::make_shared<AnimatorController>(std::move(c)));

@@ -251,7 +251,7 @@ struct MenuBuilder {
         // Coming back from the settings, the cards pop in.
         auto controller = std::make_shared<AnimatorController>();
         controller->addState("rest", AnimationClip{});
-        controller->addState("buttonAnimation", clips::pop());
+        controller->addState("buttonAnimation", clips::pop(theme::buttonPopSeconds));
         row.addComponent<Animator>(controller);
         return row;
     }
@@ -301,7 +301,7 @@ struct MenuBuilder {
         const float width = 1200, height = 760, inner = width - 96;
         GameObject& c = uiObject(scene, panel, "settingsCard", {0.5f, 0.5f}, {0, -40}, {width, height});
         makePanel(c);
-        c.addComponent<Animator>(clips::single("buttonAnimation", clips::pop()));
+        c.addComponent<Animator>(clips::single("buttonAnimation", clips::pop(theme::buttonPopSeconds)));
         c.addComponent<startAnimOnEnabled>();
         label(c, "settingsTitle", {0, 1}, {48, -30}, {inner, 76}, "Ayarlar", theme::verdictSize, theme::bodyText,
               HAlign::Left, true);
