@@ -4,7 +4,6 @@
 
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
@@ -19,6 +18,7 @@
 #include "scene/SceneParts.h"
 #include "scene/ScriptCommands.h"
 #include "scene/Services.h"
+#include "scene/Sounds.h"
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
