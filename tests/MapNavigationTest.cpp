@@ -9,7 +9,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/Body.h"
-#include "platform/physics/HitShape.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/MapBuilder.h"
