@@ -3,8 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
+#include "map/MapAsset.h"
 #include "platform/db/DatabaseUrl.h"
 #include "platform/system/DesktopSystem.h"
 
@@ -74,6 +76,17 @@ struct Parser {
 };
 
 }  // namespace
+
+std::string defaultAssetDir() {
+    const std::string here = "assets";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(mapAssetFile(here), ec)) return here;
+#ifdef ILAVI_SOURCE_DIR
+    return std::string(ILAVI_SOURCE_DIR) + "/" + here;
+#else
+    return here;
+#endif
+}
 
 std::optional<std::string> processEnvironment(const std::string& name) {
     if (const char* v = std::getenv(name.c_str())) return std::string(v);
@@ -161,6 +174,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
         }
     }
 
+    o.assetDir = defaultAssetDir();
     if (!url) url = env("ILAVI_DATABASE_URL");
     if (!auth) auth = env("ILAVI_DATABASE_AUTH");
     o.databaseUrl = url.value_or("");
@@ -195,8 +209,8 @@ std::string optionsHelp() {
   --seed N               make the game's random draws repeatable
   --help                 show this
 
-Exit status: 0 done, 1 a script check failed or a file could not be written,
-2 a bad option or a bad script line.
+Exit status: 0 done, 1 a script check failed, a file could not be written or the
+map could not be read, 2 a bad option or a bad script line.
 )";
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/ScriptRunner.h"
+#include "map/MapAsset.h"
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/FrameRenderer.h"
@@ -112,6 +113,7 @@ private:
 };
 
 struct Prepared {
+    std::unique_ptr<const MapAsset> map;  // behind a pointer, so config.map stays put as this moves
     GameConfig config;
     std::string scriptSource;
     std::unique_ptr<InstanceLock> lock;  // held for as long as the game runs
@@ -119,6 +121,17 @@ struct Prepared {
 
 bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status) {
     GameConfig& c = out.config;
+    // Without its provinces the game has nothing to show: better no start than an empty map.
+    const std::string mapFile = mapAssetFile(o.assetDir);
+    if (auto map = loadMapAsset(mapFile)) {
+        out.map = std::make_unique<const MapAsset>(std::move(*map));
+    } else {
+        errors << "ilavi: the map " << mapFile << " is missing or damaged; the game cannot start without it\n";
+        status = 1;
+        return false;
+    }
+    c.assetDir = o.assetDir;
+    c.map = out.map.get();
     c.dataDir = o.dataDir.empty() ? sdlPrefPath("ilavi", "ilavi") : o.dataDir;
     if (c.dataDir.empty()) {
         errors << "ilavi: the system gives no data folder; pass one with --data-dir\n";

@@ -13,7 +13,8 @@ class HeadlessBackend;
 class ScriptRunner;
 
 // The exit status: 0 done, or another game already running on the data folder (which it
-// leaves to it); 1 a failed script check, no display, or a file not written; 2 a bad script. `ended` hears it once, when the script is over (the player may play on) or
+// leaves to it); 1 a failed script check, no display, a file not written, or no readable map;
+// 2 a bad script. `ended` hears it once, when the script is over (the player may play on) or
 // else as the game ends: in a browser, where the frames go on after runGame has handed the
 // loop to the page, it is the only one that does.
 int runGame(const Options& options, std::ostream& errors, const std::function<void(int status)>& ended = {});

@@ -80,10 +80,13 @@ int main(int argc, char** argv) {
     static KeptErrors kept;
     static std::ostream errors(&kept);
     static const bool scripted = !parsed.options.scriptFile.empty();
-    return ilavi::runGame(parsed.options, errors, [](int status) {
+    const int status = ilavi::runGame(parsed.options, errors, [](int status) {
         if (!scripted) return;
         std::string message = kept.text;
         while (!message.empty() && message.back() == '\n') message.pop_back();
         setTitle(status == 0 ? "ilavi: ok" : "ilavi: failed: " + message);
     });
+    // A page that could not start (its map unreadable, no canvas) says so instead of staying blank.
+    if (status != 0) tellPlayer("İl Avı başlatılamadı. Ayrıntılar tarayıcının konsolunda.");
+    return status;
 }

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/ShippedMap.h"
 #include "map/PanZoom.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -43,6 +44,8 @@ public:
         scene_->setTextMetrics(fonts_.get());
         GameConfig config;
         config.dataDir = dir_.string() + "/";
+        config.assetDir = kAssetDir;
+        config.map = &shippedMap();
         config.seed = 7;
         config.system = &system_;
         backend_ = std::make_unique<HeadlessBackend>(*scene_, size.w, size.h);

@@ -1,4 +1,5 @@
 // Reading the whole map asset from disk, as the game does once at start-up.
+#include "bench/ShippedMap.h"
 #include "map/MapAsset.h"
 
 #include <benchmark/benchmark.h>
@@ -6,7 +7,7 @@
 namespace {
 
 void BM_LoadMapAsset(benchmark::State& state) {
-    const std::string path = ilavi::defaultMapAssetPath();
+    const std::string path = ilavi::mapAssetFile(ilavi::bench::kAssetDir);
     for (auto _ : state) {
         auto asset = ilavi::loadMapAsset(path);
         if (!asset) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/ShippedMap.h"
 #include "platform/db/rest/Reply.h"
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -67,6 +68,8 @@ public:
         backend_->setDrawing(true);
         GameConfig config;
         config.dataDir = dir_.string() + "/";
+        config.assetDir = bench::kAssetDir;
+        config.map = &bench::shippedMap();
         config.databaseUrl = databaseUrl;
         config.system = &system_;
         buildGameScene(scene_, config);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bench/ShippedMap.h"
 #include "map/MapAsset.h"
 #include "platform/render/DrawList.h"
 #include "platform/sdl/SdlPainter.h"
@@ -35,7 +36,7 @@ BENCHMARK(BM_SoftwareFrameOf40Labels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisec
 
 // Arg: the alpha of the fill, in hundredths.
 void BM_SoftwareMapFill(benchmark::State& state) {
-    auto asset = loadMapAsset(defaultMapAssetPath());
+    auto asset = loadMapAsset(mapAssetFile(bench::kAssetDir));
     if (!asset) return state.SkipWithError("map asset missing or damaged");
     const Rect b = asset->bounds;
     const float scale = std::min(kW * 0.9f / b.w, kH * 0.9f / b.h);

@@ -18,7 +18,7 @@ void BM_HitTestRealMap(benchmark::State& state) {
     bench::Game game;
     GameManager::instance->startGame(1, 1);
     game.frame();
-    auto asset = loadMapAsset(defaultMapAssetPath());
+    auto asset = loadMapAsset(mapAssetFile(bench::kAssetDir));
     if (!asset) return state.SkipWithError("map asset missing or damaged");
     std::vector<Vec2> points;
     for (const auto& p : asset->provinces) points.push_back(p.labelPoint);

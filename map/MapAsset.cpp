@@ -192,15 +192,6 @@ std::optional<MapAsset> loadMapAsset(const std::string& path) {
     return parseMapAsset(bytes);
 }
 
-std::string defaultMapAssetPath() {
-    const std::string relative = "assets/map/provinces.bin";
-    std::error_code error;
-    if (std::filesystem::is_regular_file(relative, error)) return relative;
-#ifdef ILAVI_SOURCE_DIR
-    return std::string(ILAVI_SOURCE_DIR) + "/" + relative;
-#else
-    return relative;
-#endif
-}
+std::string mapAssetFile(const std::string& assetDir) { return assetDir + "/map/provinces.bin"; }
 
 }  // namespace ilavi

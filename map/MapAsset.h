@@ -68,8 +68,8 @@ std::optional<MapAsset> loadMapAsset(const std::string& path);
 // Parses an asset already in memory; the same checks as loadMapAsset.
 std::optional<MapAsset> parseMapAsset(const std::vector<unsigned char>& bytes);
 
-// assets/map/provinces.bin under the working directory if it is there, else the one in
-// the source tree the program was built from.
-std::string defaultMapAssetPath();
+// The map's file in the game's assets folder (assets/ of the source tree, packed at /assets in
+// the page): map/provinces.bin.
+std::string mapAssetFile(const std::string& assetDir);
 
 }  // namespace ilavi

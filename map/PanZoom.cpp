@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
-#include "platform/physics/HitShape.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"

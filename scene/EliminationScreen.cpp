@@ -67,7 +67,7 @@ GameObject& zoomButton(Scene& scene, GameObject& panel, const std::string& name,
 // The "+5": resting invisible, it rises out of the clock's row and fades.
 AnimatorControllerPtr timePenaltyAnimation() {
     auto c = std::make_shared<AnimatorController>();
-    AnimationClip rise = clips::riseAndFade(kPenaltyRise, 0.8f);
+    AnimationClip rise = clips::riseAndFade(kPenaltyRise, theme::penaltyRiseSeconds);
     c->addState("idle", clips::endPose(rise));
     c->addState("timePenaltyAnim", rise).next = "idle";
     return c;
@@ -76,7 +76,7 @@ AnimatorControllerPtr timePenaltyAnimation() {
 // A found province's copy: it flashes light and swells about the province's own middle, settles
 // in the found colour, and goes, leaving the province beneath marked in that colour.
 AnimatorControllerPtr foundAnimation(Color found) {
-    AnimationClip pulse = clips::pulse(1.18f, 0.4f);
+    AnimationClip pulse = clips::pulse(1.18f, theme::pulseSeconds);
     pulse.color = {{0, theme::foundFlash}, {1, found, Ease::OutQuad}};
     // An offset track of zeros makes the animator hold the copy's place, which the swell then
     // moves so that the middle of the shape stays put while its size changes.

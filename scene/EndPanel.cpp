@@ -1,13 +1,11 @@
 #include "scene/EndPanel.h"
 
-#include <algorithm>
-
-#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ShrinkTextToFit.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scene/LeaderboardList.h"
@@ -30,36 +28,6 @@ constexpr float kSummarySmallest = theme::bodySize;
 constexpr float kSummaryTop = 256;  // below the card's top edge
 constexpr float kNoteHeight = 100;
 constexpr float kFootPad = 40;  // below the play-again button
-
-// Fits a summary label to its window: its letters shrink, from `largest` in steps, until the
-// text fits; what still does not fit at `smallest` grows the label and scrolls in the window.
-// Most summaries are three short lines, but after a hard game in which the answer was shown
-// again and again the list of missed provinces runs to dozens of names.
-class SummaryFit : public Behaviour {
-public:
-    float largest = kSummaryLargest;
-    float smallest = kSummarySmallest;
-    float windowHeight = 0;
-    ScrollView* view = nullptr;
-
-    void update() override {
-        auto* text = gameObject().getComponent<Text>();
-        auto* rect = gameObject().getComponent<RectTransform>();
-        if (!text || !rect || text->text == fitted_) return;
-        fitted_ = text->text;
-        float width = rect->rect().w, height = 0;
-        for (float size = largest;; size -= 2) {
-            text->fontSize = size;
-            height = text->layout(width, scene().textMetrics()).height;
-            if (height <= windowHeight || size - 2 < smallest) break;
-        }
-        rect->sizeDelta.y = std::max(windowHeight, height);
-        if (view) view->setNormalizedPosition(1);
-    }
-
-private:
-    std::string fitted_;
-};
 
 }  // namespace
 
@@ -104,7 +72,11 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     GameObject& summaryObject = uiTopBand(scene, content, "endText", window).gameObject();
     Text& summary = makeLabel(summaryObject, "", kSummaryLargest, theme::bodyText, HAlign::Left, true);
     summary.valign = VAlign::Top;
-    auto& fit = summaryObject.addComponent<SummaryFit>();
+    // Most summaries are three short lines, but after a hard game in which the answer was shown
+    // again and again the list of missed provinces runs to dozens of names.
+    auto& fit = summaryObject.addComponent<ShrinkTextToFit>();
+    fit.largest = kSummaryLargest;
+    fit.smallest = kSummarySmallest;
     fit.windowHeight = window;
     fit.view = &view;
     panel.endText = &summaryObject;

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "map/MapAsset.h"
+#include "modes/InfoPanelPlacement.h"
+#include "modes/LabelReadability.h"
 #include "modes/ViewMap.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clips.h"
 #include "platform/engine/Scene.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMetrics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FitHeightToText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollView.h"
@@ -59,74 +61,6 @@ constexpr RegionLabel kRegionLabels[] = {
 };
 
 Color lighten(Color c) { return lerp(c, colors::white, theme::regionFillLighten); }
-
-// Shows a map label only while its letters are big enough on screen to read; the labels are
-// sized in world units, so small provinces' names come in as the player zooms.
-class LabelReadability : public Behaviour {
-public:
-    float readablePx = theme::mapLabelReadablePx;
-    float minScreenPx = theme::mapLabelMinScreenPx;
-
-    void update() override {
-        Camera* cam = scene().mainCamera();
-        if (!cam || cam->pixelsPerUnit() <= 0) return;
-        float smallest = std::max(readablePx / 1080.0f * 2 * cam->orthographicSize, minScreenPx / cam->pixelsPerUnit());
-        for (GameObject* c : gameObject().children())
-            if (auto* t = c->getComponent<WorldText>()) t->enabled = t->size >= smallest;
-    }
-};
-
-// Keeps the info panel as tall as its text, so it covers no more of the map than it must.
-class FitHeightToText : public Behaviour {
-public:
-    Text* text = nullptr;
-    float padding = 0;
-
-    void update() override {
-        auto* rt = gameObject().getComponent<RectTransform>();
-        auto* trt = text ? text->gameObject().getComponent<RectTransform>() : nullptr;
-        if (!rt || !trt) return;
-        float width = rt->sizeDelta.x + trt->sizeDelta.x;
-        if (text->text == laidOut_ && width == width_) return;
-        laidOut_ = text->text;
-        width_ = width;
-        rt->sizeDelta.y = text->layout(width, scene().textMetrics()).height + 2 * padding;
-    }
-
-private:
-    std::string laidOut_;
-    float width_ = -1;
-};
-
-// Puts the info panel in the bottom corner away from the selected province, so the province
-// stays in sight; on the left it keeps clear of the open list.
-class InfoPanelPlacement : public Behaviour {
-public:
-    ViewMap* mode = nullptr;
-    std::vector<Vec2> labelPoints;  // by cityNo
-    float margin = 0;
-    float clearOfList = 0;  // left edge beside the open list
-
-    void update() override {
-        auto* rt = gameObject().getComponent<RectTransform>();
-        Camera* cam = scene().mainCamera();
-        if (!rt || !cam || !mode) return;
-        int city = mode->selectedCityNo;
-        if (city != placedFor_ && city >= 0 && city < static_cast<int>(labelPoints.size())) {
-            float x = cam->worldToScreenPoint(labelPoints[static_cast<std::size_t>(city)]).x;
-            onLeft_ = x > static_cast<float>(scene().screenWidth()) / 2;
-        }
-        placedFor_ = city;
-        bool listOpen = mode->cityListPanel && mode->cityListPanel->activeInHierarchy();
-        Vec2 corner = onLeft_ ? Vec2{0, 0} : Vec2{1, 0};
-        rt->anchorMin = rt->anchorMax = rt->pivot = corner;
-        rt->anchoredPosition = onLeft_ ? Vec2{listOpen ? clearOfList : margin, margin} : Vec2{-margin, margin};
-    }
-
-private:
-    int placedFor_ = -1;
-    bool onLeft_ = false;
-};
 
 // How far a province reaches from p along a line through it: the nearer of its two edges.
 float reach(const ProvinceShape& shape, Vec2 p, bool horizontal) {
@@ -206,7 +140,9 @@ void buildProvinceLabels(Scene& scene, GameObject& group, const MapAsset& asset)
         t.haloColor = theme::mapLabelHalo;
     }
     group.addComponent<ProvinceLabelSizes>().asset = &asset;
-    group.addComponent<LabelReadability>();
+    auto& readable = group.addComponent<LabelReadability>();
+    readable.readablePx = theme::mapLabelReadablePx;
+    readable.minScreenPx = theme::mapLabelMinScreenPx;
 }
 
 void buildRegionLabels(Scene& scene, GameObject& group) {
@@ -248,8 +184,8 @@ void buildInfoPanel(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     place.clearOfList = kMargin + kListWidth + kMargin;
 
     auto controller = std::make_shared<AnimatorController>();
-    controller->addState("infoOpenAnimation", clips::panelOpen());
-    hideAtEnd(controller->addState("infoCloseAnimation", clips::panelClose()));
+    controller->addState("infoOpenAnimation", clips::panelOpen(theme::panelOpenSeconds));
+    hideAtEnd(controller->addState("infoCloseAnimation", clips::panelClose(theme::panelCloseSeconds)));
     info.addComponent<Animator>(controller);
     info.addComponent<disableActive>();
     info.setActive(false);
@@ -298,9 +234,11 @@ void buildCityList(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     }
     crt.sizeDelta.y = stack.contentHeight();
 
-    AnimatorController c = clips::openClose(clips::slide({-kListWidth / 2, 0}).with(clips::fade(0, 1)),
-                                            clips::slide({-kListWidth / 2, 0}, 0.2f, true).with(clips::fade(1, 0)),
-                                            "open", "listOpen", "listClose");
+    const Vec2 aside{-kListWidth / 2, 0};
+    const float slide = theme::panelSlideSeconds;
+    AnimatorController c = clips::openClose(clips::slide(aside, slide).with(clips::fade(0, 1, slide)),
+                                            clips::slide(aside, slide, true).with(clips::fade(1, 0, slide)), "open",
+                                            "listOpen", "listClose");
     for (AnimatorState& s : c.states)
         if (s.name == "listClose") hideAtEnd(s);
     list.addComponent<Animator>(std::make_shared<AnimatorController>(std::move(c)));

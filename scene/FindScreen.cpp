@@ -76,7 +76,7 @@ GameObject& zoomButton(SceneParts& p, GameObject& panel, const std::string& name
 
 AnimatorControllerPtr wrongAnimation() {
     auto c = std::make_shared<AnimatorController>();
-    AnimationClip shake = clips::shake(18, 0.3f, 4);
+    AnimationClip shake = clips::shake(18, theme::shakeSeconds, 4);
     c->addState("idle", clips::endPose(shake));
     c->addState("wrongAnimation", shake).next = "idle";
     return c;

@@ -5,7 +5,6 @@
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
 #include "modes/FindVariants.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
@@ -20,6 +19,7 @@
 #include "scene/SceneParts.h"
 #include "scene/ScriptCommands.h"
 #include "scene/ServiceHost.h"
+#include "scene/Sounds.h"
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
@@ -99,9 +99,7 @@ void addBackground(SceneParts& parts) {
 }  // namespace
 
 void buildGameScene(Scene& scene, const GameConfig& config) {
-    static const std::optional<MapAsset> asset = loadMapAsset(defaultMapAssetPath());
-    static const MapAsset empty;
-    SceneParts parts{scene, config, asset ? *asset : empty};
+    SceneParts parts{scene, config, *config.map};
 
     addServices(scene, config);
     addCamera(parts);

@@ -11,9 +11,12 @@ namespace ilavi {
 class Scene;
 class ScriptCommands;
 class SystemServices;
+struct MapAsset;
 
 struct GameConfig {
     std::string dataDir;       // the player's data folder, ending in '/'
+    std::string assetDir;      // the game's assets folder, where its privacy page is
+    const MapAsset* map = nullptr;  // the provinces, read by the program (owned by it); required
     std::string databaseUrl;   // the hosted leaderboard; empty: the embedded one
     std::string databaseAuth;  // the hosted database's token: a secret, never logged or shown
     std::string privacyUrl;    // empty: the game's own default

@@ -4,6 +4,7 @@
 
 #include "map/cityScript.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/Theme.h"
@@ -12,6 +13,7 @@ namespace ilavi {
 
 GameObject& buildMap(Scene& scene, const MapAsset& asset) {
     GameObject& map = scene.createObject("map");
+    // The map's box: its size bounds the camera (PanZoom).
     auto& box = map.addComponent<BoxCollider>();
     box.size = {theme::mapBoxWidth, theme::mapBoxHeight};
     for (const ProvinceShape& p : asset.provinces) {

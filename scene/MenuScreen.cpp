@@ -81,16 +81,11 @@ PicturePtr stopwatchPicture() {
     return pic;
 }
 
-// The privacy page that ships with the game, as a file:// address: next to the working folder
-// when the game runs from its own folder, else in the tree it was built from.
-std::string shippedPageUrl(const std::string& relative) {
+// A page that ships with the game, as a file:// address.
+std::string shippedPageUrl(const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path page = relative;
-#ifdef ILAVI_SOURCE_DIR
-    if (!fs::is_regular_file(page, ec)) page = fs::path(ILAVI_SOURCE_DIR) / relative;
-#endif
-    page = fs::absolute(page, ec).lexically_normal();
+    const fs::path page = fs::absolute(file, ec).lexically_normal();
     std::string url = "file://";
     for (unsigned char ch : page.generic_string()) {
         if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
@@ -258,7 +253,7 @@ struct MenuBuilder {
         // Coming back from the settings, the cards pop in.
         auto controller = std::make_shared<AnimatorController>();
         controller->addState("rest", AnimationClip{});
-        controller->addState("buttonAnimation", clips::pop());
+        controller->addState("buttonAnimation", clips::pop(theme::buttonPopSeconds));
         row.addComponent<Animator>(controller);
         return row;
     }
@@ -310,7 +305,7 @@ struct MenuBuilder {
         const float width = 1200, height = 760, inner = width - 96;
         GameObject& c = uiObject(scene, panel, "settingsCard", {0.5f, 0.5f}, {0, -40}, {width, height});
         makePanel(c);
-        c.addComponent<Animator>(clips::single("buttonAnimation", clips::pop()));
+        c.addComponent<Animator>(clips::single("buttonAnimation", clips::pop(theme::buttonPopSeconds)));
         c.addComponent<startAnimOnEnabled>();
         label(c, "settingsTitle", {0, 1}, {48, -30}, {inner, 76}, "Ayarlar", theme::verdictSize, theme::bodyText,
               HAlign::Left, true);
@@ -394,7 +389,8 @@ struct MenuBuilder {
     }
 
     void build() {
-        if (ui.privacyPolicyUrl.empty()) ui.privacyPolicyUrl = shippedPageUrl("assets/privacy.html");
+        if (ui.privacyPolicyUrl.empty())
+            ui.privacyPolicyUrl = shippedPageUrl(std::filesystem::path(parts.config.assetDir) / "privacy.html");
         outline();
 
         GameObject& menu = uiFill(scene, *parts.canvas, "panelMenu");

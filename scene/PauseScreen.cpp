@@ -24,7 +24,7 @@ void buildPauseScreen(SceneParts& parts) {
     const float width = 820, inner = width - 96;
     GameObject& card = uiObject(scene, panel, "pauseCard", {0.5f, 0.5f}, {0, 0}, {width, 500});
     makePanel(card);
-    card.addComponent<Animator>(clips::single("buttonAnimation", clips::pop()));
+    card.addComponent<Animator>(clips::single("buttonAnimation", clips::pop(theme::buttonPopSeconds)));
     card.addComponent<startAnimOnEnabled>();
     makeLabel(uiObject(scene, card, "pauseTitle", {0.5f, 1}, {0, -40}, {inner, 76}), "Oyun Duraklatıldı",
               theme::verdictSize, theme::bodyText, HAlign::Center, true);

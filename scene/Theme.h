@@ -44,6 +44,17 @@ inline constexpr float smallSize = 28;
 inline constexpr float touchMin = 96;
 inline constexpr float touchGap = 24;
 
+// Motion, in seconds: a button's pop, a panel sliding in or out, the info panel opening and
+// closing, the shake of a wrong answer, the penalty label rising and fading, a found
+// province's pulse.
+inline constexpr float buttonPopSeconds = 0.12f;
+inline constexpr float panelSlideSeconds = 0.2f;
+inline constexpr float panelOpenSeconds = 0.25f;
+inline constexpr float panelCloseSeconds = 0.2f;
+inline constexpr float shakeSeconds = 0.3f;
+inline constexpr float penaltyRiseSeconds = 0.8f;
+inline constexpr float pulseSeconds = 0.4f;
+
 // The find mode's countdown bar: the time left over a dark track, the shadow of a penalty in a
 // warm red behind it.
 inline const Color timerTrack = Color::rgb(0x101418, 0.8f);

@@ -68,7 +68,7 @@ TEST(AnimAnimator, PlayRunsAClipOnTheFrameClockAndReportsItsEnd) {
 
 TEST(AnimAnimator, OpenAndCloseFollowABool) {
     Panel p;
-    auto controller = std::make_shared<AnimatorController>(clips::openClose(clips::panelOpen(), clips::panelClose()));
+    auto controller = std::make_shared<AnimatorController>(clips::openClose(clips::panelOpen(0.25f), clips::panelClose(0.2f)));
     // The list panel hides itself when it has closed.
     controller->states[2].onEnd.push_back([](Animator& a) {
         a.rebind();
@@ -145,7 +145,7 @@ TEST(AnimAnimator, LabelsWithoutAGroupFadeThroughTheirColour) {
     GameObject& label = ui.element("timePenaltyText", {0, 0, 200, 80});
     Text& text = label.addComponent<Text>();
     text.color = colors::red;
-    Animator& a = label.addComponent<Animator>(clips::single("timePenaltyAnim", clips::riseAndFade()));
+    Animator& a = label.addComponent<Animator>(clips::single("timePenaltyAnim", clips::riseAndFade(80, 0.8f)));
     ui.step();
     ui.backend.run(1);
     EXPECT_FLOAT_EQ(text.color.a, 0);
@@ -180,8 +180,8 @@ TEST(AnimAnimator, AControllerGivenAtRunTimeToACopyOfAProvince) {
     Animator& swapper = province.addComponent<Animator>();
     auto first = std::make_shared<AnimatorController>();
     int swaps = 0;
-    first->addState("once", clips::pop()).onEnd.push_back([counter = &swaps](Animator& an) {
-        an.setController(clips::single("after", clips::pulse()));
+    first->addState("once", clips::pop(0.12f)).onEnd.push_back([counter = &swaps](Animator& an) {
+        an.setController(clips::single("after", clips::pulse(1.15f, 0.4f)));
         ++*counter;  // the event's own captures are still there
     });
     swapper.setController(std::move(first));
@@ -193,7 +193,7 @@ TEST(AnimAnimator, AControllerGivenAtRunTimeToACopyOfAProvince) {
 TEST(AnimAnimator, HidingReturnsToTheEntryStateAndLoopsReportEveryTurn) {
     Panel p;
     auto controller = std::make_shared<AnimatorController>();
-    AnimationClip spin = clips::pulse();
+    AnimationClip spin = clips::pulse(1.15f, 0.4f);
     spin.loop = true;
     controller->addState("idle", {});
     controller->addState("loop", spin);

@@ -103,6 +103,24 @@ TEST_F(AppBinary, AScriptThatIsNoFileIsABadOption) {
     }
 }
 
+// The map is the game: a damaged one beside the program stops the start with a message naming
+// it, before anything is made, rather than showing an empty sea.
+TEST_F(AppBinary, AMapThatCannotBeReadStopsTheStart) {
+    std::ifstream shipped(fs::path(ILAVI_SOURCE_DIR) / "assets/map/provinces.bin", std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 1000u);
+    fs::create_directories(dir / "assets/map");
+    for (const std::string& bytes : {std::string(), whole.substr(0, whole.size() / 2), whole + "x"}) {
+        SCOPED_TRACE(bytes.size());
+        write("assets/map/provinces.bin", bytes);
+        EXPECT_EQ(run("--headless --frames 1 --screenshot never.png --data-dir data"), 1);
+        EXPECT_NE(read("err.txt").find("the map assets/map/provinces.bin is missing or damaged"), std::string::npos)
+            << read("err.txt");
+        EXPECT_FALSE(fs::exists(dir / "never.png"));
+        EXPECT_FALSE(fs::exists(dir / "data"));
+    }
+}
+
 // A second start on a data folder a game is using leaves it to that game, says so and ends
 // well; another folder is no obstacle, and a killed game leaves no lock behind.
 TEST_F(AppBinary, OneGameAtATimeOnADataFolder) {

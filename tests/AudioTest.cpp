@@ -7,6 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
+#include "scene/Sounds.h"
 
 using namespace ilavi;
 

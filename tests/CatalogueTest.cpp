@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/Options.h"
 #include "map/MapAsset.h"
 #include "modes/Catalogue.h"
 
@@ -24,7 +25,7 @@ List targets(int gameMode) {
 }  // namespace
 
 TEST(Catalogue, NamesArePlateOrderedAndSpelledAsTheMapsShapes) {
-    const auto asset = loadMapAsset(defaultMapAssetPath());
+    const auto asset = loadMapAsset(mapAssetFile(defaultAssetDir()));
     ASSERT_TRUE(asset);
     ASSERT_EQ(asset->provinces.size(), 81u);
     for (int i = 0; i < kProvinceCount; ++i) {

@@ -2,6 +2,9 @@
 // loader that refuses damaged files without reading past them.
 #include "map/MapAsset.h"
 
+#include "app/Options.h"
+#include "tests/support/GameHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,18 +19,8 @@
 namespace ilavi {
 namespace {
 
-const MapAsset& realAsset() {
-    static const std::optional<MapAsset> asset = loadMapAsset(defaultMapAssetPath());
-    if (!asset) {
-        ADD_FAILURE() << "cannot load " << defaultMapAssetPath();
-        static const MapAsset empty;
-        return empty;
-    }
-    return *asset;
-}
-
 std::vector<unsigned char> realBytes() {
-    std::ifstream file(defaultMapAssetPath(), std::ios::binary);
+    std::ifstream file(mapAssetFile(defaultAssetDir()), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -67,7 +60,7 @@ void reseal(std::vector<unsigned char>& bytes) {
 }
 
 TEST(MapAsset, HoldsTheQuizProvincesInPlateOrder) {
-    const MapAsset& map = realAsset();
+    const MapAsset& map = shippedMapAsset();
     ASSERT_EQ(map.provinces.size(), 81u);
     for (std::size_t i = 0; i < map.provinces.size(); ++i) {
         const std::string plate = (i < 9 ? "0" : "") + std::to_string(i + 1);
@@ -89,7 +82,7 @@ TEST(MapAsset, HoldsTheQuizProvincesInPlateOrder) {
 }
 
 TEST(MapAsset, EveryLabelPointLiesInItsOwnProvinceAlone) {
-    const MapAsset& map = realAsset();
+    const MapAsset& map = shippedMapAsset();
     for (const auto& province : map.provinces) {
         EXPECT_TRUE(province.bounds.contains(province.labelPoint)) << province.name;
         for (const auto& other : map.provinces) {
@@ -100,7 +93,7 @@ TEST(MapAsset, EveryLabelPointLiesInItsOwnProvinceAlone) {
 }
 
 TEST(MapAsset, TrianglesCoverEachProvinceExactlyOnce) {
-    for (const auto& province : realAsset().provinces) {
+    for (const auto& province : shippedMapAsset().provinces) {
         ASSERT_FALSE(province.triangles.empty()) << province.name;
         ASSERT_EQ(province.triangles.size() % 3, 0u) << province.name;
         double polygonArea = 0;
@@ -119,7 +112,7 @@ TEST(MapAsset, TrianglesCoverEachProvinceExactlyOnce) {
 }
 
 TEST(MapAsset, CountryIsAboutTwentyUnitsWideAroundTheOrigin) {
-    const MapAsset& map = realAsset();
+    const MapAsset& map = shippedMapAsset();
     EXPECT_NEAR(map.bounds.w, 20.0f, 0.5f);
     EXPECT_GT(map.bounds.w, 2 * map.bounds.h);  // wide, as the country is: north is up
     EXPECT_NEAR(map.bounds.center().x, 0.0f, 1e-3f);
@@ -151,7 +144,7 @@ TEST(MapAsset, FactsAreWrittenAsATurkishReaderExpects) {
         {77, "304.780", "798 km²", "226"},             // the smallest: no separator below 1.000
         {69, "86.047", "3.746 km²", "458"},            // the fewest people
     };
-    const MapAsset& map = realAsset();
+    const MapAsset& map = shippedMapAsset();
     for (const Case& c : cases) {
         const ProvinceShape& p = map.provinces[c.plate - 1];
         EXPECT_EQ(p.population, c.population) << p.name;

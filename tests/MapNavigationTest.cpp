@@ -1,6 +1,7 @@
 // Province taps, camera pan and zoom and the zoom buttons, on the real map of 81 provinces.
 #include <gtest/gtest.h>
 
+#include "app/Options.h"
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
@@ -8,7 +9,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/Body.h"
-#include "platform/physics/HitShape.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/MapBuilder.h"
@@ -26,7 +27,7 @@ public:
 };
 
 const MapAsset& asset() {
-    static const MapAsset a = *loadMapAsset(defaultMapAssetPath());
+    static const MapAsset a = *loadMapAsset(mapAssetFile(defaultAssetDir()));
     return a;
 }
 

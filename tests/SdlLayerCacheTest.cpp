@@ -1,9 +1,9 @@
 // The world layer kept between frames must show what drawing the frame afresh shows: after
 // recolouring, labels switched on and off, pans that move the kept picture, and once a zoom
 // holds still. Both pictures are drawn from the same draw lists of the real game.
+#include "platform/render/PictureRaster.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/LayerCache.h"
-#include "platform/sdl/PictureRaster.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "tests/support/GameHarness.h"

@@ -1,6 +1,6 @@
 // Screenshots: the PNG encoder's checksums, and files that a PNG reader would accept, read back
 // here by a minimal reader of stored deflate blocks.
-#include "platform/sdl/PngWriter.h"
+#include "platform/render/PngWriter.h"
 #include "platform/sdl/SoftwareRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-// Ready-made clips and controllers for the game's motion, with the durations of its look:
-// button pop 120 ms, panel slide 200 ms, info panel open 250 ms, wrong-answer shake 300 ms,
-// the penalty label rising and fading 800 ms, a found province's pulse 400 ms.
+// Ready-made clips and controllers for common motion: pops, fades, slides, shakes, pulses and
+// panels opening and closing. Durations are seconds, and the caller's: how long the game's
+// motions last is part of its look, which the scene holds.
 #pragma once
 
 #include <string>
@@ -10,21 +10,21 @@
 namespace ilavi::clips {
 
 // Grows from `from` times its size to its full size, overshooting a little.
-AnimationClip pop(float duration = 0.12f, float from = 0.85f);
+AnimationClip pop(float duration, float from = 0.85f);
 // From fully shown to `to` times its size (a closing pop).
-AnimationClip shrink(float duration = 0.12f, float to = 0.85f);
-AnimationClip fade(float from, float to, float duration = 0.2f);
+AnimationClip shrink(float duration, float to = 0.85f);
+AnimationClip fade(float from, float to, float duration);
 // Moves from an offset to its place (or from its place to an offset with `outward`).
-AnimationClip slide(Vec2 offset, float duration = 0.2f, bool outward = false);
-// Rises by `rise` units while fading out (the "+5" penalty label).
-AnimationClip riseAndFade(float rise = 80, float duration = 0.8f);
+AnimationClip slide(Vec2 offset, float duration, bool outward = false);
+// Rises by `rise` units while fading out.
+AnimationClip riseAndFade(float rise, float duration);
 // Swings sideways, dying away, and ends at rest.
-AnimationClip shake(float amplitude = 18, float duration = 0.3f, int swings = 4);
+AnimationClip shake(float amplitude, float duration, int swings = 4);
 // Swells to `peak` times its size and back, `times` times over the duration.
-AnimationClip pulse(float peak = 1.15f, float duration = 0.4f, int times = 1);
-// Panels: opening pops in and fades in (250 ms); closing does the reverse (200 ms).
-AnimationClip panelOpen(float duration = 0.25f);
-AnimationClip panelClose(float duration = 0.2f);
+AnimationClip pulse(float peak, float duration, int times = 1);
+// Panels: opening pops in and fades in; closing does the reverse.
+AnimationClip panelOpen(float duration);
+AnimationClip panelClose(float duration);
 // Holds the end pose of `clip` from the first frame (a state to rest in).
 AnimationClip endPose(AnimationClip clip);
 

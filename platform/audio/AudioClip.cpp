@@ -46,9 +46,4 @@ std::shared_ptr<const AudioClip> AudioClip::tone(std::string name, const std::ve
     return clip;
 }
 
-namespace sounds {
-AudioClipPtr correct() { return AudioClip::tone("correct", {660, 880}, 80, 0.35f); }
-AudioClipPtr wrong() { return AudioClip::tone("wrong", {180}, 150, 0.4f, AudioClip::Wave::Buzz); }
-}  // namespace sounds
-
 }  // namespace ilavi

@@ -25,11 +25,4 @@ struct AudioClip {
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-namespace sounds {
-// Two rising soft tones, 660 Hz then 880 Hz, 80 ms each.
-AudioClipPtr correct();
-// One low short buzz, 180 Hz for 150 ms.
-AudioClipPtr wrong();
-}  // namespace sounds
-
 }  // namespace ilavi

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/DrawList.h"
 
 namespace ilavi {

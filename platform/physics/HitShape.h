@@ -19,14 +19,4 @@ public:
     Rect worldBounds() const;
 };
 
-// The map's box: its size bounds the camera.
-class BoxCollider : public Component {
-public:
-    Vec2 size{1, 1};
-    Vec2 offset{0, 0};
-
-    // The box in world units: centred on the object (plus offset), scaled by it.
-    Rect worldBounds() const;
-};
-
 }  // namespace ilavi

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/sdl/PngWriter.h"
+#include "platform/render/PngWriter.h"
 
 namespace ilavi {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/DrawList.h"
 
 namespace ilavi {

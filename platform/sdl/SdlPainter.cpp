@@ -8,11 +8,11 @@
 #include <tuple>
 
 #include "platform/render/MeshTriangles.h"
+#include "platform/render/PictureRaster.h"
+#include "platform/render/RingRaster.h"
+#include "platform/render/TriangleRaster.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/LayerCache.h"
-#include "platform/sdl/PictureRaster.h"
-#include "platform/sdl/RingRaster.h"
-#include "platform/sdl/TriangleRaster.h"
 #include "platform/ui/Utf8.h"
 
 namespace ilavi {

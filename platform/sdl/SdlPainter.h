@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
-#include "platform/sdl/TriangleRaster.h"
+#include "platform/render/TriangleRaster.h"
 
 namespace ilavi {
 

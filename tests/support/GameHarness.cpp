@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/Options.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -23,11 +24,6 @@ std::filesystem::path freshDataDir() {
     return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "ilavi-test";
 }
 
-const MapAsset& loadedAsset() {
-    static const MapAsset asset = loadMapAsset(defaultMapAssetPath()).value_or(MapAsset{});
-    return asset;
-}
-
 template <class Fn>
 GameObject* walk(GameObject& o, const Fn& match) {
     if (match(o)) return &o;
@@ -36,6 +32,16 @@ GameObject* walk(GameObject& o, const Fn& match) {
     return nullptr;
 }
 }  // namespace
+
+const MapAsset& shippedMapAsset() {
+    static const std::optional<MapAsset> asset = loadMapAsset(mapAssetFile(defaultAssetDir()));
+    if (!asset) {
+        ADD_FAILURE() << "cannot load " << mapAssetFile(defaultAssetDir());
+        static const MapAsset empty;
+        return empty;
+    }
+    return *asset;
+}
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
@@ -55,6 +61,8 @@ void GameHarness::start() {
     scene_->setService<AudioMixer>(&mixer_);
     GameConfig config;
     config.dataDir = dataDir_.string() + "/";
+    config.assetDir = defaultAssetDir();
+    config.map = &shippedMapAsset();
     config.databaseUrl = options_.databaseUrl;
     config.seed = options_.seed;
     config.privacyUrl = options_.privacyUrl;
@@ -86,7 +94,7 @@ void GameHarness::restart(const std::function<void(const std::filesystem::path& 
 Prefs& GameHarness::prefs() { return *scene_->service<Prefs>(); }
 GameManager& GameHarness::gm() { return *GameManager::instance; }
 UIManager& GameHarness::ui() { return *UIManager::instance; }
-const MapAsset& GameHarness::asset() const { return loadedAsset(); }
+const MapAsset& GameHarness::asset() const { return shippedMapAsset(); }
 
 void GameHarness::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) backend_->step(dt);

@@ -23,6 +23,9 @@ class Prefs;
 class GameManager;
 class UIManager;
 
+// The map the game ships, read once; a test failure (and an empty map) when it cannot be read.
+const MapAsset& shippedMapAsset();
+
 class GameHarness {
 public:
     struct Options {

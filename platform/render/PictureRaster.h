@@ -8,7 +8,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/Picture.h"
-#include "platform/sdl/TriangleRaster.h"
+#include "platform/render/TriangleRaster.h"
 
 namespace ilavi {
 

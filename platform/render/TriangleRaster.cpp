@@ -1,9 +1,9 @@
-#include "platform/sdl/TriangleRaster.h"
+#include "platform/render/TriangleRaster.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/FlatColour.h"
+#include "platform/render/FlatColour.h"
 
 namespace ilavi {
 

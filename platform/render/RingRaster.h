@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/sdl/TriangleRaster.h"
+#include "platform/render/TriangleRaster.h"
 
 namespace ilavi {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/PictureRaster.h"
+#include "platform/render/PictureRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "platform/sdl/RingRaster.h"
+#include "platform/render/RingRaster.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/FlatColour.h"
+#include "platform/render/FlatColour.h"
 
 namespace ilavi {
 

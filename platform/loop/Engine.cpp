@@ -1,4 +1,4 @@
-#include "platform/engine/Engine.h"
+#include "platform/loop/Engine.h"
 
 #include "platform/engine/Scene.h"
 #include "platform/render/FrameRenderer.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/PngWriter.h"
+#include "platform/render/PngWriter.h"
 
 #include <algorithm>
 #include <array>
