@@ -195,6 +195,7 @@ void ViewMap::regionButtonPressed() {
         for (int i = 0; i < count; ++i)
             if (SpriteRenderer* r = spriteOf(map->child(i))) r->color = gm.firstColor;
         firstColor = gm.firstColor;
+        setActive(regionLegend, false);
         deactivateAllChildTexts();
         setActive(cityTexts, true);
         return;
@@ -210,6 +211,7 @@ void ViewMap::regionButtonPressed() {
     }
     deactivateAllChildTexts();
     setActive(regionTexts, true);
+    setActive(regionLegend, true);
 }
 
 void ViewMap::showNamesButtonPressed() {
@@ -254,6 +256,7 @@ void ViewMap::returnMenuButtonPressed() {
 
     deactivateAllChildTexts();
     setActive(cityTexts, true);
+    setActive(regionLegend, false);
     isRegionsOn = false;
 
     setActive(panelViewMap, false);

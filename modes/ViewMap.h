@@ -27,6 +27,7 @@ public:
     GameObject* textFolder = nullptr;  // the label groups on the map
     GameObject* cityTexts = nullptr;
     GameObject* regionTexts = nullptr;
+    GameObject* regionLegend = nullptr;  // shown while the regions are
     GameObject* listButton = nullptr;  // captions in child 0
     GameObject* regionButton = nullptr;
     GameObject* namesButton = nullptr;

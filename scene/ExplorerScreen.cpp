@@ -1,7 +1,9 @@
 // The map explorer's screen: its mode object, the panel with the back, list, regions and names
-// buttons, the info panel, the province list, and the name labels laid over the map.
+// buttons, the info panel, the province list, the regions' legend, and the name labels laid over
+// the map.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FitHeightToText.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollView.h"
@@ -49,16 +52,31 @@ constexpr float kRowGap = 10;
 constexpr float kInfoWidth = 820;
 constexpr float kInfoPadding = 28;
 
-// The region names on the map, each well inside its region (world units).
+// The region names on the map, each well inside its region (world units), with their colours
+// (also the legend's, in this order).
 struct RegionLabel {
     const char* name;
     Vec2 at;
+    const Color& color;
 };
-constexpr RegionLabel kRegionLabels[] = {
-    {"Marmara", {-7.6f, 1.3f}},    {"Ege", {-6.95f, -0.75f}},     {"Akdeniz", {-4.6f, -2.6f}},
-    {"İç Anadolu", {-1.7f, 0.15f}}, {"Karadeniz", {1.0f, 2.5f}}, {"Doğu Anadolu", {6.9f, 0.55f}},
-    {"Güneydoğu Anadolu", {4.9f, -2.0f}},
+const RegionLabel kRegionLabels[] = {
+    {"Marmara", {-7.6f, 1.3f}, theme::regionMarmara},
+    {"Ege", {-6.95f, -0.75f}, theme::regionEge},
+    {"Akdeniz", {-4.6f, -2.6f}, theme::regionAkdeniz},
+    {"İç Anadolu", {-1.7f, 0.15f}, theme::regionIcAnadolu},
+    {"Karadeniz", {1.0f, 2.5f}, theme::regionKaradeniz},
+    {"Doğu Anadolu", {6.9f, 0.55f}, theme::regionDoguAnadolu},
+    {"Güneydoğu Anadolu", {4.9f, -2.0f}, theme::regionGuneydoguAnadolu},
 };
+// The legend: the regions in two rows along the bottom, under the Mediterranean coast at every
+// screen shape (the south coast leaves the map box's bottom band clear), each a swatch of its
+// fill and its name. The list and the info panel, opened on purpose, go over it.
+constexpr float kLegendRow = 44;
+constexpr float kLegendPadding = 14;
+constexpr float kSwatch = 28;
+constexpr float kSwatchGap = 12;
+constexpr float kLegendColumnGap = 32;
+constexpr int kLegendColumns = 4;
 
 Color lighten(Color c) { return lerp(c, colors::white, theme::regionFillLighten); }
 
@@ -156,6 +174,39 @@ void buildRegionLabels(Scene& scene, GameObject& group) {
         t.color = theme::mapLabelText;
         t.haloColor = theme::mapLabelHalo;
     }
+}
+
+void buildRegionLegend(Scene& scene, GameObject& panel, ViewMap& mode) {
+    constexpr int count = static_cast<int>(std::size(kRegionLabels));
+    float columnWidth[kLegendColumns] = {};
+    for (int i = 0; i < count; ++i) {
+        float w = scene.textMetrics().width(kRegionLabels[i].name, theme::smallSize, false);
+        columnWidth[i % kLegendColumns] = std::max(columnWidth[i % kLegendColumns], kSwatch + kSwatchGap + w);
+    }
+    float width = 2 * kLegendPadding + kLegendColumnGap * (kLegendColumns - 1);
+    for (float w : columnWidth) width += w;
+    const int rows = (count + kLegendColumns - 1) / kLegendColumns;
+    GameObject& legend = uiObject(scene, panel, "regionLegend", {0, 0}, {kMargin, kMargin},
+                                  {width, rows * kLegendRow + 2 * kLegendPadding});
+    makePanel(legend);
+    float x = kLegendPadding;
+    for (int i = 0; i < count; ++i) {
+        const RegionLabel& r = kRegionLabels[i];
+        const int column = i % kLegendColumns;
+        if (column == 0) x = kLegendPadding;
+        GameObject& item = uiObject(scene, legend, std::string("legend ") + r.name, {0, 1},
+                                    {x, -kLegendPadding - static_cast<float>(i / kLegendColumns) * kLegendRow},
+                                    {columnWidth[column], kLegendRow});
+        auto& swatch = uiObject(scene, item, "swatch", {0, 0.5f}, {0, 0}, {kSwatch, kSwatch}).addComponent<Image>();
+        swatch.color = lighten(r.color);
+        swatch.cornerRadius = 6;
+        GameObject& name = uiObject(scene, item, "name", {1, 0.5f}, {0, 0},
+                                    {columnWidth[column] - kSwatch - kSwatchGap, kLegendRow});
+        makeLabel(name, r.name, theme::smallSize, theme::bodyText, HAlign::Left);
+        x += columnWidth[column] + kLegendColumnGap;
+    }
+    legend.setActive(false);
+    mode.regionLegend = &legend;
 }
 
 // Ends a closing animation by resetting and hiding its object.
@@ -273,6 +324,7 @@ void buildExplorerScreen(SceneParts& parts) {
 
     GameObject& panel = uiFill(scene, *parts.canvas, "panelViewMap");
     mode.panelViewMap = &panel;
+    buildRegionLegend(scene, panel, mode);  // first, under the list and the info panel
     buildInfoPanel(parts, panel, mode);
     buildCityList(parts, panel, mode);
 

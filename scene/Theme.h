@@ -61,16 +61,18 @@ inline const Color timerTrack = Color::rgb(0x101418, 0.8f);
 inline const Color timerFill = Color::rgb(0x4FC3A1);
 inline const Color timerShadow = Color::rgb(0xE5533D);
 
-// Regions (a palette colour-blind players can tell apart)
-inline const Color regionIcAnadolu = Color::rgb(0xE69F00);
-inline const Color regionKaradeniz = Color::rgb(0x009E73);
-inline const Color regionMarmara = Color::rgb(0x56B4E9);
-inline const Color regionEge = Color::rgb(0x0072B2);
+// Regions: the Okabe–Ito colours, which colour-blind players can tell apart, placed so that
+// neighbouring regions lie far apart.
+inline const Color regionMarmara = Color::rgb(0xE69F00);
+inline const Color regionEge = Color::rgb(0x56B4E9);
 inline const Color regionAkdeniz = Color::rgb(0xF0E442);
+inline const Color regionIcAnadolu = Color::rgb(0xCC79A7);
+inline const Color regionKaradeniz = Color::rgb(0x009E73);
 inline const Color regionDoguAnadolu = Color::rgb(0xD55E00);
-inline const Color regionGuneydoguAnadolu = Color::rgb(0xCC79A7);
-// The map's fill takes the region colours this much towards white, so the borders and the
-// dark name labels stay readable on the darker ones.
+inline const Color regionGuneydoguAnadolu = Color::rgb(0x0072B2);
+// The map's fill takes them this much towards white: enough that the dark name labels read on
+// the darkest (Güneydoğu's blue, 5.2:1 before the halo), and no more, so that the closest
+// neighbours (Ege and İç Anadolu) stay about ΔE 42 apart in CIE Lab.
 inline constexpr float regionFillLighten = 0.3f;
 
 // Labels on the map: dark letters with a light halo, sized in world units.

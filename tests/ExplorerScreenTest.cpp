@@ -2,8 +2,12 @@
 // map, and where those labels stand.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <set>
 
+#include "map/MapAsset.h"
 #include "map/cityScript.h"
 #include "modes/ViewMap.h"
 #include "platform/anim/Animator.h"
@@ -56,7 +60,67 @@ protected:
     GameHarness game;
 };
 
+// CIE L*a*b* (D65) of an sRGB colour.
+std::array<double, 3> lab(Color c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                 z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double deltaE(Color a, Color b) {
+    const auto p = lab(a), q = lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// The pairs of provinces whose outlines touch: a point of one within `gap` of a point of the
+// other (neighbours share their border's points, give or take the simplification).
+std::set<std::pair<int, int>> touching(const MapAsset& asset, float gap) {
+    std::map<std::pair<int, int>, std::vector<std::pair<int, Vec2>>> cells;
+    auto cellOf = [gap](Vec2 p) { return std::pair{int(std::floor(p.x / gap)), int(std::floor(p.y / gap))}; };
+    for (int i = 0; i < int(asset.provinces.size()); ++i)
+        for (const auto& polygon : asset.provinces[std::size_t(i)].polygons)
+            for (const auto& ring : polygon)
+                for (Vec2 p : ring) cells[cellOf(p)].push_back({i, p});
+    std::set<std::pair<int, int>> out;
+    for (const auto& [cell, points] : cells)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto other = cells.find({cell.first + dx, cell.second + dy});
+                if (other == cells.end()) continue;
+                for (const auto& [i, p] : points)
+                    for (const auto& [j, q] : other->second)
+                        if (i < j && std::hypot(p.x - q.x, p.y - q.y) <= gap) out.insert({i, j});
+            }
+    return out;
+}
+
 }  // namespace
+
+TEST_F(ExplorerScreen, NeighbouringRegionsFillsLieFarApartInLab) {
+    ASSERT_TRUE(game.press("regionButton"));
+    const MapAsset& asset = game.asset();
+    GameObject& map = *game.gm().map;
+    std::set<std::pair<std::string, std::string>> borders;
+    int provinceNeighbours = 0;
+    for (auto [i, j] : touching(asset, 0.01f)) {
+        ++provinceNeighbours;
+        const std::string &a = asset.provinces[std::size_t(i)].region, &b = asset.provinces[std::size_t(j)].region;
+        if (a == b) continue;
+        borders.insert(std::minmax(a, b));
+        const Color ca = map.child(i)->getComponent<SpriteRenderer>()->color;
+        const Color cb = map.child(j)->getComponent<SpriteRenderer>()->color;
+        EXPECT_GE(deltaE(ca, cb), 39) << asset.provinces[std::size_t(i)].name << " (" << a << ") and "
+                                       << asset.provinces[std::size_t(j)].name << " (" << b << ")";
+    }
+    // The outlines really were read as a map: about two and a half borders a province, and
+    // among them the two closest pairs of the palette.
+    EXPECT_GT(provinceNeighbours, 150);
+    EXPECT_TRUE(borders.count({"Ege Bölgesi", "İç Anadolu Bölgesi"}));
+    EXPECT_TRUE(borders.count({"Akdeniz Bölgesi", "Doğu Anadolu Bölgesi"}));
+}
 
 TEST_F(ExplorerScreen, TheListButtonsCaptionFollowsTheListThroughThreePresses) {
     EXPECT_EQ(game.text("listButton"), "Listeyi Aç");
@@ -142,6 +206,7 @@ TEST_F(ExplorerScreen, NamesAndRegionsChooseWhichLabelsTheMapShows) {
     game.back();
     start();
     EXPECT_FALSE(game.isShown("textFolder"));
+    EXPECT_FALSE(game.isShown("regionLegend")) << "a new visit starts with the regions off";
     ASSERT_TRUE(game.press("namesButton"));
     EXPECT_TRUE(game.isShown("cityTexts"));
     EXPECT_FALSE(game.isShown("regionTexts"));

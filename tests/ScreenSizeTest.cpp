@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "map/cityScript.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scene/ScreenWhole.h"
 #include "scene/Theme.h"
 #include "shell/GameManager.h"
 #include "tests/support/GameHarness.h"
@@ -58,6 +64,20 @@ Frame render(GameHarness& game) {
     return pic;
 }
 
+// The parts of the interface that lie over land (sampled every 12 pixels).
+std::set<std::string> overLand(GameHarness& game, const Size& s) {
+    const EventSystem* ui = EventSystem::of(game.scene());
+    const Camera& cam = *game.scene().mainCamera();
+    std::set<std::string> out;
+    for (int y = 0; y < s.h; y += 12)
+        for (int x = 0; x < s.w; x += 12) {
+            const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+            if (GameObject* o = ui->raycast(p); o && Physics::shapeAt(game.scene(), cam.screenToWorldPoint(p).xy()))
+                out.insert(o->name());
+        }
+    return out;
+}
+
 GameHarness::Options at(int w, int h) {
     GameHarness::Options o;
     o.width = w;
@@ -76,16 +96,7 @@ TEST(ScreenSize, EveryProvinceIsOnScreenAndClearOfTheInterfaceInEveryMode) {
             game.run(0.5f);
             const EventSystem* ui = EventSystem::of(game.scene());
             ASSERT_NE(ui, nullptr);
-            // No part of the interface lies over land (sampled every 12 pixels).
-            std::set<std::string> overLand;
-            const Camera& cam = *game.scene().mainCamera();
-            for (int y = 0; y < s.h; y += 12)
-                for (int x = 0; x < s.w; x += 12) {
-                    const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-                    if (GameObject* o = ui->raycast(p); o && Physics::shapeAt(game.scene(), cam.screenToWorldPoint(p).xy()))
-                        overLand.insert(o->name());
-                }
-            EXPECT_TRUE(overLand.empty()) << "over land: " << ::testing::PrintToString(overLand);
+            EXPECT_TRUE(overLand(game, s).empty()) << "over land: " << ::testing::PrintToString(overLand(game, s));
             for (int i = 0; i < 81; ++i) {
                 const Vec2 p = game.screenOfProvince(i);
                 EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < static_cast<float>(s.w) && p.y < static_cast<float>(s.h))
@@ -96,6 +107,33 @@ TEST(ScreenSize, EveryProvinceIsOnScreenAndClearOfTheInterfaceInEveryMode) {
             }
             game.restart();
         }
+    }
+}
+
+TEST(ScreenSize, TheRegionLegendNamesTheSevenOverNoLandWhileTheRegionsShow) {
+    for (const Size& s : kSizes) {
+        SCOPED_TRACE(s.name);
+        GameHarness game(at(s.w, s.h));
+        ASSERT_TRUE(game.press("startExplorer"));
+        game.run(0.5f);
+        EXPECT_FALSE(game.isShown("regionLegend"));
+        ASSERT_TRUE(game.press("regionButton"));
+        ASSERT_TRUE(game.isShown("regionLegend"));
+        std::vector<std::string> names;
+        for (GameObject* item : game.findAny("regionLegend")->children()) {
+            names.push_back(item->child(1)->getComponent<Text>()->text);
+            // Its swatch is the fill its provinces have on the map.
+            const Color swatch = item->child(0)->getComponent<Image>()->color;
+            for (GameObject* shape : game.gm().map->children())
+                if (shape->getComponent<cityScript>()->region == names.back() + " Bölgesi")
+                    EXPECT_EQ(shape->getComponent<SpriteRenderer>()->color, swatch) << names.back();
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Marmara", "Ege", "Akdeniz", "İç Anadolu", "Karadeniz",
+                                                   "Doğu Anadolu", "Güneydoğu Anadolu"}));
+        EXPECT_TRUE(overLand(game, s).empty()) << "over land: " << ::testing::PrintToString(overLand(game, s));
+        EXPECT_TRUE(elementsCutOff(game.scene()).empty()) << ::testing::PrintToString(elementsCutOff(game.scene()));
+        ASSERT_TRUE(game.press("regionButton"));
+        EXPECT_FALSE(game.isShown("regionLegend"));
     }
 }
 
