@@ -124,9 +124,11 @@ TEST(ScreenSize, TheRegionLegendNamesTheSevenOverNoLandWhileTheRegionsShow) {
             names.push_back(item->child(1)->getComponent<Text>()->text);
             // Its swatch is the fill its provinces have on the map.
             const Color swatch = item->child(0)->getComponent<Image>()->color;
-            for (GameObject* shape : game.gm().map->children())
-                if (shape->getComponent<cityScript>()->region == names.back() + " Bölgesi")
+            for (GameObject* shape : game.gm().map->children()) {
+                if (shape->getComponent<cityScript>()->region == names.back() + " Bölgesi") {
                     EXPECT_EQ(shape->getComponent<SpriteRenderer>()->color, swatch) << names.back();
+                }
+            }
         }
         EXPECT_EQ(names, (std::vector<std::string>{"Marmara", "Ege", "Akdeniz", "İç Anadolu", "Karadeniz",
                                                    "Doğu Anadolu", "Güneydoğu Anadolu"}));
