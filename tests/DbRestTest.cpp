@@ -1,6 +1,7 @@
 // The hosted backend against the stand-in server: addresses and encoding, every kind of
 // failure turning into a faulted read with a short reason and never the token, replies of
 // odd shapes, and the outbox delivering writes made offline, across a restart too.
+#include "platform/db/Sqlite.h"
 #include "platform/db/rest/RestUrl.h"
 #include "tests/DbTesting.h"
 #include "tests/support/FullDisk.h"
@@ -296,6 +297,24 @@ TEST_F(DbRest, AReadShowsThePlayersOwnWritesThatHaveNotArrived) {
     auto own = await(db_->getReference("cat/me/time").getValueAsync());
     EXPECT_EQ(own->result().value(), 7);
     EXPECT_EQ(server_.valueAt("cat/me"), nullptr) << "the write was meant to be still under way";
+}
+
+TEST_F(DbRest, AReadWaitsForTheWritesHandedOverBeforeItWhenTheDiskIsSlow) {
+    server_.setTree(json::parse(R"j({"cat": {"a": {"username": "Ada", "time": 5}}})j"));
+    server_.inject(Fault::slow(3s).on("PUT"));
+    open();
+    // Another holder of the outbox's write lock keeps the writes from reaching the disk for a
+    // while, as a slow disk would; the service answers reads at once.
+    auto other = db::Sqlite::open(dir_.path() / "outbox.sqlite", "", "");
+    other.exec("BEGIN IMMEDIATE");
+    auto name = db_->getReference("names/me").setValueAsync("Oyuncu");
+    auto written = db_->getReference("cat/me").setValueAsync(json{{"username", "Oyuncu"}, {"time", 3}});
+    auto read = db_->getReference("cat").orderByChild("time").getValueAsync();
+    drainUntil(queue_, [] { return false; }, 300ms);
+    other.exec("COMMIT");
+    for (const auto& task : {name, written}) EXPECT_FALSE(await(task)->isFaulted()) << task->error();
+    ASSERT_FALSE(await(read)->isFaulted()) << read->error();
+    EXPECT_EQ(keysOf(read->result()), (std::vector<std::string>{"me", "a"}));
 }
 
 TEST_F(DbRest, AnUnreadableOutboxIsMovedAsideAndAFreshOneUsed) {

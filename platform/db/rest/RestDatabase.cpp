@@ -65,7 +65,7 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
         const auto held = task.lock();
         return !held || held->isCancelled();
     };
-    reader_.post([this, request = std::move(request), path, query, task = std::move(task)] {
+    auto send = [this, request = std::move(request), path, query, task = std::move(task)] {
         // Reads wait in line: one nobody wants any more is not sent.
         if (task->isCancelled()) {
             task->deliverFault("cancelled");
@@ -74,13 +74,21 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
         readClient_.start(request, [this, path, query, task](HttpResponse response) {
             std::vector<Outbox::Entry> pending;
             try {
-                if (response.error.empty()) pending = outbox_->pending();
+                if (response.error.empty() && outbox_) pending = outbox_->pending();
             } catch (const SqliteError&) {
                 pending.clear();  // the service's answer alone, then
             }
             finishRead(response, path, query, settings_.authToken, pending, *task);
         });
-    });
+    };
+    // A read goes out only once every write handed over before it is in the outbox, so that
+    // the player's own new record is laid over the answer even when the disk is slower than
+    // the service.
+    if (!outbox_) {
+        reader_.post(std::move(send));
+        return;
+    }
+    disk_.post([this, send = std::move(send)]() mutable { reader_.post(std::move(send)); });
 }
 
 }  // namespace ilavi::db
