@@ -1,7 +1,7 @@
 // Frames of the real game on the software renderer, the world layer kept between frames as the
 // window does: update + draw (tick, draw list, pixels) at rest, while panning and while zooming
-// at 1280×720, 1920×1080 and 2560×1440, the first frame after the screen changes size, and
-// frames while the leaderboard fills. Each case reports the median, 95th and 99th percentile
+// at 1280×720, 1920×1080 and 2560×1440, with a revealed answer's ring pulsing, the first frame
+// after the screen changes size, and frames while the leaderboard fills. Each case reports the median, 95th and 99th percentile
 // of one frame over the frames it ran, in milliseconds.
 #include <benchmark/benchmark.h>
 
@@ -192,6 +192,17 @@ void BM_FramePinch(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FramePinch)->Apply(atEachSize<>)->Unit(benchmark::kMillisecond);
+
+// A find round over, Yalova's answer shown with its ring pulsing around it (the ring moves every
+// frame, the map does not), to set beside BM_FrameAtRestFind at the whole-map view.
+void BM_FrameRevealRing(benchmark::State& state) {
+    FindRound round(sizeOf(state));
+    auto* find = GameManager::instance->GAMEMODE_Selection->getComponent<SelectionScript>();
+    find->currentCity = "Yalova";
+    find->showButtonPressed();
+    measure(state, round.game, [](int) {});
+}
+BENCHMARK(BM_FrameRevealRing)->Apply(atEachSize<>)->Unit(benchmark::kMillisecond);
 
 // The screen changing size under a find round, from one size to the other and back every
 // frame: the first frame at each new size, the size's change with it. Args: the two sizes.

@@ -228,6 +228,7 @@ def main():
     sized = [
         ("frame at rest, find round, whole map", "BM_FrameAtRestFind/%s/0", "p50", 2.0),
         ("frame at rest, find round, closest zoom", "BM_FrameAtRestFind/%s/1", "p50", 2.0),
+        ("frame with a revealed answer's ring, whole map", "BM_FrameRevealRing/%s", "p50", 2.0),
         ("frame at rest, explorer, whole map", "BM_FrameAtRestExplorer/%s/0", "p50", 2.0),
         ("frame at rest, explorer, closest zoom", "BM_FrameAtRestExplorer/%s/1", "p50", 2.0),
         ("frame while panning, closest zoom", "BM_FramePan/%s/80", "p95", 8.0),

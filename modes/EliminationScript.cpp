@@ -6,6 +6,7 @@
 #include "map/cityScript.h"
 #include "modes/Catalogue.h"
 #include "modes/ModeSupport.h"
+#include "modes/ProvinceRing.h"
 #include "modes/ChronometerScript.h"
 #include "modes/RecordTime.h"
 #include "platform/anim/Animator.h"
@@ -62,6 +63,7 @@ void EliminationScript::resetMode() {
     setPanAndZoom(scene(), false);
     if (PanZoom* pz = panZoom(scene())) pz->setCameraToStartState();
     gm->map->setActive(false);
+    if (foundRing) foundRing->hide();
 }
 
 void EliminationScript::startGame() {
@@ -129,6 +131,7 @@ void EliminationScript::okButtonPressed() {
         setShapeColor(selectedCityNo, eliminatedCityColor);
         city->isCityClickable = false;
         copyFoundCity(*chosen);
+        if (foundRing) foundRing->ringAround(selectedCityNo);
         cityList.erase(cityList.begin() + currentCityNo);
         if (cityList.empty()) {
             chronometer->pauseChronometer();

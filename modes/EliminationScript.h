@@ -16,6 +16,7 @@ namespace ilavi {
 
 class GameObject;
 class ChronometerScript;
+class ProvinceRing;
 
 class EliminationScript : public ModeBehaviour {
 private:
@@ -51,6 +52,7 @@ public:
     GameObject* scrollPanel = nullptr;  // the end panel's leaderboard row template
     GameObject* loadingText = nullptr;
     AnimatorControllerPtr trueAnim;  // played by the copy of a found province
+    ProvinceRing* foundRing = nullptr;  // shows where a found province lies when it is small
     // The running game's title: the key stem of its best time and its leaderboard category.
     std::string modeTitle;
 

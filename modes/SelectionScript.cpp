@@ -8,6 +8,7 @@
 #include "modes/ModeSupport.h"
 #include "modes/ChronometerScript.h"
 #include "modes/FindVariants.h"
+#include "modes/ProvinceRing.h"
 #include "modes/TimerScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -97,6 +98,7 @@ void SelectionScript::resetMode() {
     if (PanZoom* pz = panZoom(scene())) pz->setCameraToStartState();
     GameManager::instance->map->setActive(false);
     timerBar->resetTimer();
+    if (revealRing) revealRing->hide();
 }
 
 void SelectionScript::cityClicked(int cityNo) {
@@ -155,6 +157,7 @@ void SelectionScript::showButtonPressed() {
         if (city->cityName != currentCity && catalogue::plateCode(city->cityNo + 1) != currentCity) continue;
         setShapeColor(i, colors::yellow);
         selectedCityNo = i;
+        if (revealRing) revealRing->ringAround(i);
         const FindVariant* variant = findVariant(gm->gameMode);
         const bool byName = variant && variant->asks == FindAsks::CityName;
         setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
@@ -185,6 +188,7 @@ void SelectionScript::endTour() {
 
 void SelectionScript::nextButtonPressed() {
     if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
+    if (revealRing) revealRing->hide();
     show(nextButton, false);
     show(showButton, true);
     show(okButton, true);

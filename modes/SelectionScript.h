@@ -17,6 +17,7 @@ class GameObject;
 class Animator;
 class TimerScript;
 class ChronometerScript;
+class ProvinceRing;
 
 class SelectionScript : public ModeBehaviour {
 public:
@@ -58,6 +59,7 @@ public:
     GameObject* scrollPanel = nullptr;
     GameObject* loadingText = nullptr;
     Animator* wrongAnim = nullptr;  // plays "wrongAnimation" on a wrong answer
+    ProvinceRing* revealRing = nullptr;  // shows where a revealed answer lies when it is small
     std::string modeTitle;
     bool timerStateBecforePausing = false;
 

@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/EndPanel.h"
+#include "scene/ProvinceRingPart.h"
 #include "scene/SceneParts.h"
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
@@ -146,6 +147,7 @@ void buildEliminationScreen(SceneParts& p) {
     GameObject& panel = uiFill(scene, screens, "panelInGame");
     panel.addComponent<CanvasGroup>();
     mode.panelInGame = &panel;
+    mode.foundRing = &buildProvinceRing(p, panel, theme::eliminatedProvince, theme::foundRingSeconds);
     buildPlayingPanel(scene, panel, mode);
 
     GameObject& end = uiFill(scene, screens, "panelEndGame");

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scene/FindEndPanel.h"
+#include "scene/ProvinceRingPart.h"
 #include "scene/SceneParts.h"
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
@@ -100,6 +101,7 @@ void buildFindScreen(SceneParts& p) {
     GameObject& panel = uiFill(scene, screens, "panelInGame");
     panel.addComponent<CanvasGroup>();
     find.panelInGame = &panel;
+    find.revealRing = &buildProvinceRing(p, panel, colors::yellow, 0);
     GameObject& end = uiFill(scene, screens, "panelEndGame");
     find.panelEndGame = &end;
     buildFindEndPanel(scene, end, find);

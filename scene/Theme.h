@@ -55,6 +55,20 @@ inline constexpr float shakeSeconds = 0.3f;
 inline constexpr float penaltyRiseSeconds = 0.8f;
 inline constexpr float pulseSeconds = 0.4f;
 
+// The ring around a revealed answer or a found province that is small on screen: shorter than
+// one touch target along its box's longer side (at the whole-map view Yalova, Kilis or Düzce,
+// not Konya). Reference-canvas units; a dark halo sets it off light land and dark sea alike.
+inline constexpr float ringSmallBelow = touchMin;
+inline constexpr float ringRadius = 56;
+inline constexpr float ringClearance = 12;
+inline constexpr float ringWidth = 10;
+inline constexpr float ringHaloWidth = 5;
+inline const Color ringHalo = Color::rgb(0x101418, 0.8f);
+inline constexpr float ringPulseSeconds = 0.8f;
+inline constexpr float ringPulseSwell = 0.25f;
+// A found province's ring pulses twice and goes: the next target is already asked.
+inline constexpr float foundRingSeconds = 2 * ringPulseSeconds;
+
 // The find mode's countdown bar: the time left over a dark track, the shadow of a penalty in a
 // warm red behind it.
 inline const Color timerTrack = Color::rgb(0x101418, 0.8f);
