@@ -71,6 +71,7 @@ void SelectionScript::startGame() {
     gm->isMapClickable = true;
     const FindVariant* variant = findVariant(gm->gameMode);
     maxRound = variant ? variant->rounds : 0;
+    answers_.clear();
     if (variant) {
         const float allowance[] = {easyModeMaxTime, mediumModeMaxTime, hardModeMaxTime};
         const float penalty[] = {easyModeTimePenalty, mediumModeTimePenalty, hardModeTimePenalty};
@@ -119,6 +120,7 @@ void SelectionScript::okButtonPressed() {
     if (!city) return;  // nothing selected: the OK button is disabled then
     bool right = isCityMatching(city->cityName, selectedCityNo + 1);
     if (right) {
+        answers_.push_back({selectedCityNo, false, wrongTaps_});
         setShapeColor(selectedCityNo, colors::green);
         endTour();
         score = score + 1;
@@ -126,6 +128,7 @@ void SelectionScript::okButtonPressed() {
         setEvaluationText("Doğru", 1);
     } else {
         city->startSequence(city->wrongChoiceAnim());
+        ++wrongTaps_;
         timerBar->timePenal(timePenaltyAmount);
         setEvaluationText("Yanlış", 2);
         UIManager::instance->setText(showSelectedText, "Seçiminiz: " + city->cityName + " (" +
@@ -153,10 +156,10 @@ void SelectionScript::showButtonPressed() {
         auto* city = gm->map->child(i)->getComponent<cityScript>();
         if (!city) continue;
         if (city->cityName != currentCity && catalogue::plateCode(city->cityNo + 1) != currentCity) continue;
+        answers_.push_back({i, true, wrongTaps_});
         setShapeColor(i, colors::yellow);
         selectedCityNo = i;
-        const FindVariant* variant = findVariant(gm->gameMode);
-        const bool byName = variant && variant->asks == FindAsks::CityName;
+        const bool byName = asks() == FindAsks::CityName;
         setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
         break;
     }
@@ -270,8 +273,14 @@ void SelectionScript::getRandomCity() {
     int count = static_cast<int>(cityList.size());
     int index = random ? random->range(0, count) : 0;
     currentCity = cityList[static_cast<std::size_t>(index)];
+    wrongTaps_ = 0;
     UIManager::instance->setText(cityText, "Bul: " + currentCity);
     cityList.erase(cityList.begin() + index);
+}
+
+FindAsks SelectionScript::asks() const {
+    const FindVariant* variant = findVariant(GameManager::instance->gameMode);
+    return variant ? variant->asks : FindAsks::CityName;
 }
 
 bool SelectionScript::isCityMatching(const std::string& cityName, int cityNo) {

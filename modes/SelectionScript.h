@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/MissHistory.h"
 #include "platform/engine/Math.h"
 #include "shell/ModeBehaviour.h"
 
@@ -95,12 +96,17 @@ public:
     void update() override;
 
 private:
+    // What the running game asks: names or plate codes.
+    FindAsks asks() const;
     void setShapeColor(int cityNo, Color color);
     void writePointText();
     void playSound(bool correct);
     // Whether the pause panel is up: a second back key then must not overwrite the clocks'
     // state from before the pause.
     bool isPaused = false;
+    // The targets of this game so far, as they ended: its share of the history.
+    std::vector<Answer> answers_;
+    int wrongTaps_ = 0;  // on the current target
 };
 
 }  // namespace ilavi

@@ -44,9 +44,10 @@ void SelectionScript::endGameButtonPressed() {
         // decides, so a record left without its time is still not replaced by a lower score.
         const bool hasTime = readTimeCode(prefs->getString(timeKey), best);
         const bool newBest = score > storedScore || (score == storedScore && (!hasTime || code < best));
+        // The game's answers, the record and its upload reach the disk in one commit.
+        Prefs::Batch record;
+        addToHistory(*prefs, asks(), answers_, record);
         if (newBest) {
-            // The record and its upload reach the disk in one commit.
-            Prefs::Batch record;
             record.setInt(scoreKey, score);
             record.setString(timeKey, time);
             if (score == maxRound && gm->databaseHandler)
@@ -54,6 +55,8 @@ void SelectionScript::endGameButtonPressed() {
             else
                 prefs->commit(record);
             ui->setRecordLabels();
+        } else if (!record.empty()) {
+            prefs->commit(record);
         }
     }
 
