@@ -70,8 +70,11 @@ void SelectionScript::startGame() {
     gm->map->setActive(true);
     gm->isMapClickable = true;
     const FindVariant* variant = findVariant(gm->gameMode);
-    maxRound = variant ? variant->rounds : 0;
+    maxRound = isPractice() ? kPracticeRounds : variant ? variant->rounds : 0;
     answers_.clear();
+    show(panelPracticeEnd, false);
+    show(timerTrack, !isPractice());
+    show(&chronometer->gameObject(), !isPractice());
     if (variant) {
         const float allowance[] = {easyModeMaxTime, mediumModeMaxTime, hardModeMaxTime};
         const float penalty[] = {easyModeTimePenalty, mediumModeTimePenalty, hardModeTimePenalty};
@@ -79,7 +82,11 @@ void SelectionScript::startGame() {
         timerBar->startTimer(allowance[d]);
         timePenaltyAmount = penalty[d];
     }
-    chronometer->startChronometer();
+    // Practice runs no clock: a pause must find nothing to resume.
+    if (isPractice())
+        chronometer->pauseChronometer();
+    else
+        chronometer->startChronometer();
     writePointText();
     addCities(gm->gameMode);
     getRandomCity();
@@ -129,7 +136,7 @@ void SelectionScript::okButtonPressed() {
     } else {
         city->startSequence(city->wrongChoiceAnim());
         ++wrongTaps_;
-        timerBar->timePenal(timePenaltyAmount);
+        if (!isPractice()) timerBar->timePenal(timePenaltyAmount);
         setEvaluationText("Yanlış", 2);
         UIManager::instance->setText(showSelectedText, "Seçiminiz: " + city->cityName + " (" +
                                                            catalogue::plateCode(selectedCityNo + 1) + ")");
@@ -193,9 +200,11 @@ void SelectionScript::nextButtonPressed() {
     show(okButton, true);
     show(cityText, true);
     getRandomCity();
-    chronometer->playChronometer();
-    timerBar->resetTimer();
-    timerBar->startTimer();
+    if (!isPractice()) {
+        chronometer->playChronometer();
+        timerBar->resetTimer();
+        timerBar->startTimer();
+    }
     round = round + 1;
     writePointText();
     setEvaluationText("", 3);
@@ -223,7 +232,7 @@ void SelectionScript::setEvaluationText(const std::string& s, int mode) {
 
 void SelectionScript::returnMenuButtonPressed() {
     // A finished game has nothing to pause or to continue: back goes to the menu.
-    if (panelEndGame->activeSelf()) {
+    if (panelEndGame->activeSelf() || (panelPracticeEnd && panelPracticeEnd->activeSelf())) {
         UIManager::instance->returnMenuButtonPressed();
         return;
     }
@@ -264,6 +273,10 @@ void SelectionScript::exitMode() {
 }
 
 void SelectionScript::addCities(int gameMode) {
+    if (gameMode == kPracticeMode) {
+        addPracticeTargets();
+        return;
+    }
     if (const FindVariant* variant = findVariant(gameMode))
         catalogue::addFindTargets(cityList, variant->asks, variant->difficulty);
 }

@@ -21,6 +21,11 @@ class ChronometerScript;
 
 class SelectionScript : public ModeBehaviour {
 public:
+    // Practice, the find mode number after the scored variants: rounds by name, untimed, drawn
+    // from the player's history (PracticeWeights), with no record and no leaderboard.
+    static constexpr int kPracticeMode = 7;
+    static constexpr int kPracticeRounds = 10;
+
     int selectedCityNo = 0;  // cityNo of the selected shape, -1 for none
     bool isAnyCitySelected = false;
     std::vector<std::string> cityList;  // the targets not yet asked this game
@@ -61,6 +66,12 @@ public:
     Animator* wrongAnim = nullptr;  // plays "wrongAnimation" on a wrong answer
     std::string modeTitle;
     bool timerStateBecforePausing = false;
+    // Practice: the countdown's track (hidden then), its own end panel and summary label, and
+    // the provinces' areas in km², in plate order, that order a fresh player's first targets.
+    GameObject* timerTrack = nullptr;
+    GameObject* panelPracticeEnd = nullptr;
+    GameObject* practiceEndText = nullptr;
+    std::vector<double> provinceAreas;
 
     // Named messages.
     void startGame() override;
@@ -98,6 +109,10 @@ public:
 private:
     // What the running game asks: names or plate codes.
     FindAsks asks() const;
+    bool isPractice() const;
+    void addPracticeTargets();
+    // A practice round's end: its summary, and its answers into the history in one commit.
+    void endPractice();
     void setShapeColor(int cityNo, Color color);
     void writePointText();
     void playSound(bool correct);

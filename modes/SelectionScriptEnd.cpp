@@ -19,6 +19,10 @@ constexpr int kLeaderboardRows = 25;
 }  // namespace
 
 void SelectionScript::endGameButtonPressed() {
+    if (isPractice()) {
+        endPractice();
+        return;
+    }
     GameManager* gm = GameManager::instance;
     UIManager* ui = UIManager::instance;
     if (Camera* cam = scene().mainCamera())
