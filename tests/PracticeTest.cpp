@@ -1,5 +1,5 @@
 // Practice through the real scene: an untimed round of ten from the menu, its summary, and the
-// history it keeps across a restart.
+// history it keeps across a restart and the explorer shows.
 #include <gtest/gtest.h>
 
 #include "modes/MissHistory.h"
@@ -105,6 +105,22 @@ TEST(Practice, TheRoundsHistorySurvivesARestartAndAsksTheMissedAgain) {
     EXPECT_EQ(slipped.asked, 1);
     EXPECT_EQ(slipped.missed, 0) << "a wrong tap before the find is no miss";
     EXPECT_EQ(h.tally(FindAsks::CityName, cityNo(r.givenUp[0])).missed, 1);
+
+    // The explorer tells what the player did with a province, and nothing of one never asked
+    // (İstanbul, the best-known of all, is not among a fresh player's first).
+    ASSERT_TRUE(game.press("startExplorer"));
+    game.step();
+    game.tapProvince(cityNo(r.givenUp[0]));
+    game.step();
+    EXPECT_NE(shown(game, "infoText").find("</color> Bu ili 0 kez buldun, 1 kez kaçırdın"), std::string::npos);
+    game.tapProvince(cityNo(r.slipped));
+    game.step();
+    EXPECT_NE(shown(game, "infoText").find("</color> Bu ili 1 kez buldun, 0 kez kaçırdın"), std::string::npos);
+    game.tapProvince("İstanbul");
+    game.step();
+    EXPECT_EQ(shown(game, "infoText").find("Bu ili"), std::string::npos);
+    game.back();
+    game.step();
 
     // The next round asks the missed ones again.
     ASSERT_TRUE(game.press("startPractice"));
