@@ -1,5 +1,5 @@
 // Practice through the real scene: an untimed round of ten from the menu, its summary, and the
-// history it keeps across a restart and the explorer shows.
+// history it keeps across a restart and the explorer shows, and a damaged history.
 #include <gtest/gtest.h>
 
 #include "modes/MissHistory.h"
@@ -129,4 +129,19 @@ TEST(Practice, TheRoundsHistorySurvivesARestartAndAsksTheMissedAgain) {
     asked.push_back(findMode(game).currentCity);
     EXPECT_NE(std::find(asked.begin(), asked.end(), r.givenUp[0]), asked.end());
     EXPECT_NE(std::find(asked.begin(), asked.end(), r.givenUp[1]), asked.end());
+}
+
+TEST(Practice, ADamagedHistoryIsToldAndStartsAgainFromNothing) {
+    GameHarness::Options o;
+    o.beforeStart = [](const std::filesystem::path& dir) {
+        Prefs::open(dir.string() + "/")->setString(MissHistory::kKey, "ilavi-misses 1\nn 74 1 5 1\n");
+    };
+    GameHarness game(o);
+    game.step();
+    ASSERT_TRUE(game.isShown("menuNotice"));
+    EXPECT_EQ(game.text("menuNoticeText"), "Alıştırma geçmişi okunamadı; yeniden başlıyor.");
+    playPractice(game);
+    const MissHistory h = MissHistory::load(game.prefs());
+    EXPECT_FALSE(h.damaged());
+    EXPECT_EQ(h.askCount(), 10u);
 }
