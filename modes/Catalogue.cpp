@@ -150,4 +150,10 @@ bool isMatching(const std::string& target, const std::string& cityName, int plat
     return plateCode(plateNumber) == target;
 }
 
+int cityNoOf(const std::string& target) {
+    for (int i = 0; i < kProvinceCount; ++i)
+        if (isMatching(target, std::string(provinces()[static_cast<std::size_t>(i)].name), i + 1)) return i;
+    return -1;
+}
+
 }  // namespace ilavi::catalogue

@@ -42,5 +42,7 @@ void addEliminationTargets(std::vector<std::string>& list, int gameMode);
 // Whether a shape is the target: its name equals it exactly, or its plate number written with
 // two digits does. Callers pass the shape's cityNo + 1 as the plate number.
 bool isMatching(const std::string& target, const std::string& cityName, int plateNumber);
+// The cityNo of the province a target names (by name or plate code); -1 for none.
+int cityNoOf(const std::string& target);
 
 }  // namespace ilavi::catalogue

@@ -83,6 +83,7 @@ void EliminationScript::startGame() {
     show(panelInGame->parent(), true);
     selectedCityNo = -1;
     wrongCount = 0;
+    answers_.clear();
     chronometer->startChronometer();
     cityList.clear();
     addCities();
@@ -127,6 +128,7 @@ void EliminationScript::okButtonPressed() {
     auto* city = chosen->getComponent<cityScript>();
     bool right = isCityMatching(city->cityName, selectedCityNo + 1);
     UIManager* ui = UIManager::instance;
+    answers_.push_back({right ? selectedCityNo : catalogue::cityNoOf(currentCity), !right, 0});
     if (right) {
         setShapeColor(selectedCityNo, eliminatedCityColor);
         city->isCityClickable = false;
@@ -198,10 +200,11 @@ void EliminationScript::endGameButtonPressed() {
     if (Prefs* prefs = scene().service<Prefs>()) {
         const std::string key = modeTitle + "time";
         long long best = 0;
+        // The game's answers, the record and its upload reach the disk in one commit.
+        Prefs::Batch record;
+        addToHistory(*prefs, gm->gameMode == 2 ? FindAsks::Plate : FindAsks::CityName, answers_, record);
         // A stored text that is no time at all counts as no record, so it cannot block every later one.
         if (!readTimeCode(prefs->getString(key), best) || code < best) {
-            // The record and its upload reach the disk in one commit.
-            Prefs::Batch record;
             record.setString(key, time);
             if (gm->databaseHandler)
                 gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), catalogue::kProvinceCount,
@@ -209,6 +212,8 @@ void EliminationScript::endGameButtonPressed() {
             else
                 prefs->commit(record);
             ui->setRecordLabels();
+        } else if (!record.empty()) {
+            prefs->commit(record);
         }
     }
 

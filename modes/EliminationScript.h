@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/MissHistory.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Math.h"
 #include "shell/ModeBehaviour.h"
@@ -86,6 +87,8 @@ private:
     void addCities();
     void playSound(bool correct);
     void copyFoundCity(GameObject& shape);
+    // Every target answered this game, for the history; a skipped one was never answered.
+    std::vector<Answer> answers_;
 };
 
 }  // namespace ilavi

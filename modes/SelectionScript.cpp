@@ -71,7 +71,11 @@ void SelectionScript::startGame() {
     gm->map->setActive(true);
     gm->isMapClickable = true;
     const FindVariant* variant = findVariant(gm->gameMode);
-    maxRound = variant ? variant->rounds : 0;
+    maxRound = isPractice() ? kPracticeRounds : variant ? variant->rounds : 0;
+    answers_.clear();
+    show(panelPracticeEnd, false);
+    show(timerTrack, !isPractice());
+    show(&chronometer->gameObject(), !isPractice());
     if (variant) {
         const float allowance[] = {easyModeMaxTime, mediumModeMaxTime, hardModeMaxTime};
         const float penalty[] = {easyModeTimePenalty, mediumModeTimePenalty, hardModeTimePenalty};
@@ -79,7 +83,11 @@ void SelectionScript::startGame() {
         timerBar->startTimer(allowance[d]);
         timePenaltyAmount = penalty[d];
     }
-    chronometer->startChronometer();
+    // Practice runs no clock: a pause must find nothing to resume.
+    if (isPractice())
+        chronometer->pauseChronometer();
+    else
+        chronometer->startChronometer();
     writePointText();
     addCities(gm->gameMode);
     getRandomCity();
@@ -121,6 +129,7 @@ void SelectionScript::okButtonPressed() {
     if (!city) return;  // nothing selected: the OK button is disabled then
     bool right = isCityMatching(city->cityName, selectedCityNo + 1);
     if (right) {
+        answers_.push_back({selectedCityNo, false, wrongTaps_});
         setShapeColor(selectedCityNo, colors::green);
         endTour();
         score = score + 1;
@@ -128,7 +137,8 @@ void SelectionScript::okButtonPressed() {
         setEvaluationText("Doğru", 1);
     } else {
         city->startSequence(city->wrongChoiceAnim());
-        timerBar->timePenal(timePenaltyAmount);
+        ++wrongTaps_;
+        if (!isPractice()) timerBar->timePenal(timePenaltyAmount);
         setEvaluationText("Yanlış", 2);
         UIManager::instance->setText(showSelectedText, "Seçiminiz: " + city->cityName + " (" +
                                                            catalogue::plateCode(selectedCityNo + 1) + ")");
@@ -155,11 +165,11 @@ void SelectionScript::showButtonPressed() {
         auto* city = gm->map->child(i)->getComponent<cityScript>();
         if (!city) continue;
         if (city->cityName != currentCity && catalogue::plateCode(city->cityNo + 1) != currentCity) continue;
+        answers_.push_back({i, true, wrongTaps_});
         setShapeColor(i, colors::yellow);
         selectedCityNo = i;
         if (revealRing) revealRing->ringAround(i);
-        const FindVariant* variant = findVariant(gm->gameMode);
-        const bool byName = variant && variant->asks == FindAsks::CityName;
+        const bool byName = asks() == FindAsks::CityName;
         setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
         break;
     }
@@ -194,9 +204,11 @@ void SelectionScript::nextButtonPressed() {
     show(okButton, true);
     show(cityText, true);
     getRandomCity();
-    chronometer->playChronometer();
-    timerBar->resetTimer();
-    timerBar->startTimer();
+    if (!isPractice()) {
+        chronometer->playChronometer();
+        timerBar->resetTimer();
+        timerBar->startTimer();
+    }
     round = round + 1;
     writePointText();
     setEvaluationText("", 3);
@@ -224,7 +236,7 @@ void SelectionScript::setEvaluationText(const std::string& s, int mode) {
 
 void SelectionScript::returnMenuButtonPressed() {
     // A finished game has nothing to pause or to continue: back goes to the menu.
-    if (panelEndGame->activeSelf()) {
+    if (panelEndGame->activeSelf() || (panelPracticeEnd && panelPracticeEnd->activeSelf())) {
         UIManager::instance->returnMenuButtonPressed();
         return;
     }
@@ -265,6 +277,10 @@ void SelectionScript::exitMode() {
 }
 
 void SelectionScript::addCities(int gameMode) {
+    if (gameMode == kPracticeMode) {
+        addPracticeTargets();
+        return;
+    }
     if (const FindVariant* variant = findVariant(gameMode))
         catalogue::addFindTargets(cityList, variant->asks, variant->difficulty);
 }
@@ -274,8 +290,14 @@ void SelectionScript::getRandomCity() {
     int count = static_cast<int>(cityList.size());
     int index = random ? random->range(0, count) : 0;
     currentCity = cityList[static_cast<std::size_t>(index)];
+    wrongTaps_ = 0;
     UIManager::instance->setText(cityText, "Bul: " + currentCity);
     cityList.erase(cityList.begin() + index);
+}
+
+FindAsks SelectionScript::asks() const {
+    const FindVariant* variant = findVariant(GameManager::instance->gameMode);
+    return variant ? variant->asks : FindAsks::CityName;
 }
 
 bool SelectionScript::isCityMatching(const std::string& cityName, int cityNo) {

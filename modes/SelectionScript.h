@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/MissHistory.h"
 #include "platform/engine/Math.h"
 #include "shell/ModeBehaviour.h"
 
@@ -21,6 +22,11 @@ class ProvinceRing;
 
 class SelectionScript : public ModeBehaviour {
 public:
+    // Practice, the find mode number after the scored variants: rounds by name, untimed, drawn
+    // from the player's history (PracticeWeights), with no record and no leaderboard.
+    static constexpr int kPracticeMode = 7;
+    static constexpr int kPracticeRounds = 10;
+
     int selectedCityNo = 0;  // cityNo of the selected shape, -1 for none
     bool isAnyCitySelected = false;
     std::vector<std::string> cityList;  // the targets not yet asked this game
@@ -62,6 +68,12 @@ public:
     ProvinceRing* revealRing = nullptr;  // shows where a revealed answer lies when it is small
     std::string modeTitle;
     bool timerStateBecforePausing = false;
+    // Practice: the countdown's track (hidden then), its own end panel and summary label, and
+    // the provinces' areas in km², in plate order, that order a fresh player's first targets.
+    GameObject* timerTrack = nullptr;
+    GameObject* panelPracticeEnd = nullptr;
+    GameObject* practiceEndText = nullptr;
+    std::vector<double> provinceAreas;
 
     // Named messages.
     void startGame() override;
@@ -97,12 +109,21 @@ public:
     void update() override;
 
 private:
+    // What the running game asks: names or plate codes.
+    FindAsks asks() const;
+    bool isPractice() const;
+    void addPracticeTargets();
+    // A practice round's end: its summary, and its answers into the history in one commit.
+    void endPractice();
     void setShapeColor(int cityNo, Color color);
     void writePointText();
     void playSound(bool correct);
     // Whether the pause panel is up: a second back key then must not overwrite the clocks'
     // state from before the pause.
     bool isPaused = false;
+    // The targets of this game so far, as they ended: its share of the history.
+    std::vector<Answer> answers_;
+    int wrongTaps_ = 0;  // on the current target
 };
 
 }  // namespace ilavi

@@ -19,6 +19,10 @@ constexpr int kLeaderboardRows = 25;
 }  // namespace
 
 void SelectionScript::endGameButtonPressed() {
+    if (isPractice()) {
+        endPractice();
+        return;
+    }
     GameManager* gm = GameManager::instance;
     UIManager* ui = UIManager::instance;
     if (Camera* cam = scene().mainCamera())
@@ -44,9 +48,10 @@ void SelectionScript::endGameButtonPressed() {
         // decides, so a record left without its time is still not replaced by a lower score.
         const bool hasTime = readTimeCode(prefs->getString(timeKey), best);
         const bool newBest = score > storedScore || (score == storedScore && (!hasTime || code < best));
+        // The game's answers, the record and its upload reach the disk in one commit.
+        Prefs::Batch record;
+        addToHistory(*prefs, asks(), answers_, record);
         if (newBest) {
-            // The record and its upload reach the disk in one commit.
-            Prefs::Batch record;
             record.setInt(scoreKey, score);
             record.setString(timeKey, time);
             if (score == maxRound && gm->databaseHandler)
@@ -54,6 +59,8 @@ void SelectionScript::endGameButtonPressed() {
             else
                 prefs->commit(record);
             ui->setRecordLabels();
+        } else if (!record.empty()) {
+            prefs->commit(record);
         }
     }
 

@@ -5,11 +5,13 @@
 
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
+#include "modes/MissHistory.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -148,7 +150,7 @@ void ViewMap::cityClicked(int cityNo) {
     GameObject* s = shape(cityNo);
     if (SpriteRenderer* r = spriteOf(s)) firstColor = r->color;
     if (auto* city = s ? s->getComponent<cityScript>() : nullptr)
-        if (infoText) UIManager::instance->setRichText(infoText, infoTextOf(*city));
+        if (infoText) UIManager::instance->setRichText(infoText, infoTextOf(*city) + historyLine(cityNo));
     if (infoPanel) {
         infoPanel->setActive(true);
         if (auto* a = infoPanel->getComponent<Animator>()) a->play("infoOpenAnimation");
@@ -164,6 +166,15 @@ std::string ViewMap::infoTextOf(const cityScript& city) {
            city.phoneCode + "\n<color=#FF8C00><b>Nüfus:</b></color> " + city.population +
            "\n<color=#FF8C00><b>Alan:</b></color> " + city.area +
            "\n<color=#FF8C00><b>Neyiyle Meşhur:</b></color> " + city.famousWith;
+}
+
+std::string ViewMap::historyLine(int cityNo) const {
+    const Prefs* prefs = scene().service<Prefs>();
+    if (!prefs) return "";
+    const ProvinceTally t = MissHistory::load(*prefs).total(cityNo);
+    if (t.asked == 0) return "";
+    return "\n<color=#FF8C00><b>Geçmiş:</b></color> Bu ili " + std::to_string(t.asked - t.missed) +
+           " kez buldun, " + std::to_string(t.missed) + " kez kaçırdın";
 }
 
 void ViewMap::cityListButtonPressed() {

@@ -56,6 +56,9 @@ public:
 
     // The info panel's rich text for one province.
     static std::string infoTextOf(const cityScript& city);
+    // The info panel's last line, what the player did with the province in every quiz (by name
+    // and by plate code together); empty for a province never asked.
+    std::string historyLine(int cityNo) const;
     // The fill of a region text; white for a text that names none of the seven regions.
     Color regionColor(const std::string& region) const;
 

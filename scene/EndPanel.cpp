@@ -39,7 +39,7 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
                                 {theme::touchMin, theme::touchMin});
     makeButton(scene, back, "←", ButtonStyle::Secondary, std::move(onBack), theme::promptSize);
 
-    const float total = kCardSize.x + kGap + kListSize.x;
+    const float total = texts.leaderboard ? kCardSize.x + kGap + kListSize.x : kCardSize.x;
     const float left = -total / 2;
     GameObject& card = uiObject(scene, end, "summaryCard", {0.5f, 0.5f}, {left + kCardSize.x / 2, kDrop}, kCardSize);
     makePanel(card);
@@ -83,6 +83,7 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     label("summaryNote", {0.5f, 0}, {0, noteBottom}, {inner, kNoteHeight}, texts.note, theme::smallSize,
           theme::mutedText, HAlign::Center, false);
 
+    if (!texts.leaderboard) return panel;
     const float listX = left + kCardSize.x + kGap + kListSize.x / 2;
     makeLabel(uiObject(scene, end, "leaderboardTitle", {0.5f, 0.5f}, {listX, kDrop + kListSize.y / 2 + 48},
                        {kListSize.x, 64}),

@@ -1,6 +1,6 @@
 // The end screen of a quiz mode: a back button, the summary card (a heading, a line under it,
 // the mode's summary label, a note and the play-again button) beside the mode's leaderboard
-// list. Both modes' end panels are built by it, so they look alike.
+// list. Every mode's end panel is built by it, so they look alike.
 #pragma once
 
 #include <functional>
@@ -15,11 +15,12 @@ struct EndPanelTexts {
     std::string title;
     std::string subtitle;
     std::string note;  // small print at the foot of the card
+    bool leaderboard = true;  // without it the card stands alone, in the middle
 };
 
 struct EndPanel {
     GameObject* endText = nullptr;      // the summary label; its letters shrink until the text fits
-    GameObject* scrollPanel = nullptr;  // the list's row template
+    GameObject* scrollPanel = nullptr;  // the list's row template (none without a leaderboard)
     GameObject* loadingText = nullptr;  // the list's loading label
 };
 

@@ -17,4 +17,13 @@ void buildFindEndPanel(Scene& scene, GameObject& end, SelectionScript& find) {
     find.loadingText = panel.loadingText;
 }
 
+void buildPracticeEndPanel(Scene& scene, GameObject& end, SelectionScript& find) {
+    EndPanel panel = buildEndPanel(scene, end,
+                                   {"Alıştırma Bitti", "Bu turdaki sonucun",
+                                    "Kaçırdığın iller sonraki turlarda daha sık sorulur.", false},
+                                   [&find] { find.returnMenuButtonPressed(); },
+                                   [] { UIManager::instance->playAgainButtonPressed(1); });
+    find.practiceEndText = panel.endText;
+}
+
 }  // namespace ilavi

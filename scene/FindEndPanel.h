@@ -1,4 +1,5 @@
-// The find mode's end screen: the summary of the game beside the mode's leaderboard.
+// The find mode's end screens: the summary of the game beside the mode's leaderboard, and the
+// summary of a practice round, which has no leaderboard.
 #pragma once
 
 namespace ilavi {
@@ -9,5 +10,7 @@ class SelectionScript;
 
 // Fills the find mode's `panelEndGame` and wires its summary label and list into the mode.
 void buildFindEndPanel(Scene& scene, GameObject& end, SelectionScript& find);
+// Fills its `panelPracticeEnd` and wires the summary label.
+void buildPracticeEndPanel(Scene& scene, GameObject& end, SelectionScript& find);
 
 }  // namespace ilavi

@@ -4,8 +4,10 @@
 // and the empty land south-east of the border, back at top left, zoom at the right edge.
 #include <memory>
 
+#include "map/MapAsset.h"
 #include "map/zoomButtonScript.h"
 #include "modes/ChronometerScript.h"
+#include "modes/PracticeWeights.h"
 #include "modes/SelectionScript.h"
 #include "modes/TimerScript.h"
 #include "platform/anim/Animator.h"
@@ -105,6 +107,10 @@ void buildFindScreen(SceneParts& p) {
     GameObject& end = uiFill(scene, screens, "panelEndGame");
     find.panelEndGame = &end;
     buildFindEndPanel(scene, end, find);
+    GameObject& practiceEnd = uiFill(scene, screens, "panelPracticeEnd");
+    find.panelPracticeEnd = &practiceEnd;
+    buildPracticeEndPanel(scene, practiceEnd, find);
+    for (const ProvinceShape& province : p.asset.provinces) find.provinceAreas.push_back(areaKm2(province.area));
 
     // Top band: back and score at the left, the prompt over the countdown bar, the clock.
     GameObject& back = uiObject(scene, panel, "backButton", {0, 1}, {kMargin, -kMargin}, kTouch);
@@ -134,6 +140,7 @@ void buildFindScreen(SceneParts& p) {
     Slider& bar = makeBar(scene, track, "timerBar", theme::timerFill);
     find.timerBar = &bar.gameObject().addComponent<TimerScript>();
     find.timerBar->wrongSlider = &shadow;
+    find.timerTrack = &track;
 
     // Bottom band, right: the verdict and the chosen province over the answer buttons.
     GameObject& verdict = uiObject(scene, panel, "evaluationText", {1, 0}, {-kMargin, kMargin + theme::touchMin + 12},
@@ -166,6 +173,7 @@ void buildFindScreen(SceneParts& p) {
     find.zoomOutButton = &zoomButton(p, panel, "zoomOutButton", {-kMargin, -kMargin - 2 * row}, "−", false);
 
     end.setActive(false);
+    practiceEnd.setActive(false);
     screens.setActive(false);
     mode.setActive(false);
 }

@@ -1,7 +1,7 @@
 // The main menu and its settings panel. The menu shows the game's name and the username at the
-// top, one card per kind of play in the middle (the explorer, the two find modes with their
-// three difficulties, the elimination mode) with the best score and time beside each start
-// button, and the leaderboard, settings, rating and exit buttons at the bottom.
+// top, one card per kind of play in the middle (the explorer with practice, the two find modes
+// with their three difficulties, the elimination mode) with the best score and time beside
+// each start button, and the leaderboard, settings, rating and exit buttons at the bottom.
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modes/FindVariants.h"
+#include "modes/SelectionScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clips.h"
 #include "platform/engine/Scene.h"
@@ -222,12 +223,16 @@ struct MenuBuilder {
         GameObject& row = uiObject(scene, mainMenu, "menuCards", {0.5f, 0.5f}, {0, 4}, {total, kCardHeight});
         float x = 0;
 
+        // The untimed modes: the explorer, and practice over the provinces the player misses.
         GameObject& explorer = card(row, "explorerCard", x, kExplorerCardWidth, "Keşfet",
-                                    "Haritada serbestçe gez: illerin plakasını, nüfusunu ve neyiyle ünlü "
-                                    "olduğunu oku, bölgeleri renklendir.");
-        explorer.find("explorerCardDescription")->getComponent<RectTransform>()->sizeDelta.y = 260;
-        startButton(explorer, "startExplorer", {kCardPad, -(kCardHeight - kCardPad - theme::touchMin)},
-                    {kExplorerCardWidth - 2 * kCardPad, theme::touchMin}, "Haritayı Aç", 0, 0, theme::bodySize + 2);
+                                    "Haritada gez, illerin bilgilerini oku. Alıştırma en çok kaçırdığın "
+                                    "illeri süresiz sorar.");
+        explorer.find("explorerCardDescription")->getComponent<RectTransform>()->sizeDelta.y = 230;
+        const Vec2 wide{kExplorerCardWidth - 2 * kCardPad, theme::touchMin};
+        const float lowest = -(kCardHeight - kCardPad - theme::touchMin);
+        startButton(explorer, "startPractice", {kCardPad, lowest + kRowStep}, wide, "Alıştırma", 1,
+                    SelectionScript::kPracticeMode, theme::bodySize + 2);
+        startButton(explorer, "startExplorer", {kCardPad, lowest}, wide, "Haritayı Aç", 0, 0, theme::bodySize + 2);
         x += kExplorerCardWidth + kCardGap;
 
         const float recordX = kCardPad + kFindButtonWidth + theme::touchGap;

@@ -1,5 +1,6 @@
 #include "shell/MenuNotice.h"
 
+#include "modes/MissHistory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
@@ -7,9 +8,15 @@
 
 namespace ilavi {
 
+namespace {
+// The history is written again from nothing at the next game's end.
+constexpr const char* kDamagedHistory = "Alıştırma geçmişi okunamadı; yeniden başlıyor.";
+}  // namespace
+
 void MenuNotice::awake() {
     const Prefs* prefs = scene().service<Prefs>();
-    const std::string notice = prefs ? prefs->openNotice() : std::string();
+    std::string notice = prefs ? prefs->openNotice() : std::string();
+    if (notice.empty() && prefs && MissHistory::load(*prefs).damaged()) notice = kDamagedHistory;
     hasNotice_ = !notice.empty();
     Text* text = label ? label->getComponent<Text>() : nullptr;
     if (hasNotice_ && text) text->text = notice;

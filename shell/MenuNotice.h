@@ -1,6 +1,6 @@
 // A word to the player on the menu when the game had to start otherwise than it should (its
-// settings could not be read, or cannot be kept): shown on the first menu of the run, gone
-// once the player has left it.
+// settings, or the history of its answers, could not be read, or cannot be kept): shown on
+// the first menu of the run, gone once the player has left it.
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -2,8 +2,8 @@
 // game to its end (or renames the player) offline, preloaded with a shim that kills it with
 // SIGKILL at the Nth fsync or fdatasync from the last press on, just before the call or just
 // after it; a dry run first counts those calls. Each killed data folder then starts again,
-// online, in the harness. Its best record must be the one from before or from after the game,
-// never a mix; every record the device keeps must reach the stand-in with the player's name on
+// online, in the harness. Its best record, with the history of answers, must be the one from
+// before or from after the game, never a mix; every record the device keeps must reach the stand-in with the player's name on
 // the device, each one sent once; and no other record may appear.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/MissHistory.h"
 #include "platform/db/rest/RestDatabase.h"
 #include "platform/storage/Prefs.h"
 #include "scoreboard/User.h"
@@ -106,14 +107,21 @@ const Start kStarts[] = {
      }},
 };
 
+// The best record with the history of answers that the same game's end writes.
 struct Best {
     int score;
     std::string time;
+    std::string history;
     bool operator==(const Best&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Best& b) { return os << b.score << "/" << b.time; }
+std::ostream& operator<<(std::ostream& os, const Best& b) {
+    return os << b.score << "/" << b.time << " with " << b.history.size() << " bytes of history";
+}
 
-Best bestIn(const Prefs& p) { return {p.getInt(std::string(kTitle) + "score"), p.getString(std::string(kTitle) + "time")}; }
+Best bestIn(const Prefs& p) {
+    return {p.getInt(std::string(kTitle) + "score"), p.getString(std::string(kTitle) + "time"),
+            p.getString(MissHistory::kKey)};
+}
 
 std::string nameIn(const Prefs& p) { return p.getString("Username").empty() ? "Oyuncu" : p.getString("Username"); }
 

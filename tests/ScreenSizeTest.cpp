@@ -90,7 +90,7 @@ GameHarness::Options at(int w, int h) {
 TEST(ScreenSize, EveryProvinceIsOnScreenAndClearOfTheInterfaceInEveryMode) {
     for (const Size& s : kSizes) {
         GameHarness game(at(s.w, s.h));
-        for (const char* start : {"startFind1", "startElimination1", "startExplorer"}) {
+        for (const char* start : {"startFind1", "startPractice", "startElimination1", "startExplorer"}) {
             SCOPED_TRACE(std::string(s.name) + ", " + start);
             ASSERT_TRUE(game.press(start));
             game.run(0.5f);

@@ -1,5 +1,5 @@
 // The screens a phone held sideways (844×390 at pixel ratio 3) and a desktop window show whole:
-// the end panels of both games and the explorer's list, past what a short visit in the page
+// the end panels of the games and of practice, and the explorer's list, past what a short visit in the page
 // reaches; and the check itself, which must see a cut and let a list's hidden rows be.
 #include <gtest/gtest.h>
 
@@ -34,6 +34,16 @@ TEST(ScreenWhole, TheEndPanelsAndTheExplorersListFitPhoneAndDesktopScreens) {
         }
         game.run(0.5f);
         EXPECT_EQ(elementsCutOff(game.scene()), Cut{}) << "the find game's end";
+
+        game.restart();
+        ASSERT_TRUE(game.press("startPractice"));
+        game.step();
+        for (int round = 1; round <= SelectionScript::kPracticeRounds; ++round) {
+            ASSERT_TRUE(game.press("showButton"));
+            ASSERT_TRUE(game.press(round < SelectionScript::kPracticeRounds ? "nextButton" : "endGameButton"));
+        }
+        game.run(0.5f);
+        EXPECT_EQ(elementsCutOff(game.scene()), Cut{}) << "a practice round's end";
 
         game.restart();
         elimtest::startElimination(game, 1);

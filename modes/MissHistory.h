@@ -1,0 +1,62 @@
+// What the device remembers of the player's answers: for every province and each way it is
+// asked (by name, by plate code), how often it was asked, how often missed, and when it was
+// last asked. The practice mode draws from it; the explorer shows it. It lives in the stored
+// preferences under one key and is written in the same commit as the game's end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "modes/Catalogue.h"
+#include "modes/FindVariants.h"
+#include "platform/storage/Prefs.h"
+
+namespace ilavi {
+
+struct ProvinceTally {
+    int asked = 0;
+    int missed = 0;              // never more than asked
+    std::uint32_t lastAsked = 0;  // the history's ask count at its last ask; 0 for never
+};
+
+// One target of a game, as it ended: found, or missed (given up, timed out, a wrong tap in
+// elimination). wrongTaps counts the wrong taps before it ended, for a round's summary.
+struct Answer {
+    int cityNo = 0;
+    bool missed = false;
+    int wrongTaps = 0;
+};
+
+class MissHistory {
+public:
+    static constexpr const char* kKey = "MissHistory";
+
+    // The stored history; empty when nothing is stored, and empty with damaged() when the stored
+    // text is not one this version wrote (it is then replaced at the next game's end).
+    static MissHistory load(const Prefs& prefs);
+    static MissHistory parse(const std::string& text);
+    std::string serialize() const;
+
+    bool damaged() const { return damaged_; }
+    bool empty() const { return asks_ == 0; }
+    // Every target counted so far: the clock that tells how long ago a province was asked.
+    std::uint32_t askCount() const { return asks_; }
+    const ProvinceTally& tally(FindAsks asks, int cityNo) const;
+    // Found and missed, by name and by plate code together.
+    ProvinceTally total(int cityNo) const;
+
+    void record(FindAsks asks, const Answer& answer);
+
+private:
+    using Table = std::array<ProvinceTally, catalogue::kProvinceCount>;
+    std::array<Table, 2> tables_{};  // by name, by plate code
+    std::uint32_t asks_ = 0;
+    bool damaged_ = false;
+};
+
+// Adds a game's answers to the stored history as one more change of the game's end commit.
+void addToHistory(const Prefs& prefs, FindAsks asks, const std::vector<Answer>& answers, Prefs::Batch& batch);
+
+}  // namespace ilavi
