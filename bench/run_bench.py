@@ -253,6 +253,8 @@ def main():
         row(figure, v, "ms", "<= %g ms" % budget, v is not None and v <= budget)
     hit = median_of(runs, "BM_HitTestRealMap", "real_time")
     row("tap: hit test over the 81 shapes", hit and hit / 1000, "us", "<= 2 us", hit is not None and hit <= 2000)
+    sea = median_of(runs, "BM_PressOnSeaNearACoast", "real_time")
+    row("tap: press on sea near a coast", sea and sea / 1000, "us", "<= 20 us", sea is not None and sea <= 20000)
     top = median_of(runs, "BM_LocalTop100Of100k", "real_time")
     row("leaderboard: top 100 of 100,000 records", top, "ms", "<= 5 ms", top is not None and top <= 5)
     parse = median_of(runs, "BM_ParseAndOrderReplyOf100", "real_time")

@@ -29,6 +29,7 @@ GameObject& buildMap(Scene& scene, const MapAsset& asset) {
         for (const auto& polygon : p.polygons)
             for (const auto& ring : polygon) hit.shape.rings.push_back(ring);
         hit.shape.computeBounds();
+        hit.reachPixels = theme::seaTapReachPx;
 
         auto& city = shape.addComponent<cityScript>();
         city.cityName = p.name;

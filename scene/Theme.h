@@ -16,6 +16,8 @@ inline const Color seaDeep = Color::rgb(0x123456);
 // buttons need. A 16:9 screen shows exactly this; other shapes show more sea around it.
 inline constexpr float mapBoxWidth = 23.0f;
 inline constexpr float mapBoxHeight = mapBoxWidth * 9 / 16;
+// A tap on sea this near exactly one province is that province's (screen pixels).
+inline constexpr float seaTapReachPx = 6;
 
 // Panels and buttons
 inline const Color panel = Color::rgb(0x101418, 0.8f);
