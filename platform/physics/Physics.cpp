@@ -59,7 +59,7 @@ void Physics::routePointer(Scene& scene) {
     if (in.pointerUp() && pressedObject_) {
         GameObject* o = scene.objectById(pressedObject_);
         pressedObject_ = 0;
-        if (o && !o->destroyed() && o->activeInHierarchy())
+        if (o && !o->destroyed() && o->activeInHierarchy() && !in.pointerTaken())
             tellBehaviours(*o, [](Behaviour& b) { b.onPointerUp(); });
     }
 }

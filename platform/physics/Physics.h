@@ -15,7 +15,8 @@ public:
     // Moves every active body by one step of length h.
     void step(Scene& scene, float h);
     // Sends this frame's press to the shape it lands on (shapeForPress), and the release of a
-    // press to the shape that took it. A press the interface took reaches no shape.
+    // press to the shape that took it. A press the interface took reaches no shape; one taken
+    // while held (by the map's loupe) ends at no shape either.
     void routePointer(Scene& scene);
     // The topmost active shape under a world point, or nullptr.
     static HitShape* shapeAt(Scene& scene, Vec2 world);
