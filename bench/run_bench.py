@@ -235,6 +235,8 @@ def main():
         ("frame while panning, whole map", "BM_FramePan/%s/450", "p95", 8.0),
         ("frame during a wheel zoom", "BM_FrameWheelZoom/%s", "p99", 16.7),
         ("frame during a pinch", "BM_FramePinch/%s", "p99", 16.7),
+        ("frame with the loupe moving, whole map", "BM_FrameLoupe/%s/0", "p95", 8.0),
+        ("frame with the loupe moving, closest zoom", "BM_FrameLoupe/%s/1", "p95", 8.0),
     ]
     frames = []
     for w, h in ((1280, 720), (1920, 1080), (2560, 1440)):
