@@ -1,8 +1,9 @@
 // Frames of the real game on the software renderer, the world layer kept between frames as the
 // window does: update + draw (tick, draw list, pixels) at rest, while panning and while zooming
-// at 1280×720, 1920×1080 and 2560×1440, with a revealed answer's ring pulsing, the first frame
-// after the screen changes size, and frames while the leaderboard fills. Each case reports the median, 95th and 99th percentile
-// of one frame over the frames it ran, in milliseconds.
+// at 1280×720, 1920×1080 and 2560×1440, with a revealed answer's ring pulsing, with the loupe
+// open, the first frame after the screen changes size, and frames while the leaderboard fills.
+// Each case reports the median, 95th and 99th percentile of one frame over the frames it ran,
+// in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -203,6 +204,24 @@ void BM_FrameRevealRing(benchmark::State& state) {
     measure(state, round.game, [](int) {});
 }
 BENCHMARK(BM_FrameRevealRing)->Apply(atEachSize<>)->Unit(benchmark::kMillisecond);
+
+// The loupe open over the explorer (regions and names on), its crosshair circling a finger
+// held by the middle of the screen: the magnified map drawn again every frame. Args: the
+// screen size; 0: the whole map in view, 1: the closest zoom.
+void BM_FrameLoupe(benchmark::State& state) {
+    const ScreenSize size = sizeOf(state);
+    Explorer explorer(size);
+    Game& game = explorer.game;
+    if (state.range(2) == 1) game.closest();
+    const Vec2 c = middleOf(size);
+    game.backend().pointerPress(c);
+    measure(state, game, [&](int i) {
+        // Within the stillness allowed until the loupe shows (the warm-up's half second).
+        const float a = static_cast<float>(i) * 0.1f, r = i < 30 ? 2.0f : 40.0f * scaleOf(size);
+        game.backend().pointerMove({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    });
+}
+BENCHMARK(BM_FrameLoupe)->Apply(atEachSize<0, 1>)->Unit(benchmark::kMillisecond);
 
 // The screen changing size under a find round, from one size to the other and back every
 // frame: the first frame at each new size, the size's change with it. Args: the two sizes.

@@ -236,6 +236,8 @@ def main():
         ("frame while panning, whole map", "BM_FramePan/%s/450", "p95", 8.0),
         ("frame during a wheel zoom", "BM_FrameWheelZoom/%s", "p99", 16.7),
         ("frame during a pinch", "BM_FramePinch/%s", "p99", 16.7),
+        ("frame with the loupe moving, whole map", "BM_FrameLoupe/%s/0", "p95", 8.0),
+        ("frame with the loupe moving, closest zoom", "BM_FrameLoupe/%s/1", "p95", 8.0),
     ]
     frames = []
     for w, h in ((1280, 720), (1920, 1080), (2560, 1440)):
@@ -254,6 +256,8 @@ def main():
         row(figure, v, "ms", "<= %g ms" % budget, v is not None and v <= budget)
     hit = median_of(runs, "BM_HitTestRealMap", "real_time")
     row("tap: hit test over the 81 shapes", hit and hit / 1000, "us", "<= 2 us", hit is not None and hit <= 2000)
+    sea = median_of(runs, "BM_PressOnSeaNearACoast", "real_time")
+    row("tap: press on sea near a coast", sea and sea / 1000, "us", "<= 20 us", sea is not None and sea <= 20000)
     top = median_of(runs, "BM_LocalTop100Of100k", "real_time")
     row("leaderboard: top 100 of 100,000 records", top, "ms", "<= 5 ms", top is not None and top <= 5)
     parse = median_of(runs, "BM_ParseAndOrderReplyOf100", "real_time")

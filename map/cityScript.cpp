@@ -21,14 +21,15 @@ void cityScript::start() { cityNo = gameObject().siblingIndex(); }
 void cityScript::onPointerDown() { firstCamPosition = cameraPosition(scene()); }
 
 void cityScript::onPointerUp() {
+    Vec3 d = cameraPosition(scene()) - firstCamPosition;
+    // The float nearest to 1e-10: the camera moved less than 0.00001 units.
+    if (d.x * d.x + d.y * d.y + d.z * d.z < 9.99999944e-11f) reportTap();
+}
+
+void cityScript::reportTap() {
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->isMapClickable || !isCityClickable) return;
-    Vec3 now = cameraPosition(scene());
-    Vec3 d = now - firstCamPosition;
-    // The float nearest to 1e-10: the camera moved less than 0.00001 units.
-    if (d.x * d.x + d.y * d.y + d.z * d.z < 9.99999944e-11f) {
-        if (gm->script) gm->script->cityClicked(cityNo);
-    }
+    if (gm->script) gm->script->cityClicked(cityNo);
 }
 
 void cityScript::destroy() { scene().destroy(gameObject()); }

@@ -25,6 +25,9 @@ public:
     void start() override;
     void onPointerDown() override;
     void onPointerUp() override;
+    // Reports a tap on this province to the running mode, if the map and the province take
+    // taps now: what a press and release without a drag end in, and what the loupe's lift does.
+    void reportTap();
 
     // Removes this shape's object (for animations of copies).
     void destroy();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "map/Loupe.h"
 #include "map/cityScript.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -10,6 +11,18 @@
 #include "scene/Theme.h"
 
 namespace ilavi {
+
+namespace {
+
+void addLoupe(Scene& scene, GameObject& map) {
+    auto& loupe = scene.createObject("Loupe").addComponent<Loupe>();
+    loupe.map = &map;
+    loupe.holdSeconds = theme::loupeHoldSeconds;
+    loupe.stillPixels = theme::loupeStillPx;
+    loupe.look = theme::loupe;
+}
+
+}  // namespace
 
 GameObject& buildMap(Scene& scene, const MapAsset& asset) {
     GameObject& map = scene.createObject("map");
@@ -29,6 +42,7 @@ GameObject& buildMap(Scene& scene, const MapAsset& asset) {
         for (const auto& polygon : p.polygons)
             for (const auto& ring : polygon) hit.shape.rings.push_back(ring);
         hit.shape.computeBounds();
+        hit.reachPixels = theme::seaTapReachPx;
 
         auto& city = shape.addComponent<cityScript>();
         city.cityName = p.name;
@@ -38,6 +52,7 @@ GameObject& buildMap(Scene& scene, const MapAsset& asset) {
         city.area = p.area;
         city.famousWith = p.famousWith;
     }
+    addLoupe(scene, map);
     return map;
 }
 

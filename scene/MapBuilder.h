@@ -1,5 +1,6 @@
 // Builds the map object from the map asset: 81 province shapes in plate order, each with its
-// sprite, hit shape and cityScript, and the map box the camera is bounded by.
+// sprite, hit shape and cityScript, the map box the camera is bounded by, and the loupe that
+// magnifies it under a finger held still.
 #pragma once
 
 #include "map/MapAsset.h"

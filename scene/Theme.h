@@ -2,6 +2,7 @@
 // Every screen takes its values from here.
 #pragma once
 
+#include "map/LoupeDrawing.h"
 #include "platform/engine/Math.h"
 
 namespace ilavi::theme {
@@ -16,6 +17,8 @@ inline const Color seaDeep = Color::rgb(0x123456);
 // buttons need. A 16:9 screen shows exactly this; other shapes show more sea around it.
 inline constexpr float mapBoxWidth = 23.0f;
 inline constexpr float mapBoxHeight = mapBoxWidth * 9 / 16;
+// A tap on sea this near exactly one province is that province's (screen pixels).
+inline constexpr float seaTapReachPx = 6;
 
 // Panels and buttons
 inline const Color panel = Color::rgb(0x101418, 0.8f);
@@ -99,6 +102,25 @@ inline constexpr float regionLabelSize = 0.36f;
 // A label is drawn once its letters are at least this many reference pixels high (of 1080).
 inline constexpr float mapLabelReadablePx = 12;
 inline constexpr float mapLabelMinScreenPx = 9;  // and never smaller than this on a small window
+
+// The map's loupe: held this long and this still (screen pixels, as a finger trembles alike on
+// any screen), it shows the map under the finger three times as large in a round glass above
+// it, clear of the finger, with a crosshair in the province border's dark.
+inline constexpr float loupeHoldSeconds = 0.3f;
+inline constexpr float loupeStillPx = 10;
+inline const LoupeLook loupe{.diameter = 320,
+                             .magnification = 3,
+                             .fingerClearance = 110,
+                             .screenMargin = 16,
+                             .frameWidth = 8,
+                             .edgeWidth = 2,
+                             .crossArm = 22,
+                             .crossGap = 6,
+                             .crossWidth = 2,
+                             .frame = panel,
+                             .edge = panelEdge,
+                             .cross = provinceBorder,
+                             .crossHalo = mapLabelHalo};
 
 // Backgrounds: top and bottom of each sea gradient
 inline const Color bgGreenTop = Color::rgb(0x2E6B4F), bgGreenBottom = Color::rgb(0x174232);

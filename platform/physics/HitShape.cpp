@@ -20,6 +20,27 @@ bool HitShape::containsWorldPoint(Vec2 world) const {
     return shape.contains({s.x == 0 ? 0 : (world.x - p.x) / s.x, s.y == 0 ? 0 : (world.y - p.y) / s.y});
 }
 
+bool HitShape::withinWorldDistance(Vec2 world, float distance) const {
+    const Rect b = worldBounds();
+    if (world.x < b.x - distance || world.x > b.xMax() + distance || world.y < b.y - distance ||
+        world.y > b.yMax() + distance)
+        return false;
+    if (containsWorldPoint(world)) return true;
+    const Vec3 p = transform().position(), s = transform().lossyScale();
+    const float d2 = distance * distance;
+    for (const auto& ring : shape.rings) {
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const Vec2 a{p.x + ring[j].x * s.x, p.y + ring[j].y * s.y}, e{p.x + ring[i].x * s.x, p.y + ring[i].y * s.y};
+            const Vec2 ab = e - a, aw = world - a;
+            const float len2 = ab.x * ab.x + ab.y * ab.y;
+            const float t = len2 > 0 ? std::clamp((aw.x * ab.x + aw.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+            const Vec2 d = aw - ab * t;
+            if (d.x * d.x + d.y * d.y <= d2) return true;
+        }
+    }
+    return false;
+}
+
 Rect HitShape::worldBounds() const {
     Vec2 a = transform().toWorld({shape.bounds.x, shape.bounds.y});
     Vec2 b = transform().toWorld({shape.bounds.xMax(), shape.bounds.yMax()});

@@ -25,6 +25,20 @@ HitShape* Physics::shapeAt(Scene& scene, Vec2 world) {
     return best;
 }
 
+HitShape* Physics::shapeForPress(Scene& scene, Vec2 world, float pixelsPerUnit) {
+    if (HitShape* s = shapeAt(scene, world)) return s;
+    if (!(pixelsPerUnit > 0)) return nullptr;
+    // Between two shapes the sea is nobody's: a press there would as often mean either.
+    HitShape* only = nullptr;
+    for (HitShape* s : scene.activeComponents<HitShape>()) {
+        if (!s->enabled || !(s->reachPixels > 0) || !s->withinWorldDistance(world, s->reachPixels / pixelsPerUnit))
+            continue;
+        if (only) return nullptr;
+        only = s;
+    }
+    return only;
+}
+
 namespace {
 template <class Fn>
 void tellBehaviours(GameObject& o, Fn fn) {
@@ -38,14 +52,14 @@ void Physics::routePointer(Scene& scene) {
     Camera* cam = scene.mainCamera();
     if (in.pointerDown() && !in.pointerTaken() && cam) {
         Vec3 w = cam->screenToWorldPoint(in.pointerPosition());
-        HitShape* s = shapeAt(scene, {w.x, w.y});
+        HitShape* s = shapeForPress(scene, {w.x, w.y}, cam->pixelsPerUnit());
         pressedObject_ = s ? s->gameObject().id() : 0;
         if (s) tellBehaviours(s->gameObject(), [](Behaviour& b) { b.onPointerDown(); });
     }
     if (in.pointerUp() && pressedObject_) {
         GameObject* o = scene.objectById(pressedObject_);
         pressedObject_ = 0;
-        if (o && !o->destroyed() && o->activeInHierarchy())
+        if (o && !o->destroyed() && o->activeInHierarchy() && !in.pointerTaken())
             tellBehaviours(*o, [](Behaviour& b) { b.onPointerUp(); });
     }
 }

@@ -92,6 +92,19 @@ def share_of(png, colour, tolerance=12):
     return hits / total
 
 
+def changed_share(png_a, png_b, tolerance=30):
+    """The share of pixels (sampled) that differ between two screenshots of one size."""
+    w, h, ch, rows_a = pixels(png_a)
+    _, _, _, rows_b = pixels(png_b)
+    changed = total = 0
+    for y in range(0, h, 4):
+        for x in range(0, w, 4):
+            a, b = rows_a[y][x * ch:x * ch + 3], rows_b[y][x * ch:x * ch + 3]
+            total += 1
+            changed += max(abs(p - q) for p, q in zip(a, b)) > tolerance
+    return changed / total
+
+
 class Cases:
     def __init__(self, keep, kept):
         self.keep = keep
@@ -172,6 +185,24 @@ class Cases:
         page.touch("touchEnd", [])
         title = page.wait_for_title(["ilavi: "], 60)
         assert title == "ilavi: ok", title
+
+    def test_a_finger_held_on_the_map_shows_the_loupe_and_its_lift_taps_yalova(self):
+        page = self.fresh(844, 390, 3, True)
+        page.open(self.server.url + "?script=web_loupe.script")
+        page.wait_for("window.Module && Module.calledRun", 60, "the game to start")
+        time.sleep(2)  # into the explorer; the checks are the script's
+        plain = self.shot(page, "loupe-phone-before")
+        page.touch("touchStart", [(240, 140)])  # on Bursa, just south of Yalova
+        time.sleep(0.6)
+        held = self.shot(page, "loupe-phone")
+        for step in range(1, 5):
+            page.evaluate("new Promise(r => requestAnimationFrame(r))")  # a move a frame, as a finger
+            page.touch("touchMove", [(240 - 7 * step / 4, 140 - 11 * step / 4)])
+        page.touch("touchEnd", [])
+        title = page.wait_for_title(["ilavi: "], 60)
+        assert title == "ilavi: ok", title
+        # The loupe covers about 3 % of the phone's page; nothing else moves on it.
+        assert changed_share(plain, held) > 0.01, "no loupe on the page"
 
     def test_a_browser_without_webassembly_or_drawing_is_told_so_in_turkish(self):
         for lacking, said in (("delete window.WebAssembly", "WebAssembly desteği yok"),

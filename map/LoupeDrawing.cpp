@@ -1,0 +1,104 @@
+#include "map/LoupeDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace ilavi {
+
+namespace {
+
+// Clipping is by rectangles, so the disc is filled as a stack of bands inside it. Each band
+// is as tall as it can be while its corners stay under the frame: the rim then looks round.
+std::vector<Rect> discBands(const Circle& c, float frameWidth) {
+    const float r = c.radius, inner = std::max(0.0f, r - frameWidth);
+    std::vector<Rect> bands;
+    float y0 = 0;
+    while (y0 < inner) {
+        // The band [y0, y1] is as wide as the circle at y1; at y0 the frame's inner edge is
+        // no wider than that.
+        const float y1 = std::min(r, std::sqrt(y0 * y0 + r * r - inner * inner));
+        const float half = std::sqrt(std::max(0.0f, r * r - y1 * y1));
+        for (float sign : {-1.0f, 1.0f}) {
+            const float top = sign < 0 ? c.centre.y - y1 : c.centre.y + y0;
+            bands.push_back({c.centre.x - half, top, 2 * half, y1 - y0});
+        }
+        if (y1 <= y0) break;
+        y0 = y1;
+    }
+    return bands;
+}
+
+void annulus(DrawList& out, Vec2 centre, float r0, float r1, Color color) {
+    constexpr int kSegments = 96;
+    std::vector<Vertex> v;
+    v.reserve(kSegments * 6);
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
+        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSegments;
+        const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        const Vec2 p0 = centre + d0 * r0, p1 = centre + d1 * r0, q0 = centre + d0 * r1, q1 = centre + d1 * r1;
+        v.insert(v.end(), {{p0, color}, {q0, color}, {q1, color}, {p0, color}, {q1, color}, {p1, color}});
+    }
+    out.triangles(std::move(v));
+}
+
+void crosshair(DrawList& out, Vec2 c, float gap, float arm, float width, float halo, Color color, Color haloColor) {
+    auto arms = [&](float w, float from, float to, Color col) {
+        out.rect({c.x - w / 2, c.y - to, w, to - from}, col);
+        out.rect({c.x - w / 2, c.y + from, w, to - from}, col);
+        out.rect({c.x - to, c.y - w / 2, to - from, w}, col);
+        out.rect({c.x + from, c.y - w / 2, to - from, w}, col);
+    };
+    arms(width + 2 * halo, gap - halo, arm + halo, haloColor);
+    arms(width, gap, arm, color);
+}
+
+}  // namespace
+
+Circle placeLoupe(Vec2 finger, Vec2 screen, float scale, const LoupeLook& look) {
+    const float r = look.diameter / 2 * scale, gap = look.fingerClearance * scale, margin = look.screenMargin * scale;
+    // A screen smaller than the loupe and its margins keeps it centred on that side.
+    auto clampTo = [&](float v, float size) {
+        const float lo = r + margin, hi = size - r - margin;
+        return lo <= hi ? std::clamp(v, lo, hi) : size / 2;
+    };
+    Circle c{{finger.x, finger.y - gap - r}, r};
+    if (c.centre.y - r >= margin) {
+        c.centre.x = clampTo(c.centre.x, screen.x);
+        return c;
+    }
+    const bool leftFits = finger.x - gap - 2 * r >= margin;
+    c.centre = {finger.x + (leftFits ? -1.0f : 1.0f) * (gap + r), clampTo(finger.y, screen.y)};
+    c.centre.x = clampTo(c.centre.x, screen.x);
+    return c;
+}
+
+void drawLoupe(DrawList& out, const Circle& where, Vec2 world, float pixelsPerUnit, float scale, const LoupeLook& look) {
+    const WorldLayer& layer = out.world;
+    if (!layer.on || !(pixelsPerUnit > 0) || !(where.radius > 0)) return;
+    // The layer's own view, moved and enlarged so that `world` lands on the loupe's centre.
+    WorldView view = layer.view;
+    view.pixelsPerUnit = pixelsPerUnit * look.magnification;
+    const Vec2 half{static_cast<float>(view.width) / 2, static_cast<float>(view.height) / 2};
+    view.center = {world.x - (where.centre.x - half.x) / view.pixelsPerUnit,
+                   world.y + (where.centre.y - half.y) / view.pixelsPerUnit};
+    const float frame = look.frameWidth * scale;
+    for (const Rect& band : discBands(where, frame)) {
+        if (!(band.w > 0 && band.h > 0)) continue;
+        out.pushClip(band);
+        out.rect(band, out.clearColor);
+        layer.draw(view, band, out);
+        out.popClip();
+    }
+    annulus(out, where.centre, where.radius - frame, where.radius, look.frame);
+    annulus(out, where.centre, where.radius, where.radius + look.edgeWidth * scale, look.edge);
+    const float width = std::max(1.0f, look.crossWidth * scale);
+    crosshair(out, where.centre, look.crossGap * scale, look.crossArm * scale, width, std::max(1.0f, width / 2),
+              look.cross, look.crossHalo);
+}
+
+}  // namespace ilavi
