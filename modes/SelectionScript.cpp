@@ -277,7 +277,7 @@ void SelectionScript::exitMode() {
 }
 
 void SelectionScript::addCities(int gameMode) {
-    if (gameMode == kPracticeMode) {
+    if (gameMode == practiceMode()) {
         addPracticeTargets();
         return;
     }

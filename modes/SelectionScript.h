@@ -24,7 +24,7 @@ class SelectionScript : public ModeBehaviour {
 public:
     // Practice, the find mode number after the scored variants: rounds by name, untimed, drawn
     // from the player's history (PracticeWeights), with no record and no leaderboard.
-    static constexpr int kPracticeMode = 7;
+    static int practiceMode();
     static constexpr int kPracticeRounds = 10;
 
     int selectedCityNo = 0;  // cityNo of the selected shape, -1 for none

@@ -1,6 +1,7 @@
 // Practice in the find mode: its targets drawn from the player's history, and the end of a
 // round, which shows its summary and keeps its answers.
 #include "modes/Catalogue.h"
+#include "modes/FindVariants.h"
 #include "modes/ModeSupport.h"
 #include "modes/PracticeSummary.h"
 #include "modes/PracticeWeights.h"
@@ -16,7 +17,9 @@ namespace ilavi {
 
 using namespace modes;
 
-bool SelectionScript::isPractice() const { return GameManager::instance->gameMode == kPracticeMode; }
+int SelectionScript::practiceMode() { return static_cast<int>(findVariants().size()) + 1; }
+
+bool SelectionScript::isPractice() const { return GameManager::instance->gameMode == practiceMode(); }
 
 void SelectionScript::addPracticeTargets() {
     const Prefs* prefs = scene().service<Prefs>();

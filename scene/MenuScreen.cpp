@@ -231,7 +231,7 @@ struct MenuBuilder {
         const Vec2 wide{kExplorerCardWidth - 2 * kCardPad, theme::touchMin};
         const float lowest = -(kCardHeight - kCardPad - theme::touchMin);
         startButton(explorer, "startPractice", {kCardPad, lowest + kRowStep}, wide, "Alıştırma", 1,
-                    SelectionScript::kPracticeMode, theme::bodySize + 2);
+                    SelectionScript::practiceMode(), theme::bodySize + 2);
         startButton(explorer, "startExplorer", {kCardPad, lowest}, wide, "Haritayı Aç", 0, 0, theme::bodySize + 2);
         x += kExplorerCardWidth + kCardGap;
 
