@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/ui/Image.h"
 
 namespace ilavi {
 
 namespace {
+
+constexpr int kRimSegments = 96;
 
 // Clipping is by rectangles, so the disc is filled as a stack of bands inside it. Each band
 // is as tall as it can be while its corners stay under the frame: the rim then looks round.
@@ -30,20 +32,6 @@ std::vector<Rect> discBands(const Circle& c, float frameWidth) {
         y0 = y1;
     }
     return bands;
-}
-
-void annulus(DrawList& out, Vec2 centre, float r0, float r1, Color color) {
-    constexpr int kSegments = 96;
-    std::vector<Vertex> v;
-    v.reserve(kSegments * 6);
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
-        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSegments;
-        const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-        const Vec2 p0 = centre + d0 * r0, p1 = centre + d1 * r0, q0 = centre + d0 * r1, q1 = centre + d1 * r1;
-        v.insert(v.end(), {{p0, color}, {q0, color}, {q1, color}, {p0, color}, {q1, color}, {p1, color}});
-    }
-    out.triangles(std::move(v));
 }
 
 void crosshair(DrawList& out, Vec2 c, float gap, float arm, float width, float halo, Color color, Color haloColor) {
@@ -94,8 +82,8 @@ void drawLoupe(DrawList& out, const Circle& where, Vec2 world, float pixelsPerUn
         layer.draw(view, band, out);
         out.popClip();
     }
-    annulus(out, where.centre, where.radius - frame, where.radius, look.frame);
-    annulus(out, where.centre, where.radius, where.radius + look.edgeWidth * scale, look.edge);
+    out.triangles(circleRing(where.centre, where.radius - frame, where.radius, look.frame, kRimSegments));
+    out.triangles(circleRing(where.centre, where.radius, where.radius + look.edgeWidth * scale, look.edge, kRimSegments));
     const float width = std::max(1.0f, look.crossWidth * scale);
     crosshair(out, where.centre, look.crossGap * scale, look.crossArm * scale, width, std::max(1.0f, width / 2),
               look.cross, look.crossHalo);

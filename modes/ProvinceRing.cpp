@@ -10,28 +10,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace ilavi {
 
 namespace {
-
 constexpr int kSegments = 64;
-
-// The triangles of the band between two circles (screen pixels).
-std::vector<Vertex> annulus(Vec2 c, float inner, float outer, Color color) {
-    std::vector<Vertex> v;
-    v.reserve(6 * kSegments);
-    auto at = [&](float r, int i) {
-        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
-        return Vertex{{c.x + r * std::cos(a), c.y + r * std::sin(a)}, color};
-    };
-    for (int i = 0; i < kSegments; ++i) {
-        Vertex a = at(inner, i), b = at(outer, i), d = at(inner, i + 1), e = at(outer, i + 1);
-        v.insert(v.end(), {a, b, e, a, e, d});
-    }
-    return v;
-}
-
 }  // namespace
 
 void ProvinceRing::ringAround(int cityNo) {
@@ -61,8 +45,8 @@ void ProvinceRing::paint(const PaintContext& ctx) const {
     const float inner = std::max(radius, reach * canvasPerWorld + clearance) * (1 + pulseSwell * wave) * u;
 
     const Vec2 c = cam->worldToScreenPoint(at);
-    ctx.out.triangles(annulus(c, inner - haloWidth * u, inner + (width + haloWidth) * u, ctx.tint(haloColor)));
-    ctx.out.triangles(annulus(c, inner, inner + width * u, ctx.tint(color)));
+    ctx.out.triangles(circleRing(c, inner - haloWidth * u, inner + (width + haloWidth) * u, ctx.tint(haloColor), kSegments));
+    ctx.out.triangles(circleRing(c, inner, inner + width * u, ctx.tint(color), kSegments));
 }
 
 }  // namespace ilavi

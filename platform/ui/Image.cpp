@@ -48,6 +48,20 @@ float clampRadius(Rect r, float radius) { return std::clamp(radius, 0.0f, std::m
 
 }  // namespace
 
+std::vector<Vertex> circleRing(Vec2 centre, float inner, float outer, Color color, int segments) {
+    std::vector<Vertex> v;
+    v.reserve(static_cast<std::size_t>(6 * std::max(segments, 0)));
+    auto at = [&](float r, int i) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        return Vertex{{centre.x + r * std::cos(a), centre.y + r * std::sin(a)}, color};
+    };
+    for (int i = 0; i < segments; ++i) {
+        const Vertex a = at(inner, i), b = at(outer, i), d = at(inner, i + 1), e = at(outer, i + 1);
+        v.insert(v.end(), {a, b, e, a, e, d});
+    }
+    return v;
+}
+
 std::vector<Vertex> roundedRectTriangles(Rect r, float radius, Color color) {
     if (r.w <= 0 || r.h <= 0) return {};
     radius = clampRadius(r, radius);

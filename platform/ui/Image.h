@@ -23,5 +23,7 @@ public:
 std::vector<Vertex> roundedRectTriangles(Rect r, float radius, Color color);
 // Triangles of a band of `width` along the inside of a rounded rectangle's edge.
 std::vector<Vertex> roundedRectRing(Rect r, float radius, float width, Color color);
+// Triangles of the band between two circles about `centre`, each drawn as `segments` chords.
+std::vector<Vertex> circleRing(Vec2 centre, float inner, float outer, Color color, int segments);
 
 }  // namespace ilavi
