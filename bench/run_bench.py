@@ -267,14 +267,14 @@ def main():
     # The web build in headless Chromium (Debian's python3 drives it: python3-websocket).
     print("Web: building the page and measuring it in headless Chromium ...", file=sys.stderr)
     subprocess.run([os.path.join(ROOT, "scripts", "build-web")], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([os.path.join(ROOT, "scripts", "web-probe")], check=True, stdout=subprocess.DEVNULL)
     web = json.loads(subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench", "web_bench.py")], check=True,
                                     capture_output=True, text=True).stdout)
     row("web: first visit's transfer, compressed", web["transfer_mb"], "MB", "<= 2.5 MB", web["transfer_mb"] <= 2.5)
-    row("web: start, navigation to the first picture", web["start_game_ms"], "ms", "", None)
-    row("web: start, bare SDL2 page", web["start_probe_ms"], "ms", "", None)
-    ratio = web["start_game_ms"] / web["start_probe_ms"]
-    row("web: start, game / bare SDL2 page", ratio, "x", "<= 1.5", ratio <= 1.5)
+    for visit, prefix in (("first visit", "start"), ("next visit", "restart")):
+        game, probe = web[prefix + "_game_ms"], web[prefix + "_probe_ms"]
+        row("web: start, %s, navigation to the first picture" % visit, game, "ms", "", None)
+        row("web: start, %s, SDL2 page that only clears" % visit, probe, "ms", "", None)
+        row("web: start, %s, game / that page" % visit, game / probe, "x", "<= 1.5", game / probe <= 1.5)
     for figure, key, budget in (("web: frame at rest, find round, p50", "rest_p50_ms", 2.0),
                                 ("web: frame while panning, p95", "pan_p95_ms", 8.0),
                                 ("web: frame during a pinch, p99", "pinch_p99_ms", 16.7)):

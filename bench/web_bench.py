@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The web build's figures, in headless Chromium on this machine (no GPU): what a first visit
-downloads as the server sends it, navigation to the first picture of the game and of the bare
-SDL2 page (bench/probe/bare_sdl_web.cpp, scripts/web-probe), the game's frame times at
+downloads as the server sends it, navigation to the first picture of the game and of a bare
+SDL2 page that only clears its canvas (bench/probe/clear_sdl_web.cpp, built with the game), on a
+first visit and on the next one (the browser then has the files, and the compiled code of what
+ran most, in its caches), the game's frame times at
 1280x720 at rest, while panning and pinching (real touch events; the page times each frame's
 work), and the peak of its WebAssembly memory. Used by bench/run_bench.py; alone it prints
 the figures as JSON.
@@ -19,7 +21,10 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 from devtools import Browser  # noqa: E402
 
 WEB = os.path.join(ROOT, "build", "web")
-PROBE = os.path.join(ROOT, "build", "web-probe")
+PROBE = os.path.join(ROOT, "build", "web-cmake", "start-probe")
+# Long enough after a visit for the browser to keep the code it compiled: it waits until no new
+# code has come for 2 s.
+SETTLE_S = 5
 FIRST_VISIT = ["index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
                "icon-192.png", "sw.js"]
 
@@ -39,25 +44,31 @@ def transfer(url):
     return total
 
 
-def first_picture(url):
+def first_pictures(url):
+    """Navigation to the first picture on a first visit in a new browser, and on the visit after."""
     browser = Browser(1280, 720)
     try:
         page = browser.page
         page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
-        page.open(url)
-        return page.wait_for("window.ilaviFirstFrameAt", 60, "the first picture")
+        times = []
+        for visit in range(2):
+            if visit:
+                time.sleep(SETTLE_S)
+            page.open(url)
+            times.append(page.wait_for("window.ilaviFirstFrameAt", 60, "the first picture"))
+        return times
     finally:
         browser.close()
 
 
-def first_pictures(urls, runs):
-    """The median start of each page; the pages take turns, so that the machine's load, which
-    drifts on a shared machine, weighs on each alike."""
+def starts(urls, runs):
+    """The median first and repeat visit's start of each page; the pages take turns, so that the
+    machine's load, which drifts on a shared machine, weighs on each alike."""
     times = [[] for _ in urls]
     for _ in range(runs):
         for url, kept in zip(urls, times):
-            kept.append(first_picture(url))
-    return [statistics.median(t) for t in times]
+            kept.append(first_pictures(url))
+    return [[statistics.median(visits) for visits in zip(*t)] for t in times]
 
 
 def quantile(values, q):
@@ -110,9 +121,8 @@ def frames(url):
 
 
 def measure(runs=5):
-    for folder, build in ((WEB, "build-web"), (PROBE, "web-probe")):
-        if not os.path.isfile(os.path.join(folder, "index.html")):
-            subprocess.run([os.path.join(ROOT, "scripts", build)], check=True)
+    if not all(os.path.isfile(os.path.join(folder, "index.html")) for folder in (WEB, PROBE)):
+        subprocess.run([os.path.join(ROOT, "scripts", "build-web")], check=True)
     for script in ("web_bench_rest.script",):
         with open(os.path.join(ROOT, "tests", "web", "scripts", script)) as src, \
                 open(os.path.join(WEB, script), "w") as dst:
@@ -121,7 +131,8 @@ def measure(runs=5):
     probe, probe_url = serve(PROBE)
     try:
         out = {"transfer_mb": transfer(game_url) / (1 << 20)}
-        out["start_game_ms"], out["start_probe_ms"] = first_pictures([game_url, probe_url], runs)
+        (out["start_game_ms"], out["restart_game_ms"]), (out["start_probe_ms"], out["restart_probe_ms"]) = \
+            starts([game_url, probe_url], runs)
         out.update(frames(game_url))
         return out
     finally:

@@ -51,8 +51,6 @@ void frame(void* arg) {
     SDL_RenderClear(probe.renderer);
     SDL_RenderCopy(probe.renderer, probe.text, nullptr, &probe.textRect);
     SDL_RenderPresent(probe.renderer);
-    // The start benchmark's mark, as the game's page sets it after its first frame.
-    if (probe.frames == 0) EM_ASM({ window.ilaviFirstFrameAt = performance.now(); });
     // A browser check waits for frames drawn by the animation loop, not just the first one.
     if (++probe.frames == 30) setTitle("probe ok: " + probe.report);
 }
