@@ -123,15 +123,17 @@
   }
 
   // The canvas's WebGL context, made while the game's code is still arriving: SDL asks the
-  // canvas for one with these attributes and is handed this one, with the extensions the
-  // runtime turns on already on. Without a GPU, making it takes tens of milliseconds.
+  // canvas for one with these attributes and is handed this one.
   const canvas = document.getElementById("canvas");
   function prepareCanvas() {
-    const gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
-    if (!gl) return;
-    (gl.getSupportedExtensions() || []).forEach(function (name) {
-      if (!name.includes("lose_context") && !name.includes("debug")) gl.getExtension(name);
-    });
+    canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+  }
+  // SDL's renderer draws with WebGL 1 alone, but the runtime turns on every extension the
+  // browser offers when SDL makes its context: a round trip to the GPU process each, about
+  // 30 ms at every start without a GPU. They stay off.
+  function noExtensions() {
+    if (typeof GL === "object")
+      GL.initExtensions = function (context) { (context || GL.currentContext).initExtensionsDone = true; };
   }
 
   let frameStart = 0;
@@ -142,7 +144,7 @@
     // While the code arrives: the canvas's context, and the stores' database opened, so that
     // reading them in preRun (which needs the game's memory) starts on an open database.
     preInit: [prepareCanvas, function () { IDBFS.getDB("/data", function () {}); }],
-    preRun: [function () {
+    preRun: [noExtensions, function () {
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
       addRunDependency("ilavi-stores");
