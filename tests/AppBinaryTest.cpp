@@ -62,6 +62,8 @@ TEST_F(AppBinary, HeadlessFramesEndInAScreenshot) {
     ASSERT_EQ(run("--headless --frames 5 --screenshot out.png --data-dir data"), 0) << read("err.txt");
     EXPECT_EQ(pngSize(read("out.png")), (std::pair{1280u, 720u}));
     EXPECT_TRUE(fs::is_directory(dir / "data"));
+    // Nothing set yet, nothing stored: a first start has no preferences store to make.
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite"));
 
     ASSERT_EQ(run("--headless --window 320x180 --screenshot small.bmp --data-dir data"), 0) << read("err.txt");
     EXPECT_EQ(read("small.bmp").substr(0, 2), "BM");

@@ -261,6 +261,39 @@ TEST_F(PrefsTest, WritesAFullDiskRefusesHoldForTheSessionAndLeaveTheStoreWhole) 
     }
 }
 
+// A first start reads nothing from disk: the store is made by the first write. A disk that
+// refuses it then only puts it off: once there is room, the next write makes it with every
+// value of the session.
+TEST_F(PrefsTest, AStoreIsMadeByItsFirstWriteEvenAfterTheDiskRefusedIt) {
+    for (const bool fullAtFirst : {false, true}) {
+        SCOPED_TRACE(fullAtFirst ? "the disk full at the first write" : "room at once");
+        fs::remove_all(dir_);
+        auto prefs = Prefs::open(dir_);
+        EXPECT_EQ(prefs->openNotice(), "");
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_TRUE(fs::is_directory(dir_));
+        EXPECT_FALSE(fs::exists(storeFile()));
+        {
+            test::FullDisk full;
+            if (!fullAtFirst) full.makeRoom();
+            prefs->setInt("Sound", 1);
+            EXPECT_EQ(prefs->writeNotice().empty(), !fullAtFirst);
+        }
+        EXPECT_EQ(fs::exists(storeFile()), !fullAtFirst);
+        EXPECT_EQ(prefs->getInt("Sound"), 1);
+        Prefs::Batch batch;
+        batch.setString("Username", "Ece");
+        prefs->commit(batch);
+        prefs.reset();
+
+        auto again = Prefs::open(dir_);
+        EXPECT_EQ(again->openNotice(), "");
+        EXPECT_TRUE(keptAside().empty());
+        EXPECT_EQ(again->getInt("Sound"), 1);
+        EXPECT_EQ(again->getString("Username"), "Ece");
+    }
+}
+
 // A child writes values one after another and reports each write through a pipe once the
 // call has returned. It is killed with SIGKILL, by itself after its last write or by the
 // parent after some reports; every reported write must be found on the next start.

@@ -114,6 +114,9 @@ bool mayBeDatabase(const fs::path& file) {
 
 struct Prefs::Impl {
     std::unordered_map<std::string, Value> cache;
+    // A store that was not there at start is made with its first write: until then there is
+    // nothing to read, and a first start has no SQLite to wait for.
+    fs::path pendingFile;
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
@@ -266,14 +269,37 @@ struct Prefs::Impl {
         }
     }
 
+    // Makes the store that was missing at start, with every value of the session in it; false
+    // (logged, and said by writeNotice) when the disk refuses it. What a refused attempt left
+    // holds nothing, so it goes, and the next write tries again.
+    bool create() {
+        auto kept = std::move(cache);
+        cache.clear();
+        const LoadResult result = load(pendingFile);
+        cache = std::move(kept);
+        if (result != LoadResult::ok) {
+            std::fprintf(stderr, "ilavi: prefs: cannot make the store (%s); keeping values in memory\n",
+                         sqlite3_errstr(lastRc));
+            close();
+            std::error_code ec;
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(pendingFile.string() + suffix, ec);
+            writeFailed = true;
+            return false;
+        }
+        pendingFile.clear();
+        if (!cache.empty()) commit(std::vector<std::pair<std::string, std::optional<Value>>>(cache.begin(), cache.end()));
+        return true;
+    }
+    bool ready() { return db || (!pendingFile.empty() && create()); }
+
     void write(const std::string& key, const std::optional<Value>& value) {
-        if (db) store(key, value);
+        if (ready()) store(key, value);
         remember(key, value);
     }
 
     // One transaction: its commit is the one sync that makes every change durable at once.
     void commit(const auto& changes) {
-        if (db && !changes.empty()) {
+        if (!changes.empty() && ready()) {
             bool ok = exec("BEGIN IMMEDIATE");
             for (const auto& [key, value] : changes) ok = ok && store(key, value);
             if (ok) ok = exec("COMMIT");
@@ -302,6 +328,17 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dataDir) {
     }
 
     fs::path file = dir / kFileName;
+    // Nothing stored yet (a stray log alone may still hold something): the store is made at the
+    // first write, in a folder that takes one.
+    if (!fs::exists(file, ec) && !fs::exists(file.string() + "-wal", ec)) {
+        if (fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0) {
+            impl->pendingFile = file;
+        } else {
+            std::fprintf(stderr, "ilavi: prefs: cannot write in %s, keeping settings in memory\n", dir.c_str());
+            impl->notice = kUnavailableNotice;
+        }
+        return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+    }
     LoadResult result = impl->load(file);
     if (result == LoadResult::corrupt) {
         std::fprintf(stderr, "ilavi: prefs: store unreadable (%s), starting with defaults\n",
@@ -352,6 +389,6 @@ std::string Prefs::openNotice() const { return impl_->notice; }
 
 std::string Prefs::writeNotice() const { return impl_->writeFailed ? kWriteNotice : std::string(); }
 
-bool Prefs::persistent() const { return impl_->db != nullptr; }
+bool Prefs::persistent() const { return impl_->db != nullptr || !impl_->pendingFile.empty(); }
 
 }  // namespace ilavi

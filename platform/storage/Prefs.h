@@ -17,7 +17,8 @@ namespace ilavi {
 // Keys and strings are UTF-8 of any content. Main thread only.
 class Prefs {
 public:
-    // Opens (or creates) `prefs.sqlite` in dataDir, creating the folder if needed. Never fails:
+    // Opens `prefs.sqlite` in dataDir, creating the folder if needed; a store not there yet is
+    // made with the first write, so a first start reads nothing from disk. Never fails:
     // a corrupt store is moved aside as `prefs.sqlite.corrupt-<UTC time>` and a fresh one is
     // used; a store that cannot be opened at all leaves the file alone and keeps this session's
     // values in memory only. Either way openNotice() says so.
