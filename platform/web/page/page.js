@@ -136,6 +136,13 @@
       GL.initExtensions = function (context) { (context || GL.currentContext).initExtensionsDone = true; };
   }
 
+  // The hosted leaderboard's address and token, from config.json beside the page (never from
+  // the address bar), reach the game as a file it reads at start; without one the game keeps
+  // its leaderboard in the page. The text is not kept or shown anywhere else. Asked for now,
+  // while the game's code arrives.
+  const config = fetch("config.json", { cache: "no-store", credentials: "same-origin" })
+    .then(function (r) { return r.ok ? r.text() : ""; }).catch(function () { return ""; });
+
   let frameStart = 0;
   const frames = (window.ilaviFrameTimes = []);
   window.Module = {
@@ -157,13 +164,8 @@
         });
       });
       setInterval(flush, 100);
-      // The hosted leaderboard's address and token, from config.json beside the page (never
-      // from the address bar), reach the game as a file it reads at start; without one the
-      // game keeps its leaderboard in the page. The text is not kept or shown anywhere else.
       addRunDependency("ilavi-config");
-      fetch("config.json", { cache: "no-store", credentials: "same-origin" })
-        .then(function (r) { return r.ok ? r.text() : ""; }, function () { return ""; })
-        .then(function (text) { if (text) FS.writeFile("/config.json", text); })
+      config.then(function (text) { if (text) FS.writeFile("/config.json", text); })
         .finally(function () { removeRunDependency("ilavi-config"); });
       if (script !== null) {
         addRunDependency("ilavi-script");
