@@ -287,7 +287,8 @@ struct Prefs::Impl {
             return false;
         }
         pendingFile.clear();
-        if (!cache.empty()) commit(std::vector<std::pair<std::string, std::optional<Value>>>(cache.begin(), cache.end()));
+        using Change = std::pair<std::string, std::optional<Value>>;
+        if (!cache.empty()) commit(std::vector<Change>(cache.begin(), cache.end()));
         return true;
     }
     bool ready() { return db || (!pendingFile.empty() && create()); }
