@@ -52,10 +52,14 @@ def first_pictures(url):
         page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
         times = []
         for visit in range(2):
+            before = "null"
             if visit:
                 time.sleep(SETTLE_S)
+                before = page.evaluate("String(performance.timeOrigin)")
             page.open(url)
-            times.append(page.wait_for("window.ilaviFirstFrameAt", 60, "the first picture"))
+            # The new document's mark, not the old one's while it is still there.
+            times.append(page.wait_for(f"String(performance.timeOrigin) !== '{before}' && window.ilaviFirstFrameAt",
+                                       60, "the first picture"))
         return times
     finally:
         browser.close()
