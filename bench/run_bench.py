@@ -266,7 +266,7 @@ def main():
 
     # The web build in headless Chromium (Debian's python3 drives it: python3-websocket).
     print("Web: building the page and measuring it in headless Chromium ...", file=sys.stderr)
-    subprocess.run([os.path.join(ROOT, "scripts", "build-web")], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(ROOT, "scripts", "build-web"), "--probe"], check=True, stdout=subprocess.DEVNULL)
     web = json.loads(subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench", "web_bench.py")], check=True,
                                     capture_output=True, text=True).stdout)
     row("web: first visit's transfer, compressed", web["transfer_mb"], "MB", "<= 2.5 MB", web["transfer_mb"] <= 2.5)

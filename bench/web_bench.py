@@ -126,7 +126,7 @@ def frames(url):
 
 def measure(runs=5):
     if not all(os.path.isfile(os.path.join(folder, "index.html")) for folder in (WEB, PROBE)):
-        subprocess.run([os.path.join(ROOT, "scripts", "build-web")], check=True)
+        subprocess.run([os.path.join(ROOT, "scripts", "build-web"), "--probe"], check=True)
     for script in ("web_bench_rest.script",):
         with open(os.path.join(ROOT, "tests", "web", "scripts", script)) as src, \
                 open(os.path.join(WEB, script), "w") as dst:
