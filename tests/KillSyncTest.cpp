@@ -3,8 +3,9 @@
 // SIGKILL at the Nth fsync or fdatasync from the last press on, just before the call or just
 // after it; a dry run first counts those calls. Each killed data folder then starts again,
 // online, in the harness. Its best record, with the history of answers, must be the one from
-// before or from after the game, never a mix; every record the device keeps must reach the stand-in with the player's name on
-// the device, each one sent once; and no other record may appear.
+// before or from after the game, never a mix; every record the device keeps must reach the
+// stand-in with the player's name on the device, each one sent once; and no other record may
+// appear.
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -1,6 +1,7 @@
 // The screens a phone held sideways (844×390 at pixel ratio 3) and a desktop window show whole:
-// the end panels of the games and of practice, and the explorer's list, past what a short visit in the page
-// reaches; and the check itself, which must see a cut and let a list's hidden rows be.
+// the end panels of the games and of practice, and the explorer's list, past what a short
+// visit in the page reaches; and the check itself, which must see a cut and let a list's hidden
+// rows be.
 #include <gtest/gtest.h>
 
 #include "platform/ui/RectTransform.h"
