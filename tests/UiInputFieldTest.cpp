@@ -26,6 +26,11 @@ struct Field {
     }
     void type(const std::string& s) { ui.backend.type(s), ui.step(); }
     void key(Key k) { ui.backend.key(k), ui.step(); }
+    // The platform's own editor hands over the whole text, as a browser's input element does.
+    void edit(std::string text, std::size_t caret) {
+        ui.backend.queue([e = TextEdit{std::move(text), caret}](Input& in) { in.editText(e); });
+        ui.step();
+    }
 };
 
 TEST(UiInputField, APressFocusesItAndAPressElsewhereLetsGo) {
@@ -101,6 +106,47 @@ TEST(UiInputField, LimitCountsUtf16CodeUnits) {
         f.field.setText(c.typed);
         EXPECT_EQ(f.field.text(), c.kept) << "set from code: " << c.typed;
     }
+}
+
+TEST(UiInputField, ThePlatformsEditorReplacesTheWholeTextAndTheRequestShowsWhatTheFieldKept) {
+    // Each row is one frame's edit; an input method's composition replaces its own text as it
+    // goes, a backspace is a shorter text, and what the field refuses shows in the request,
+    // which a backend then gives back to its editor.
+    const struct {
+        const char* edited;
+        std::size_t caret;  // bytes, as the editor reports it
+        const char* kept;
+        std::size_t keptCaret;
+    } steps[] = {
+        {"Ç", 2, "Ç", 2},
+        {"Ça", 3, "Ça", 3},
+        {"Çağ", 5, "Çağ", 5},  // the composition's update, not "ÇaÇağ"
+        {"Ça", 3, "Ça", 3},    // backspace
+        {"Ça\nlı", 7, "Çalı", 6},  // a pasted line break is no text
+        {"ÇaXlı", 4, "ÇaXlı", 4},  // typed in the middle, the caret after it
+        {"ÇaXlı", 1, "ÇaXlı", 0},  // a caret inside "Ç" moves to its start
+        {"Çağrı Şahinler12", 19, "Çağrı Şahin", 15},  // the limit, in UTF-16 units
+    };
+    Field f;
+    f.field.characterLimit = 11;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.edited);
+        f.edit(s.edited, s.caret);
+        EXPECT_EQ(f.field.text(), s.kept);
+        EXPECT_EQ(f.field.caretPosition(), s.keptCaret);
+        const TextInputRequest& asked = f.ui.scene.input().textInput();
+        EXPECT_TRUE(asked.wanted);
+        EXPECT_EQ(asked.text, s.kept);
+        EXPECT_EQ(asked.caret, s.keptCaret);
+        EXPECT_EQ(asked.limit, 11);
+        EXPECT_EQ(asked.rect, uiScreenRect(f.field.gameObject()));
+    }
+    EXPECT_EQ(f.changes.size(), 7u) << "a caret's move alone is no change of the text";
+
+    f.ui.tap({1500, 900});
+    EXPECT_EQ(f.ui.scene.input().textInput(), TextInputRequest{}) << "nothing asked without a focused field";
+    f.edit("sonra", 5);
+    EXPECT_EQ(f.field.text(), "Çağrı Şahin") << "an edit without the focus changes nothing";
 }
 
 TEST(UiInputField, Utf16LengthOfTurkishNamesAndEmoji) {

@@ -6,6 +6,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "scoreboard/changeUsernamePanel.h"
@@ -184,6 +185,23 @@ TEST(Username, TheFieldHasTheKeyboardWhenTheDialogOpensAndEnterConfirmsAsOkDoes)
         ASSERT_TRUE(game.press("usernameButton"));
         EXPECT_TRUE(editor(game).inputField->isFocused()) << "and again at every opening";
     }
+}
+
+TEST(Username, APhonesKeyboardFillsTheFieldThroughThePagesEditorAndItsEnterConfirms) {
+    GameHarness game;
+    ASSERT_TRUE(game.press("usernameButton"));
+    const TextInputRequest& asked = game.scene().input().textInput();
+    EXPECT_TRUE(asked.wanted) << "the page's editor opens with the dialog";
+    EXPECT_EQ(asked.rect, uiScreenRect(*game.find("inputField"))) << "laid over the field";
+    EXPECT_EQ(asked.limit, 16);
+    game.edit({"Çağ", 5});
+    EXPECT_EQ(game.text("textCount"), "3/16");
+    // The last letters and Enter arrive together, as the page hands them over at one frame.
+    game.edit({"Çağrı Şahin", 15}, {Key::Enter});
+    EXPECT_FALSE(game.isShown("changeUsernamePanel"));
+    EXPECT_FALSE(game.scene().input().textInputWanted()) << "the keyboard closes with the dialog";
+    EXPECT_EQ(game.text("textUsername"), "Çağrı Şahin");
+    EXPECT_EQ(game.prefs().getString("Username"), "Çağrı Şahin");
 }
 
 TEST(Username, CancelKeepsTheTypedTextForNextTimeAndChangesNothingElse) {

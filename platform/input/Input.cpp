@@ -14,6 +14,7 @@ void Input::beginFrame() {
     backKey_ = false;
     typedText_.clear();
     keys_.clear();
+    textEdit_.reset();
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });

@@ -3,7 +3,10 @@
 // are in pixels with the origin at the top left and y growing downwards.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -20,6 +23,25 @@ struct Touch {
 };
 
 enum class Key { Backspace, Delete, Enter, Left, Right, Home, End, Tab };
+
+// What the focused text field asks of the backend: typed text, and where the field is and what
+// it holds, so that a platform that edits text itself (a browser's own input element, with its
+// input methods) keeps its editor over the field and in step with it.
+struct TextInputRequest {
+    bool wanted = false;    // a field has the focus and wants typed text
+    Rect rect;              // the field on the screen, pixels
+    std::string text;       // what the field holds, UTF-8
+    std::size_t caret = 0;  // bytes into text
+    int limit = 0;          // the field's most UTF-16 code units; 0: no limit
+
+    bool operator==(const TextInputRequest&) const = default;
+};
+
+// The whole text of the focused field as the platform's editor now holds it.
+struct TextEdit {
+    std::string text;       // UTF-8
+    std::size_t caret = 0;  // bytes into text
+};
 
 class Input {
 public:
@@ -38,8 +60,12 @@ public:
     bool keyDown(Key k) const;
     // Whether a text field has focus and wants typed text (on a phone: the on-screen keyboard).
     // The UI sets it and it stays until changed; the backend follows it after every frame.
-    bool textInputWanted() const { return textInputWanted_; }
-    void setTextInputWanted(bool on) { textInputWanted_ = on; }
+    bool textInputWanted() const { return textInput_.wanted; }
+    const TextInputRequest& textInput() const { return textInput_; }
+    void setTextInput(TextInputRequest request) { textInput_ = std::move(request); }
+    // This frame's edit by the platform's own editor, if it made one: the focused field takes
+    // that text in place of its own (typed text and keys of the same frame come after it).
+    const std::optional<TextEdit>& textEdit() const { return textEdit_; }
 
     // A press that went down on an interface element belongs to the interface until it goes
     // up, whatever the frames: the world (hit shapes, the camera) sees only presses no element
@@ -63,6 +89,7 @@ public:
     void pressBack() { backKey_ = true; }
     void typeText(const std::string& utf8) { typedText_ += utf8; }
     void pressKey(Key k) { keys_.push_back(k); }
+    void editText(TextEdit edit) { textEdit_ = std::move(edit); }
 
 private:
     Touch* findTouch(long id);
@@ -74,7 +101,8 @@ private:
     bool backKey_ = false;
     std::string typedText_;
     std::vector<Key> keys_;
-    bool textInputWanted_ = false;
+    std::optional<TextEdit> textEdit_;
+    TextInputRequest textInput_;
     bool pointerTaken_ = false, wheelTaken_ = false;
 };
 

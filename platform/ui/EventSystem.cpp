@@ -83,7 +83,7 @@ void EventSystem::setSelectedGameObject(GameObject* object) {
     if (before) before->deselected();
     if (object && selected_ == id)
         if (auto* now = object->getComponent<Selectable>()) now->selected();
-    scene().input().setTextInputWanted(wantsTextInput());
+    scene().input().setTextInput(textInputRequest());
 }
 
 GameObject* EventSystem::raycast(Vec2 p) const {
@@ -106,9 +106,11 @@ bool EventSystem::wantsTextInput() const {
     return f && f->isActiveAndEnabled() && f->keyboardShown();
 }
 
-Rect EventSystem::textInputRect() const {
-    GameObject* o = currentSelectedGameObject();
-    return o ? uiScreenRect(*o) : Rect{};
+TextInputRequest EventSystem::textInputRequest() const {
+    if (!wantsTextInput()) return {};
+    const GameObject& o = *currentSelectedGameObject();
+    const auto& field = *o.getComponent<InputField>();
+    return {true, uiScreenRect(o), field.text(), field.caretPosition(), field.characterLimit};
 }
 
 Selectable* EventSystem::selectable(std::uint64_t id) const {
@@ -137,7 +139,7 @@ void EventSystem::routePointer() {
         }
     if (GameObject* o = currentSelectedGameObject())
         if (auto* field = o->getComponent<InputField>(); field && field->isActiveAndEnabled()) field->processInput(in);
-    scene().input().setTextInputWanted(wantsTextInput());
+    scene().input().setTextInput(textInputRequest());
 }
 
 void EventSystem::press(Vec2 p) {

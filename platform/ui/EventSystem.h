@@ -17,6 +17,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/PointerRouter.h"
+#include "platform/input/Input.h"
 
 namespace ilavi {
 
@@ -50,9 +51,10 @@ public:
     Selectable* widgetAt(Vec2 screenPoint) const;
 
     // For backends: an input field has the keyboard (start text input, show the on-screen
-    // keyboard on phones), and where it is on screen.
+    // keyboard on phones), and where it is on screen, what it holds, how much it takes, as
+    // Input::textInput holds it.
     bool wantsTextInput() const;
-    Rect textInputRect() const;
+    TextInputRequest textInputRequest() const;
 
     void routePointer() override;
     void onEnable() override;

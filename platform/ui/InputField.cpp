@@ -102,6 +102,11 @@ void InputField::deleteForward() {
 
 void InputField::processInput(const Input& input) {
     if (!focused_) return;
+    if (const auto& edit = input.textEdit()) {
+        setText(edit->text);
+        setCaretPosition(edit->caret);
+        focusedAt_ = scene().time().timeAsDouble();  // a moved caret shows at once too
+    }
     if (!input.typedText().empty()) insert(input.typedText());
     if (input.keyDown(Key::Backspace)) backspace();
     if (input.keyDown(Key::Delete)) deleteForward();

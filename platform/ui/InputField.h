@@ -1,7 +1,9 @@
 // A one-line text field: UTF-8 text with a caret, focused by a press on it (it then is the
-// UI's selection and has the keyboard), edited by typed text and keys from Input. Backspace and
-// Delete remove one whole character (one code point, however many bytes). An optional limit
-// counts characters as UTF-16 code units, as the name counter does: "Çağrı" is 5, an emoji 2.
+// UI's selection and has the keyboard), edited by typed text and keys from Input, or given its
+// whole text and caret by a platform that edits text itself (Input::textEdit: a browser's input
+// element with its input methods), cleaned and cut as setText does. Backspace and Delete remove
+// one whole character (one code point, however many bytes). An optional limit counts
+// characters as UTF-16 code units, as the name counter does: "Çağrı" is 5, an emoji 2.
 // It paints its text (or the placeholder when empty) and the caret inside its rectangle; a
 // background is an Image on the same object.
 #pragma once

@@ -194,6 +194,14 @@ void GameHarness::type(const std::string& text) {
     step();
 }
 
+void GameHarness::edit(const TextEdit& edit, const std::vector<Key>& keys) {
+    backend_->queue([edit, keys](Input& in) {
+        in.editText(edit);
+        for (Key k : keys) in.pressKey(k);
+    });
+    step();
+}
+
 void GameHarness::key(Key k) {
     backend_->key(k);
     step();

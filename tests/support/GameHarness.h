@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "map/MapAsset.h"
 #include "platform/audio/AudioMixer.h"
@@ -87,6 +88,9 @@ public:
     void back();
     void type(const std::string& text);
     void key(Key k);
+    // A frame in which the platform's own editor (a browser's input element) hands over the
+    // focused field's whole text, with the keys it passed on.
+    void edit(const TextEdit& edit, const std::vector<Key>& keys = {});
 
     // Looking at the scene.
     GameObject* find(const std::string& name) const;     // active objects
