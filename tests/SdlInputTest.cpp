@@ -1,6 +1,7 @@
 // SDL events become the game's input: which events count, in which units, and how touches
 // share the primary pointer without being doubled by SDL's own mouse emulation.
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlTextInput.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,20 @@ TEST(SdlInput, TheFirstFingerDrivesThePointerAndOnlyIt) {
     in.beginFrame();
     sdl.handle(finger(SDL_FINGERDOWN, 9, 0.3f, 0.3f), in);
     EXPECT_TRUE(in.pointerDown()) << "a new first finger takes the pointer again";
+}
+
+// On a desktop SDL's own text input (keys, the system's input methods) follows the field's focus,
+// and only its focus: a field's new text or place opens nothing twice.
+TEST(SdlTextInput, SdlsTextInputRunsWhileAFieldHasTheFocus) {
+    SdlTextInput text;
+    SDL_StopTextInput();  // as the window opens
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    text.follow({true, {10, 10, 300, 60}, "", 0, 16});
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    text.follow({true, {10, 10, 300, 60}, "Ece", 3, 16});
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    text.follow({});
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace

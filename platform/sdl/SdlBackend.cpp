@@ -9,6 +9,7 @@
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPainter.h"
+#include "platform/sdl/SdlTextInput.h"
 #include "platform/sdl/SoftwareRenderer.h"
 
 namespace ilavi {
@@ -35,7 +36,6 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
-    bool textInputOn = false;
     std::shared_ptr<const FontLibrary> fonts;
     std::unique_ptr<SdlPainter> painter;
     // With only SDL's software renderer, frames are drawn in memory as --headless draws them
@@ -47,6 +47,7 @@ struct SdlBackend::Impl {
     SDL_Surface* surface = nullptr;  // the window's
     SDL_Renderer* surfaceRenderer = nullptr;
     SdlInput input;
+    SdlTextInput textInput;
 
     // The window's surface, again after a resize; false when it is not 32-bit RGB.
     bool attachSurface() {
@@ -207,16 +208,6 @@ void SdlBackend::updateSizes() {
     impl_->input.setSizes(pw, ph, ww, wh);
 }
 
-void SdlBackend::followTextInput() {
-    const bool want = scene_.input().textInputWanted();
-    if (want == impl_->textInputOn) return;
-    if (want)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
-    impl_->textInputOn = want;
-}
-
 bool SdlBackend::ready() const { return impl_->painter != nullptr; }
 
 bool SdlBackend::vsync() const { return impl_->vsync; }
@@ -253,6 +244,7 @@ bool SdlBackend::frame(const FrameHook& hook) {
         }
     }
     if (closed_) return false;
+    impl_->textInput.collect(in);
     if (hook && !hook(in)) {
         closed_ = true;
         return false;
@@ -272,7 +264,7 @@ bool SdlBackend::frame(const FrameHook& hook) {
         redraw_ = false;
     }
     ++frames_;
-    followTextInput();
+    impl_->textInput.follow(in.textInput());
     return drawn;
 }
 

@@ -75,7 +75,6 @@ private:
     bool ready() const;  // open, with something to draw with
     bool vsync() const;  // presents wait for the display
     void updateSizes();
-    void followTextInput();
 
     Scene& scene_;
     Engine engine_;

@@ -327,6 +327,107 @@ class Cases:
         finally:
             self.server.start()
 
+    # The name dialog at a phone's size: "Değiştir" at the top right of the 844x390 menu.
+    CHANGE_NAME = (775, 33)
+
+    def keyboard(self, page):
+        return page.evaluate("ilaviKeyboardState()")
+
+    def open_the_name_dialog_by_touch(self, script, before=None):
+        page = self.fresh(844, 390, 3, True)
+        if before:
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
+        page.open(self.server.url + "?script=" + script)
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the menu's first frame")
+        page.tap(*self.CHANGE_NAME)
+        state = self.keyboard(page)
+        # Focused while the touch was handled: a phone opens its keyboard for no other focus.
+        assert state["open"] and state["focused"] and state["focusedInTouch"], state
+        box = page.evaluate("(r => [r.left, r.top, r.width, r.height])"
+                            "(document.getElementById('ilavi-keyboard').getBoundingClientRect())")
+        x, y, w, h = box
+        assert w > 100 and h > 20 and 0 <= x and x + w <= 844 and 0 <= y and y + h <= 390, box
+        # A finger on the game's field lands on the box itself (its caret, its keyboard).
+        assert page.evaluate(f"document.elementFromPoint({x + w / 2}, {y + h / 2}).id") == "ilavi-keyboard"
+        assert page.evaluate("document.getElementById('ilavi-keyboard').maxLength") == 16, "not the field's limit"
+        return page
+
+    def enter(self, page):
+        for kind in ("keyDown", "keyUp"):
+            page.call("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter", windowsVirtualKeyCode=13,
+                      **({"text": "\r"} if kind == "keyDown" else {}))
+
+    def test_a_name_typed_with_a_phones_keyboard_shows_on_the_menu_and_survives_a_reload(self):
+        page = self.open_the_name_dialog_by_touch("web_keyboard.script")
+        page.call("Input.insertText", text="Çağrı")
+        page.call("Input.insertText", text=" Şahinx")
+        page.call("Input.dispatchKeyEvent", type="keyDown", key="Backspace", code="Backspace",
+                  windowsVirtualKeyCode=8)  # once, in the box, not a second time by the game
+        page.call("Input.dispatchKeyEvent", type="keyUp", key="Backspace", code="Backspace", windowsVirtualKeyCode=8)
+        page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        self.shot(page, "keyboard-dialog")
+        self.enter(page)
+        page.wait_for("!ilaviKeyboardState().open", 10, "the dialog to close")
+        state = self.keyboard(page)
+        assert not state["focused"], "the keyboard stays up after the dialog closed"
+        assert page.evaluate("canvas.style.height") == "", "the game is still laid out for a keyboard"
+        assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", page.title()
+        self.flushed(page)
+        self.play(page, "?script=web_keyboard_kept.script")
+
+    def test_an_input_methods_composition_ends_as_the_composed_text_only(self):
+        page = self.open_the_name_dialog_by_touch("web_keyboard_ime.script")
+        # A character the game refuses (a pasted tab) leaves the box as well as the field.
+        page.call("Input.insertText", text="\t")
+        page.wait_for("ilaviKeyboardState().value === ''", 10, "the game's text back in the box")
+        for text in ("Ç", "Ça", "Çağ"):
+            page.call("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text))
+            page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        self.enter(page)  # Enter while composing belongs to the input method
+        page.call("Input.insertText", text="Çağ")
+        assert self.keyboard(page)["open"], "Enter during the composition closed the dialog"
+        assert self.keyboard(page)["value"] == "Çağ", self.keyboard(page)
+        self.enter(page)
+        assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", page.title()
+
+    def test_the_name_dialog_stays_whole_above_a_phones_keyboard(self):
+        # A keyboard on the lower half of the page, in the two ways browsers make room for one.
+        # Most shrink the page to what is left; Safari covers it and shrinks only the visible part
+        # (the visual viewport), panned down here by 40 px: a stand-in tells the page so.
+        covered = ("const view = Object.assign(new EventTarget(), {offsetTop: 0, offsetLeft: 0, scale: 1});"
+                   "Object.defineProperty(view, 'width', {get: () => innerWidth, configurable: true});"
+                   "Object.defineProperty(view, 'height', {get: () => innerHeight, configurable: true});"
+                   "Object.defineProperty(window, 'visualViewport', {value: view});")
+        for way in ("shrunk", "covered"):
+            page = self.open_the_name_dialog_by_touch("web_keyboard_small.script", covered if way == "covered" else None)
+            page.call("Input.insertText", text="Deniz")
+            if way == "shrunk":
+                page.call("Emulation.setDeviceMetricsOverride", width=844, height=200, deviceScaleFactor=3, mobile=True)
+                visible = (0, 200)
+            else:
+                page.evaluate("Object.defineProperty(visualViewport, 'height', {value: 200});"
+                              "visualViewport.offsetTop = 40; visualViewport.dispatchEvent(new Event('resize'))")
+                visible = (40, 240)
+            page.wait_for("canvas.height === 600", 10, f"{way}: the game laid out to the page above the keyboard")
+            state = self.keyboard(page)
+            assert state["open"] and state["focused"], f"{way}: {state}"
+            shown = page.evaluate("[canvas, document.getElementById('ilavi-keyboard')].map(e => e.getBoundingClientRect())"
+                                  ".map(r => [r.top, r.bottom])")
+            assert shown[0] == list(visible), f"{way}: the game is at {shown[0]}, the visible page at {visible}"
+            assert visible[0] <= shown[1][0] and shown[1][1] <= visible[1], f"{way}: the field is at {shown[1]}"
+            # The script checks the dialog is whole on the game's own, smaller, screen.
+            assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", f"{way}: {page.title()}"
+            self.shot(page, f"keyboard-dialog-{way}")
+
+    def test_escape_leaves_the_name_dialog_and_the_keyboard_without_a_change(self):
+        page = self.open_the_name_dialog_by_touch("web_keyboard_cancel.script")
+        page.call("Input.insertText", text="Yeni")
+        for kind in ("keyDown", "keyUp"):
+            page.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        page.wait_for("!ilaviKeyboardState().open", 10, "the dialog to close")
+        assert not self.keyboard(page)["focused"], "the keyboard stays up after the dialog closed"
+        assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", page.title()
+
     def test_phone_and_desktop_pages_show_every_screen_whole(self):
         # The script checks each screen's layout against the game's screen (expect-whole) and
         # pictures it; here the page is checked to give the game all of itself, crisp.
