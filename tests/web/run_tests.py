@@ -339,14 +339,21 @@ class Cases:
             page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
         page.open(self.server.url + "?script=" + script)
         page.wait_for("window.ilaviFirstFrameAt", 60, "the menu's first frame")
-        page.tap(*self.CHANGE_NAME)
+        return self.reopen_the_name_dialog(page)
+
+    def reopen_the_name_dialog(self, page, width=844, height=390, mouse=False):
+        if mouse:  # "Değiştir" at the top right of the 1280x720 menu
+            for kind in ("mousePressed", "mouseReleased"):
+                page.call("Input.dispatchMouseEvent", type=kind, x=1152, y=61, button="left", clickCount=1)
+        else:
+            page.tap(*self.CHANGE_NAME)
         state = self.keyboard(page)
-        # Focused while the touch was handled: a phone opens its keyboard for no other focus.
-        assert state["open"] and state["focused"] and state["focusedInTouch"], state
+        # Focused while the tap or click was handled: a phone opens its keyboard for no other focus.
+        assert state["open"] and state["focused"] and state["focusedInGesture"], state
         box = page.evaluate("(r => [r.left, r.top, r.width, r.height])"
                             "(document.getElementById('ilavi-keyboard').getBoundingClientRect())")
         x, y, w, h = box
-        assert w > 100 and h > 20 and 0 <= x and x + w <= 844 and 0 <= y and y + h <= 390, box
+        assert w > 100 and h > 20 and 0 <= x and x + w <= width and 0 <= y and y + h <= height, box
         # A finger on the game's field lands on the box itself (its caret, its keyboard).
         assert page.evaluate(f"document.elementFromPoint({x + w / 2}, {y + h / 2}).id") == "ilavi-keyboard"
         assert page.evaluate("document.getElementById('ilavi-keyboard').maxLength") == 16, "not the field's limit"
@@ -422,10 +429,24 @@ class Cases:
     def test_escape_leaves_the_name_dialog_and_the_keyboard_without_a_change(self):
         page = self.open_the_name_dialog_by_touch("web_keyboard_cancel.script")
         page.call("Input.insertText", text="Yeni")
-        for kind in ("keyDown", "keyUp"):
-            page.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
-        page.wait_for("!ilaviKeyboardState().open", 10, "the dialog to close")
-        assert not self.keyboard(page)["focused"], "the keyboard stays up after the dialog closed"
+        for again in (False, True):
+            for kind in ("keyDown", "keyUp"):
+                page.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+            page.wait_for("!ilaviKeyboardState().open", 10, "the dialog to close")
+            assert not self.keyboard(page)["focused"], "the keyboard stays up after the dialog closed"
+            if not again:
+                # The field keeps what was typed for the next opening, and so does the box.
+                self.reopen_the_name_dialog(page)
+                assert self.keyboard(page)["value"] == "Yeni", self.keyboard(page)
+        assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", page.title()
+
+    def test_a_desktop_browsers_click_opens_the_box_too(self):
+        page = self.fresh()
+        page.open(self.server.url + "?script=web_keyboard_mouse.script")
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the menu's first frame")
+        self.reopen_the_name_dialog(page, 1280, 720, mouse=True)
+        page.call("Input.insertText", text="Ece Su")
+        self.enter(page)
         assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", page.title()
 
     def test_phone_and_desktop_pages_show_every_screen_whole(self):

@@ -18,8 +18,8 @@ mergeInto(LibraryManager.library, {
     composing: false,
     changed: false,   // the value or caret moved since the game last took them
     enter: false,     // Enter was pressed since the game last looked
-    inTouch: false,   // a release is being handled: a focus now is the player's gesture
-    focusedInTouch: false,
+    inGesture: false, // a release is being handled: a focus now is the player's gesture
+    focusedInGesture: false,
 
     element: function () {
       if (ilaviKeyboard.box) return ilaviKeyboard.box;
@@ -102,15 +102,11 @@ mergeInto(LibraryManager.library, {
       // A release may open a field: the game's frame runs now, within the player's gesture.
       const now = function () {
         if (ilaviKeyboard.open || !runtimeInitialized) return;
-        ilaviKeyboard.inTouch = true;
-        try { Module["_ilavi_web_frame_now"](); } finally { ilaviKeyboard.inTouch = false; }
+        ilaviKeyboard.inGesture = true;
+        try { Module["_ilavi_web_frame_now"](); } finally { ilaviKeyboard.inGesture = false; }
       };
       window.addEventListener("touchend", now);
       window.addEventListener("mouseup", now);
-      // A press elsewhere on the page leaves the focus in the field (touches take none).
-      window.addEventListener("mousedown", function (e) {
-        if (ilaviKeyboard.open && e.target !== ilaviKeyboard.box) e.preventDefault();
-      }, true);
       if (window.visualViewport) {
         window.visualViewport.addEventListener("resize", ilaviKeyboard.fitCanvas);
         window.visualViewport.addEventListener("scroll", ilaviKeyboard.fitCanvas);
@@ -118,7 +114,7 @@ mergeInto(LibraryManager.library, {
       window.ilaviKeyboardState = function () {  // for the page's tests
         const box = ilaviKeyboard.box;
         return { open: ilaviKeyboard.open, focused: !!box && document.activeElement === box,
-                 focusedInTouch: ilaviKeyboard.focusedInTouch, value: box ? box.value : "" };
+                 focusedInGesture: ilaviKeyboard.focusedInGesture, value: box ? box.value : "" };
       };
     },
   },
@@ -133,7 +129,7 @@ mergeInto(LibraryManager.library, {
     ilaviKeyboard.place(x, y, w, h);
     ilaviKeyboard.fill(text, caretBytes);
     box.focus({ preventScroll: true });
-    ilaviKeyboard.focusedInTouch = ilaviKeyboard.inTouch;
+    ilaviKeyboard.focusedInGesture = ilaviKeyboard.inGesture;
     ilaviKeyboard.fitCanvas();
   },
 
