@@ -101,7 +101,7 @@ mergeInto(LibraryManager.library, {
     listen: function () {
       // A release may open a field: the game's frame runs now, within the player's gesture.
       const now = function () {
-        if (ilaviKeyboard.open || !runtimeInitialized) return;
+        if (ilaviKeyboard.open || !runtimeInitialized || ABORT) return;
         ilaviKeyboard.inGesture = true;
         try { Module["_ilavi_web_frame_now"](); } finally { ilaviKeyboard.inGesture = false; }
       };
