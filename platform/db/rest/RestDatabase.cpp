@@ -111,6 +111,7 @@ void RestDatabase::settle(const Outbox::Entry& entry, const HttpResponse& respon
     std::vector<Awaiting> answered;
     {
         std::lock_guard lock(mutex_);
+        if (outcome == DeliveryPlan::Outcome::Refused) refusedIds_.insert(entry.id);
         const auto at = awaiting_.find(entry.path);
         if (at == awaiting_.end()) return;
         auto& waiting = at->second;
@@ -157,6 +158,11 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
                 if (response.error.empty() && outbox_) pending = outbox_->pending();
             } catch (const SqliteError&) {
                 pending.clear();  // the service's answer alone, then
+            }
+            {
+                // A write the service refused will not be there: the read shows what it holds.
+                std::lock_guard lock(mutex_);
+                std::erase_if(pending, [&](const Outbox::Entry& e) { return refusedIds_.count(e.id) != 0; });
             }
             finishRead(response, path, query, settings_.authToken, pending, *task);
         });

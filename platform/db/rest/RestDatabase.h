@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,10 @@ private:
         std::string body;
         std::shared_ptr<DbTask> task;
     };
-    mutable std::mutex mutex_;  // guards the two below
+    mutable std::mutex mutex_;  // guards the three below
     std::map<DbPath, std::vector<Awaiting>> awaiting_;
     std::string secret_;
+    std::set<std::int64_t> refusedIds_;  // outbox entries the service refused in this run
 };
 
 }  // namespace ilavi::db
