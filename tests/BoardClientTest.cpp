@@ -105,9 +105,6 @@ protected:
         s.retryMax = 40ms;
         return openDatabase(s, queue_);
     }
-    bool delivered(Database& db) {
-        return drainUntil(queue_, [&] { return dynamic_cast<db::RestDatabase&>(db).queuedWrites() == 0; });
-    }
 
     TempDir boardDir_, hostedDir_;
     MainThreadQueue queue_;
@@ -123,9 +120,9 @@ TEST_F(BoardDb, TheSecretGoesInTheHeaderOfABoardsWritesOnly) {
     auto hosted = open(hostedServer, false);
     for (Database* db : {board.get(), hosted.get()}) {
         db->setWriteSecret(secret);
-        db->getReference("cat/-k").setRawJsonValueAsync(R"({"username":"Ayşe","score":10,"time":1234})");
+        ASSERT_TRUE(finish(queue_, db->getReference("cat/-k").setRawJsonValueConfirmedAsync(
+                                       R"({"username":"Ayşe","score":10,"time":1234})")));
         ASSERT_TRUE(finish(queue_, db->getReference("cat").orderByChild("time").limitToFirst(5).getValueAsync()));
-        ASSERT_TRUE(delivered(*db));
     }
     EXPECT_EQ(boardServer.valueAt("cat/-k/username"), "Ayşe");
     EXPECT_EQ(boardServer.boundSecrets().at("-k"), secret);
@@ -173,8 +170,8 @@ TEST_F(BoardDb, ATooManyWritesReplyHoldsTheNextTryBack) {
     server.actAsBoard(1, 5);  // one write a minute per player
     auto db = open(server, true);
     db->setWriteSecret(db::makePlayerSecret());
-    db->getReference("cat/-k").setRawJsonValueAsync(R"({"username":"Ayşe","score":10,"time":9})");
-    ASSERT_TRUE(delivered(*db));
+    ASSERT_TRUE(finish(queue_, db->getReference("cat/-k").setRawJsonValueConfirmedAsync(
+                                   R"({"username":"Ayşe","score":10,"time":9})")));
     db->getReference("cat/-k").setRawJsonValueAsync(R"({"username":"Ayşe","score":10,"time":8})");
     ASSERT_TRUE(drainUntil(queue_, [&] { return server.count("PUT", "/cat/-k") == 2; }));
     drainUntil(queue_, [] { return false; }, 500ms);
@@ -257,6 +254,9 @@ TEST(BoardTwoDevices, ADeviceWithAnotherDevicesKeyCannotOverwriteItAndIsTold) {
     ASSERT_NE(onBoard, nullptr);
     EXPECT_TRUE(onBoard->activeInHierarchy());
     EXPECT_EQ(onBoard->getComponentInChildren<Text>()->text, notice);
+    // The list shows what the board holds, not the refused record laid over it.
+    ASSERT_TRUE(second.waitFor([&] { return rowsOf(second, "panelLeaderboard").size() == 1; }));
+    EXPECT_EQ(cell(rowsOf(second, "panelLeaderboard")[0], 0), "1- Ayşe");
 
     EXPECT_EQ(server.valueAt(own + "/username"), "Ayşe") << "the first device's record was overwritten";
     EXPECT_EQ(server.count("PUT", "/" + own), 2);
