@@ -280,6 +280,28 @@ TEST(BoardTwoDevices, ADeviceWithAnotherDevicesKeyCannotOverwriteItAndIsTold) {
     }
 }
 
+// The secret is made once, with the key: a rename and the next run keep it, and the board,
+// bound to it, takes the renamed record.
+TEST(BoardTwoDevices, ARenameAndTheNextRunKeepTheSecretAndTheBoardTakesTheNewName) {
+    StandInServer server;
+    server.actAsBoard();
+    GameHarness game(boardGame(server));
+    playPerfectFind(game);
+    ASSERT_TRUE(game.press("endBackButton"));
+    const std::string key = game.prefs().getString("UserKey"), secret = game.prefs().getString("UserSecret");
+    ASSERT_TRUE(game.waitFor([&] { return game.prefs().hasKey(kCategory + "uploaded"); }));
+    ASSERT_TRUE(game.press("usernameButton"));
+    game.press("inputField");
+    game.type("Zeynep");
+    game.press("usernameOkButton");
+    ASSERT_TRUE(game.waitFor([&] { return server.valueAt(kCategory + "/" + key + "/username") == "Zeynep"; }));
+    EXPECT_EQ(game.prefs().getString("UserSecret"), secret);
+    game.restart();
+    EXPECT_EQ(game.prefs().getString("UserSecret"), secret);
+    EXPECT_EQ(server.boundSecrets().at(key), secret);
+    EXPECT_FALSE(game.isShown("refusalNotice"));
+}
+
 // Preferences that cannot be read make no player key and no secret: nothing goes to the board,
 // whose records would otherwise gain a second identity of the same player.
 TEST(BoardTwoDevices, PreferencesThatCannotBeReadMakeNoKeyAndSendNothing) {
