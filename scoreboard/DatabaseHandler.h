@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/Component.h"
 #include "platform/storage/Prefs.h"
@@ -79,9 +80,9 @@ private:
     std::uint64_t requests_ = 0;
     // Each list's read still under way, cancelled when the list no longer wants it.
     std::unordered_map<std::uint64_t, std::weak_ptr<DbTask>> pendingRead_;
-    // The categories whose record the service refused in this run, with its HTTP status; the
-    // status of the latest refusal words the notice.
-    std::unordered_map<std::string, long> refused_;
+    // The categories whose record the service refused in this run, and the HTTP status of the
+    // latest refusal, which words the notice.
+    std::unordered_set<std::string> refused_;
     long lastRefused_ = 0;
 };
 

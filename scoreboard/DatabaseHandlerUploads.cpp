@@ -176,7 +176,7 @@ void DatabaseHandler::sendRecord(const std::string& category, const std::string&
         if (Prefs* p = prefs()) p->setString(category + kUploaded, body);
     });
     auto refused = guarded([this, category, refusal] {
-        refused_[category] = *refusal;
+        refused_.insert(category);
         lastRefused_ = *refusal;
     });
     task->continueWith([taken, refused, refusal](DbTask& done) {

@@ -266,6 +266,13 @@ TEST_F(DbRest, AConfirmedWriteFinishesWhenTheServiceTookItOrRefusedIt) {
     EXPECT_TRUE(refused->isRefused());
     EXPECT_EQ(refused->refusedStatus(), 403);
     EXPECT_EQ(refused->error(), "HTTP 403: Permission denied");
+    // The refused text again in this run: refused at once, as the service said, nothing sent.
+    server_.clearFaults();
+    const int refusedPuts = server_.count("PUT", "/cat/b");
+    auto refusedAgain = db_->getReference("cat/b").setRawJsonValueConfirmedAsync(R"({"time":2})");
+    ASSERT_TRUE(finish(queue_, refusedAgain));
+    EXPECT_EQ(refusedAgain->refusedStatus(), 403);
+    EXPECT_EQ(server_.count("PUT", "/cat/b"), refusedPuts);
     // The same text again, already taken: done at once, nothing sent.
     const int puts = server_.count("PUT", "/cat/a");
     auto again = db_->getReference("cat/a").setRawJsonValueConfirmedAsync(R"({"time":1})");

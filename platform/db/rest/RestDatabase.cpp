@@ -4,6 +4,8 @@
 #include "platform/db/rest/Reply.h"
 #include "platform/db/rest/RestUrl.h"
 
+#include <optional>
+
 namespace ilavi::db {
 
 RestDatabase::RestDatabase(const DbSettings& settings, MainThreadQueue& queue)
@@ -85,6 +87,21 @@ void RestDatabase::queue(const DbPath& path, DbWriteValue value, std::shared_ptr
             return;
         }
         if (!confirmed) task->deliver(DataSnapshot(path.empty() ? "" : path.back(), nullptr));
+        if (confirmed && put == Outbox::Put::Waiting) {
+            // The very text the service refused earlier in this run: it is not sent again, and
+            // the answer stands.
+            std::optional<Refusal> refused;
+            {
+                std::lock_guard lock(mutex_);
+                for (const auto& [id, r] : refusals_)
+                    if (r.path == path && r.body == body) refused = r;
+            }
+            if (refused) {
+                waitNoMore();
+                task->deliverRefusal(refused->status, refused->reason);
+                return;
+            }
+        }
         wakeDelivery();
     });
 }
@@ -108,10 +125,14 @@ bool RestDatabase::mayDeliver() const { return !settings_.board || !writeSecret(
 void RestDatabase::settle(const Outbox::Entry& entry, const HttpResponse& response, const std::string& secret) {
     const DeliveryPlan::Outcome outcome = plan_.sent(*outbox_, entry, response, DeliveryClock::now(), secret);
     if (outcome == DeliveryPlan::Outcome::Later) return;
+    const std::string reason = statusError(response.status, response.body, [&](std::string t) {
+        return withoutSecret(withoutSecret(std::move(t), settings_.authToken), secret);
+    });
     std::vector<Awaiting> answered;
     {
         std::lock_guard lock(mutex_);
-        if (outcome == DeliveryPlan::Outcome::Refused) refusedIds_.insert(entry.id);
+        if (outcome == DeliveryPlan::Outcome::Refused)
+            refusals_[entry.id] = {entry.path, entry.body, response.status, reason};
         const auto at = awaiting_.find(entry.path);
         if (at == awaiting_.end()) return;
         auto& waiting = at->second;
@@ -129,9 +150,7 @@ void RestDatabase::settle(const Outbox::Entry& entry, const HttpResponse& respon
         if (outcome == DeliveryPlan::Outcome::Taken) {
             a.task->deliver(DataSnapshot(entry.path.empty() ? "" : entry.path.back(), nullptr));
         } else {
-            a.task->deliverRefusal(response.status, statusError(response.status, response.body, [&](std::string t) {
-                                       return withoutSecret(withoutSecret(std::move(t), settings_.authToken), secret);
-                                   }));
+            a.task->deliverRefusal(response.status, reason);
         }
     }
 }
@@ -162,7 +181,7 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
             {
                 // A write the service refused will not be there: the read shows what it holds.
                 std::lock_guard lock(mutex_);
-                std::erase_if(pending, [&](const Outbox::Entry& e) { return refusedIds_.count(e.id) != 0; });
+                std::erase_if(pending, [&](const Outbox::Entry& e) { return refusals_.count(e.id) != 0; });
             }
             finishRead(response, path, query, settings_.authToken, pending, *task);
         });

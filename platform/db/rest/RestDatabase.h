@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -70,10 +69,17 @@ private:
         std::string body;
         std::shared_ptr<DbTask> task;
     };
+    // Outbox entries the service refused in this run, by id: what it said to which text.
+    struct Refusal {
+        DbPath path;
+        std::string body;
+        long status;
+        std::string reason;
+    };
     mutable std::mutex mutex_;  // guards the three below
     std::map<DbPath, std::vector<Awaiting>> awaiting_;
     std::string secret_;
-    std::set<std::int64_t> refusedIds_;  // outbox entries the service refused in this run
+    std::map<std::int64_t, Refusal> refusals_;
 };
 
 }  // namespace ilavi::db
