@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/db/PlayerSecret.h"
@@ -208,7 +210,8 @@ GameHarness::Options boardGame(const StandInServer& server) {
 // Two devices (two data folders) against one board. The second holds the first's player key
 // (copied over, or guessed): its write is refused, the first's record stands, and the player
 // is told on the menu and on the leaderboard; the result stays on the device, not "uploaded",
-// waiting in the outbox. The secrets appear in no address, no message and on no screen.
+// waiting in the outbox. The secrets appear in no address, no message, on no screen and in no
+// file but the preferences.
 TEST(BoardTwoDevices, ADeviceWithAnotherDevicesKeyCannotOverwriteItAndIsTold) {
     StandInServer server;
     server.actAsBoard();
@@ -269,6 +272,15 @@ TEST(BoardTwoDevices, ADeviceWithAnotherDevicesKeyCannotOverwriteItAndIsTold) {
     ASSERT_TRUE(second.waitFor([&] { return second.isShown("refusalNotice"); }));
     EXPECT_EQ(server.count("PUT", "/" + own), 3);
     EXPECT_EQ(server.valueAt(own + "/username"), "Ayşe");
+
+    // On disk the secret is in the preferences alone, never in the outbox beside the records.
+    for (const auto& entry : fs::recursive_directory_iterator(second.dataDir())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.find(secondSecret) != std::string::npos) {
+            EXPECT_EQ(entry.path().filename().string().rfind("prefs.sqlite", 0), 0u) << entry.path().filename();
+        }
+    }
 
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("refused"), std::string::npos) << log;
