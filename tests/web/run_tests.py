@@ -332,6 +332,29 @@ class Cases:
         finally:
             board.stop()
 
+    def test_the_page_waits_as_long_as_the_boards_retry_after_asks(self):
+        # One write a minute per player: the rename after the game's record meets 429 with a
+        # Retry-After of 3 s, and the next try comes no sooner, though the backoff alone would
+        # try again after 1 s.
+        board = StandIn(board=True, web=WEB, writes_per_minute=1, retry_after=3).start()
+        try:
+            page = self.fresh()
+            for script in ("find_easy.script&seed=3", "web_name_set.script"):
+                page.open(board.origin + "/?script=" + script)
+                title = page.wait_for_title(["ilavi: "], 180)
+                assert title == "ilavi: ok", f"{script}: {title}; console: {page.console[-8:]}"
+            deadline = time.monotonic() + 30
+            while len([w for w in board.writes() if w["status"] == 429]) < 2 and time.monotonic() < deadline:
+                page.evaluate("1")  # keeps the page's console read
+                time.sleep(0.1)
+            limited = [w for w in board.writes() if w["status"] == 429]
+            assert len(limited) >= 2, f"{[(w['status'], w['at']) for w in board.writes()]}"
+            gap = limited[1]["at"] - limited[0]["at"]
+            assert gap >= 3, f"tried again after {gap:.2f} s, sooner than the 3 s asked"
+            assert json.loads(limited[0]["body"])["username"] == "Deniz", limited[0]["body"]
+        finally:
+            board.stop()
+
     def test_a_second_tab_waits_until_the_first_is_closed(self):
         page = self.fresh()
         self.play(page, "?script=web_menu.script")

@@ -13,7 +13,7 @@ write `writes_per_minute` times a minute (429 with Retry-After after that). With
 folder of the page is served beside it, so the page and the board share one origin.
 
     StandIn(token="...")  StandIn(board=True, web=DIR)  .start() .stop() (the port is kept)
-    .requests  .tree  .secrets  .writes()
+    .requests (each with the time it came, "at", and the status it got)  .tree  .secrets  .writes()
 """
 import http.server
 import json
@@ -66,6 +66,8 @@ class StandIn:
                 pass
 
             def reply(self, status, body=b"", headers=()):
+                if getattr(self, "noted", None) is not None:
+                    self.noted["status"] = status
                 self.send_response(status)
                 if not stand_in.board:
                     self.send_header("Access-Control-Allow-Origin", "*")
@@ -127,9 +129,11 @@ class StandIn:
                 path = urllib.parse.unquote(split.path)
                 if stand_in.board and not path.startswith("/board/"):
                     return self.file(split.path) if stand_in.web and self.command == "GET" else self.reply(404)
-                stand_in.requests.append({"method": self.command, "path": self.path, "body": body,
-                                          "authorization": self.headers.get("Authorization", ""),
-                                          "secret": self.headers.get("X-Ilavi-Secret", "")})
+                self.noted = {"method": self.command, "path": self.path, "body": body,
+                              "authorization": self.headers.get("Authorization", ""),
+                              "secret": self.headers.get("X-Ilavi-Secret", ""), "at": time.monotonic(),
+                              "status": None}
+                stand_in.requests.append(self.noted)
                 if self.command == "OPTIONS":
                     return self.reply(204)
                 if stand_in.board:
