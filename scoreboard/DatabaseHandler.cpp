@@ -71,7 +71,7 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
 std::string DatabaseHandler::refusalNotice() const {
     if (refused_.empty()) return {};
     const char* why = lastRefused_ == 403   ? ": oyuncu kimliğiniz başka bir cihaza bağlı"
-                      : lastRefused_ == 401 ? ": bu cihaz tanınmadı"
+                      : lastRefused_ == 401 ? ": kimliğiniz doğrulanamadı"
                       : lastRefused_ == 400 || lastRefused_ == 413 ? ": kayıt geçersiz"
                                                                    : "";
     return std::string("Liderlik tablosu rekorunuzu kabul etmedi") + why + ". Rekorunuz bu cihazda saklı.";

@@ -292,6 +292,35 @@ TEST(BoardTwoDevices, ADeviceWithAnotherDevicesKeyCannotOverwriteItAndIsTold) {
     }
 }
 
+// Each refusal has its words; the record stays on the device, not "uploaded", and the notice
+// goes once a newer record of the category is taken.
+TEST(BoardRefusals, EachIsToldInTurkishUntilANewerRecordIsTaken) {
+    const std::string start = "Liderlik tablosu rekorunuzu kabul etmedi", end = ". Rekorunuz bu cihazda saklı.";
+    const struct {
+        int status;
+        const char* why;
+    } cases[] = {
+        {400, ": kayıt geçersiz"}, {401, ": kimliğiniz doğrulanamadı"},
+        {403, ": oyuncu kimliğiniz başka bir cihaza bağlı"}, {404, ""}, {413, ": kayıt geçersiz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        StandInServer server;
+        server.actAsBoard();
+        server.inject(Fault::error(c.status, "Permission denied").on("PUT"), 1);
+        GameHarness game(boardGame(server));
+        game.gm().databaseHandler->writeUser(kCategory, "Deniz", 10, 500);
+        ASSERT_TRUE(game.waitFor([&] { return game.isShown("refusalNotice"); }));
+        EXPECT_EQ(game.text("refusalNotice"), start + c.why + end);
+        EXPECT_FALSE(game.prefs().hasKey(kCategory + "uploaded"));
+        game.gm().databaseHandler->writeUser(kCategory, "Deniz", 10, 400);
+        ASSERT_TRUE(game.waitFor([&] { return game.prefs().hasKey(kCategory + "uploaded"); }));
+        game.step(2);
+        EXPECT_FALSE(game.isShown("refusalNotice"));
+        EXPECT_EQ(server.valueAt(kCategory + "/" + game.prefs().getString("UserKey") + "/time"), 400);
+    }
+}
+
 // The secret is made once, with the key: a rename and the next run keep it, and the board,
 // bound to it, takes the renamed record.
 TEST(BoardTwoDevices, ARenameAndTheNextRunKeepTheSecretAndTheBoardTakesTheNewName) {
