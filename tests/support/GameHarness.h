@@ -31,6 +31,7 @@ public:
     struct Options {
         int width = 1920;
         int height = 1080;
+        float pixelRatio = 1;  // screen pixels per window point: 3 for a phone's page
         std::string databaseUrl;  // empty: the embedded leaderboard in the data folder
         std::uint64_t seed = 1;
         std::string privacyUrl;  // empty: the page that ships with the game

@@ -349,6 +349,17 @@ class Cases:
                 with open(os.path.join(self.keep, f"{name[:-4]}-{w}x{h}@{ratio}.png"), "wb") as f:
                     f.write(base64.b64decode(data))
 
+    def test_every_screen_is_finger_sized_on_a_phone(self):
+        # The script measures the scene's own rectangles in CSS pixels (expect-touch-sizes 44 8 12)
+        # on every screen: the page must tell the game its pixel ratio for them to hold.
+        for w, h in ((844, 390), (915, 412)):
+            page = self.fresh(w, h, 3, True)
+            self.play(page, "?script=phone_sizes.script&seed=3", 300)
+            for name in ("menu", "find") if self.kept else ():
+                data = page.evaluate(f"btoa(Array.from(FS.readFile('/phone-{name}.png'), c => String.fromCharCode(c)).join(''))")
+                with open(os.path.join(self.keep, f"fingers-{name}-{w}x{h}@3.png"), "wb") as f:
+                    f.write(base64.b64decode(data))
+
     def close(self):
         if self.browser:
             self.browser.close()
