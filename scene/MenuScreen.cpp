@@ -48,8 +48,9 @@ constexpr float kRowTop = 232;  // first start button's top, from the card's top
 constexpr float kRowStep = theme::touchMin + theme::touchGap;
 constexpr float kFindButtonWidth = 170;
 constexpr float kEliminationButtonWidth = 212;
-// On a phone the canvas is about 850 units tall: the title, the subtitle beside it and the name
-// in one band at the top, the cards under it, the buttons close to the bottom edge.
+// On a phone the canvas is about 850 units tall: the title with the subtitle close under it and
+// the name in one band at the top, the cards under it, the buttons close to the bottom edge;
+// the settings card at the right, clear of the title and subtitle.
 constexpr float kPhoneMargin = 16;
 constexpr float kPhoneChipHeight = 112;
 constexpr float kPhoneCardsTop = kPhoneMargin + kPhoneChipHeight + 8;
@@ -207,12 +208,14 @@ struct MenuBuilder {
     void topBand(GameObject& menu) {
         Text& title = label(menu, "menuTitle", {0, 1}, {kMargin + 8, -28}, {700, 96}, "İl Avı", theme::titleSize,
                             theme::bodyText, HAlign::Left, true);
-        onPhone(title.gameObject()).anchoredPosition = Vec2{kPhoneMargin + 8, -kPhoneMargin};
+        FingerLayout& phoneTitle = onPhone(title.gameObject());
+        phoneTitle.anchoredPosition = Vec2{kPhoneMargin + 8, -12};
+        phoneTitle.sizeDelta = Vec2{700, 84};
         Text& subtitle = label(menu, "menuSubtitle", {0, 1}, {kMargin + 12, -120}, {900, 40},
                                "Türkiye'nin 81 ilini haritada bul", theme::smallSize, theme::mutedText);
-        FingerLayout& beside = onPhone(subtitle.gameObject());
-        beside.anchoredPosition = Vec2{300, -58};
-        beside.sizeDelta = Vec2{680, 40};
+        FingerLayout& phoneSubtitle = onPhone(subtitle.gameObject());
+        phoneSubtitle.anchoredPosition = Vec2{kPhoneMargin + 12, -96};
+        phoneSubtitle.sizeDelta = Vec2{560, 36};
     }
 
     void usernameChip(GameObject& mainMenu) {
@@ -318,7 +321,7 @@ struct MenuBuilder {
     // In the band between the cards and the buttons at the bottom (on a phone, in the top band).
     void notice(GameObject& mainMenu) {
         GameObject& plate = uiObject(scene, mainMenu, "menuNotice", {0.5f, 0}, {0, 40 + theme::touchMin + 14}, {1400, 80});
-        // On a phone the cards fill that band: over the subtitle, between the title and the name.
+        // On a phone the cards fill that band: at the top, between the title and the name.
         FingerLayout& top = onPhone(plate);
         top.anchor = Vec2{0, 1};
         top.anchoredPosition = Vec2{300, -kPhoneMargin};
@@ -334,7 +337,9 @@ struct MenuBuilder {
         ui.settingsPanel = &panel;
         const float width = 1200, height = 760, inner = width - 96;
         GameObject& c = uiObject(scene, panel, "settingsCard", {0.5f, 0.5f}, {0, -40}, {width, height});
-        onPhone(c).anchoredPosition = Vec2{0, 0};  // a phone's canvas has no room to lower it
+        FingerLayout& right = onPhone(c);  // a phone's canvas has no room to lower it
+        right.anchor = Vec2{1, 0.5f};
+        right.anchoredPosition = Vec2{-kPhoneMargin, 0};
         makePanel(c);
         c.addComponent<Animator>(clips::single("buttonAnimation", clips::pop(theme::buttonPopSeconds)));
         c.addComponent<startAnimOnEnabled>();
