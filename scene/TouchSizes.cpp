@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace ilavi {
 
@@ -33,7 +34,7 @@ std::string points(float v) {
 
 struct Target {
     std::string name;
-    Rect screen;
+    Rect screen;  // as much as its list's window shows
 };
 
 bool related(const GameObject* a, const GameObject* b) {
@@ -55,33 +56,36 @@ struct Walk {
         const GameObject* content;
         Rect window;
     };
-    std::vector<List> lists;  // the scroll views met so far: their rows, and the window showing them
+    std::vector<List> lists;  // the scroll views met so far: their content, and the window showing it
     std::vector<Target> targets;
     std::vector<std::string> faults;
 
-    void visit(const GameObject& o, Rect clip, bool row) {
+    // `clip`: the window of the list the object lies in (the screen outside any); `inList`: it does.
+    void visit(const GameObject& o, Rect clip, bool inList) {
         if (!o.activeSelf()) return;
         if (const auto* group = o.getComponent<CanvasGroup>(); group && group->alpha <= 0) return;
         const Rect r = uiScreenRect(o);
-        // A row the list's window does not show is not there for the finger, nor what a pop-up
+        // What a list's window does not show is not there for the finger, nor what a pop-up
         // covers (the menu under the name dialog): only what a press at its middle reaches.
-        if (row && !overlaps(r, clip)) return;
+        if (inList && !overlaps(r, clip)) return;
         const bool shown = r.w > 0 && r.h > 0 && !covered(o, intersectRects(r, clip));
         const auto* widget = o.getComponent<Selectable>();
+        // A list's rows are what its stack lays out.
+        const bool row = inList && o.parent() && o.parent()->getComponent<VerticalLayoutGroup>();
         if (shown && (row || (widget && widget->enabled()))) {
-            targets.push_back({o.name(), r});
+            targets.push_back({o.name(), intersectRects(r, clip)});
             if (r.h / ratio < limits.height - kSlack)
                 faults.push_back(o.name() + ": " + points(r.h / ratio) + " points tall");
         }
         if (const auto* text = o.getComponent<Text>();
             shown && text && text->enabled && text->color.a > 0 && !text->text.empty())
             checkText(o, *text);
-        if (const auto* list = o.getComponent<ScrollView>(); list && list->content)
-            lists.push_back({&list->content->gameObject(), intersectRects(clip, list->viewportScreenRect())});
-        const auto rows = std::find_if(lists.begin(), lists.end(), [&](const List& l) { return l.content == &o; });
-        const bool holdsRows = rows != lists.end();
-        const Rect window = holdsRows ? rows->window : clip;
-        for (const GameObject* c : o.children()) visit(*c, window, holdsRows);
+        if (const auto* scroll = o.getComponent<ScrollView>(); scroll && scroll->content)
+            lists.push_back({&scroll->content->gameObject(), intersectRects(clip, scroll->viewportScreenRect())});
+        const auto list = std::find_if(lists.begin(), lists.end(), [&](const List& l) { return l.content == &o; });
+        const bool opens = list != lists.end();
+        const Rect window = opens ? list->window : clip;
+        for (const GameObject* c : o.children()) visit(*c, window, inList || opens);
     }
 
     bool covered(const GameObject& o, Rect shown) const {
