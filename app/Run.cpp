@@ -92,6 +92,10 @@ public:
         return picture_->save(path, error);
     }
     void setScreenSize(int w, int h) override { backend_.setScreenSize(w, h); }
+    bool setPixelRatio(float ratio, std::string&) override {
+        backend_.scene().setPixelRatio(ratio);
+        return true;
+    }
 
 private:
     HeadlessBackend& backend_;
@@ -107,6 +111,10 @@ public:
         return backend_.saveScreenshot(path, error);
     }
     void setScreenSize(int w, int h) override { backend_.setPixelSize(w, h); }
+    bool setPixelRatio(float, std::string& error) override {
+        error = "a window's pixel ratio is its screen's";
+        return false;
+    }
 
 private:
     SdlBackend& backend_;

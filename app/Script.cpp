@@ -102,6 +102,8 @@ const std::vector<ScriptBuiltin>& builtins() {
         {"screenshot", {}, true, "screenshot FILE", [](S& s, const Args& a) { s.screenshot(a[0]); }},
         {"screen", {Size, Size}, false, "screen W H",
          [](S& s, const Args& a) { s.setScreenSize(static_cast<int>(number(a[0])), static_cast<int>(number(a[1]))); }},
+        {"pixel-ratio", {Ratio}, false, "pixel-ratio R",
+         [](S& s, const Args& a) { s.setPixelRatio(num(a[0])); }},
         {"quit", {}, false, "quit", [](S& s, const Args&) { s.quit(); }},
     };
     return table;
@@ -160,6 +162,11 @@ std::string checkWord(ScriptBuiltin::Arg kind, std::string_view w) {
             if (*v < least) return quoted + " must be " + std::to_string(least) + " or more";
             if (*v > 1'000'000'000) return quoted + " is too large";
             return "";
+        }
+        case Arg::Ratio: {
+            auto v = parseScriptNumber(w);
+            if (!v) return quoted + " is not a number";
+            return *v >= 0.5 && *v <= 8 ? "" : quoted + " must be from 0.5 to 8";
         }
         case Arg::KeyName:
             return scriptKey(w) ? "" : "unknown key " + quoted + " (" + std::string(kScriptKeyNames) + ")";

@@ -13,6 +13,7 @@
 //   type TEXT               typed text
 //   screenshot FILE         the current frame as PNG (BMP for .bmp)
 //   screen W H              the screen size in pixels
+//   pixel-ratio R           screen pixels per window point (3: a phone's page), without a window
 //   click-frames 1|2        a click's press and release in one frame, or in two
 //   quit                    end the run
 //
@@ -51,13 +52,14 @@ public:
     virtual void timed(double seconds, std::function<void(Input&, float progress, bool first)> fn) = 0;
     virtual void screenshot(const std::string& path) = 0;
     virtual void setScreenSize(int width, int height) = 0;
+    virtual void setPixelRatio(float ratio) = 0;
     virtual void quit() = 0;
 };
 
 // A built-in command: its name, the kind of each word, whether a text argument ends the line,
 // its usage, and what it runs with the arguments it was read with.
 struct ScriptBuiltin {
-    enum class Arg { Number, NonNegative, Count, Size, KeyName, FrameCount };
+    enum class Arg { Number, NonNegative, Count, Size, Ratio, KeyName, FrameCount };
     std::string_view name;
     std::vector<Arg> words;
     bool text;

@@ -177,6 +177,13 @@ void ScriptRunner::click(Vec2 p) {
     input([p](Input& in) { in.pointerRelease(p); });
 }
 
+void ScriptRunner::setPixelRatio(float ratio) {
+    std::string problem;
+    if (host_.setPixelRatio(ratio, problem)) return;
+    error_ = true;
+    report(currentLine_, "pixel-ratio: " + problem);
+}
+
 void ScriptRunner::screenshot(const std::string& path) {
     std::string problem;
     if (host_.screenshot(path, problem)) return;

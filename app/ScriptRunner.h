@@ -22,6 +22,8 @@ public:
     // Writes the frame last drawn; false with the reason.
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     virtual void setScreenSize(int width, int height) = 0;
+    // False with the reason where the ratio is not the program's to choose (a real window).
+    virtual bool setPixelRatio(float ratio, std::string& error) = 0;
 };
 
 class ScriptRunner : private ScriptSteps {
@@ -75,6 +77,7 @@ private:
     void timed(double seconds, std::function<void(Input&, float progress, bool first)> fn) override;
     void screenshot(const std::string& path) override;
     void setScreenSize(int width, int height) override { host_.setScreenSize(width, height); }
+    void setPixelRatio(float ratio) override;
     void quit() override { quit_ = true; }
 
     ParsedScript script_;

@@ -1,5 +1,6 @@
 #include "map/Loupe.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "map/cityScript.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/HitShape.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace ilavi {
 
@@ -40,7 +42,7 @@ void Loupe::update() {
     if (state_ != State::Holding) return;
     // Once the press has moved the map or become a pinch it stays what it became.
     if (!in.pointerHeld() || in.pointerTaken() || in.touchCount() >= 2 || !mapShown() ||
-        (in.pointerPosition() - pressAt_).length() > stillPixels) {
+        (in.pointerPosition() - pressAt_).length() > stillPoints * scene().pixelRatio()) {
         state_ = State::Idle;
         return;
     }
@@ -76,7 +78,7 @@ void Loupe::paint(DrawList& out) {
     const Camera& cam = *scene().mainCamera();
     const Vec2 finger = scene().input().pointerPosition();
     const Vec2 screen{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())};
-    const float scale = screen.y / 1080;
+    const float scale = std::max(screen.y / 1080, canvas ? canvas->fingerScale() : 0.0f);
     drawLoupe(out, placeLoupe(finger, screen, scale, look), cam.screenToWorldPoint(finger).xy(), cam.pixelsPerUnit(),
               scale, look);
 }

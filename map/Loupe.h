@@ -11,15 +11,20 @@
 namespace ilavi {
 
 class GameObject;
+class Canvas;
 
 class Loupe : public Behaviour, public OverlayPainter {
 public:
     GameObject* map = nullptr;  // the parent of the province shapes; the loupe shows while it does
     float holdSeconds = 0.3f;
-    // Screen pixels the pointer may stray while held and still count as still: a finger's
+    // Window points the pointer may stray while held and still count as still: a finger's
     // tremble is about the same on any screen.
-    float stillPixels = 10;
+    float stillPoints = 10;
     LoupeLook look;
+    // The interface's canvas, if any: where its finger rule makes a unit larger than the
+    // screen's height would (a phone), the loupe, its distance from the finger included, grows
+    // as much.
+    const Canvas* canvas = nullptr;
 
     ~Loupe() override;
     void update() override;

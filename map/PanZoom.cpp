@@ -120,7 +120,9 @@ void PanZoom::update() {
         const Touch& t0 = in.touch(0);
         const Touch& t1 = in.touch(1);
         Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
-        float increment = ((t0.position - t1.position).length() - (p0 - p1).length()) * 0.01f * zoomSpeed;
+        // Counted in window points: the same spread of the fingers zooms as far on any screen.
+        const float spread = ((t0.position - t1.position).length() - (p0 - p1).length()) / scene().pixelRatio();
+        float increment = spread * 0.01f * zoomSpeed;
         Vec3 w0 = worldAt(t0.position), w1 = worldAt(t1.position);
         zoom({(w0.x + w1.x) / 2, (w0.y + w1.y) / 2, (w0.z + w1.z) / 2}, increment);
         if (t0.phase == TouchPhase::Began || t1.phase == TouchPhase::Began) touchStart = worldUnderPointer();

@@ -28,6 +28,12 @@ constexpr float kSummarySmallest = theme::bodySize;
 constexpr float kSummaryTop = 256;  // below the card's top edge
 constexpr float kNoteHeight = 100;
 constexpr float kFootPad = 40;  // below the play-again button
+// On a phone the canvas is about 850 units tall: the card is not lowered, the list is shorter
+// under its heading, and both move right of the back button.
+constexpr float kPhoneListWidth = 900;
+constexpr float kPhoneListHeight = 700;
+constexpr float kPhoneListDrop = -40;
+constexpr float kPhoneShift = 70;
 
 }  // namespace
 
@@ -42,6 +48,8 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     const float total = texts.leaderboard ? kCardSize.x + kGap + kListSize.x : kCardSize.x;
     const float left = -total / 2;
     GameObject& card = uiObject(scene, end, "summaryCard", {0.5f, 0.5f}, {left + kCardSize.x / 2, kDrop}, kCardSize);
+    const float phoneLeft = -(texts.leaderboard ? kCardSize.x + kGap + kPhoneListWidth : kCardSize.x) / 2 + kPhoneShift;
+    onPhone(card).anchoredPosition = Vec2{phoneLeft + kCardSize.x / 2, 0};
     makePanel(card);
     const float inner = kCardSize.x - 96;
     auto label = [&](const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
@@ -85,10 +93,17 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
 
     if (!texts.leaderboard) return panel;
     const float listX = left + kCardSize.x + kGap + kListSize.x / 2;
-    makeLabel(uiObject(scene, end, "leaderboardTitle", {0.5f, 0.5f}, {listX, kDrop + kListSize.y / 2 + 48},
-                       {kListSize.x, 64}),
-              "Liderlik Tablosu", theme::verdictSize, theme::bodyText, HAlign::Left, true);
+    const float phoneListX = phoneLeft + kCardSize.x + kGap + kPhoneListWidth / 2;
+    GameObject& heading = uiObject(scene, end, "leaderboardTitle", {0.5f, 0.5f}, {listX, kDrop + kListSize.y / 2 + 48},
+                                   {kListSize.x, 64});
+    makeLabel(heading, "Liderlik Tablosu", theme::verdictSize, theme::bodyText, HAlign::Left, true);
+    FingerLayout& phoneHeading = onPhone(heading);
+    phoneHeading.anchoredPosition = Vec2{phoneListX, kPhoneListDrop + kPhoneListHeight / 2 + 48};
+    phoneHeading.sizeDelta = Vec2{kPhoneListWidth, 64};
     LeaderboardList list = buildLeaderboardList(scene, end, {0.5f, 0.5f}, {listX, kDrop}, kListSize);
+    FingerLayout& phoneList = onPhone(*list.root);
+    phoneList.anchoredPosition = Vec2{phoneListX, kPhoneListDrop};
+    phoneList.sizeDelta = Vec2{kPhoneListWidth, kPhoneListHeight};
     panel.scrollPanel = list.scrollPanel;
     panel.loadingText = list.loadingText;
     return panel;

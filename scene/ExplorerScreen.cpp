@@ -268,6 +268,7 @@ void buildCityList(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     auto& stack = rows.addComponent<VerticalLayoutGroup>();
     stack.spacing = kRowGap;
     stack.fitHeight = false;
+    onPhone(rows).spacing = theme::touchGap;  // a finger's gap between rows
 
     for (const ProvinceShape& p : parts.asset.provinces) {
         GameObject& row = scene.createObject("listEntry" + p.plate, &rows);
@@ -284,6 +285,8 @@ void buildCityList(SceneParts& parts, GameObject& panel, ViewMap& mode) {
         row.child(0)->getComponent<RectTransform>()->stretch(0).sizeDelta = {-2 * kMargin, 0};
     }
     crt.sizeDelta.y = stack.contentHeight();
+    const float gaps = static_cast<float>(parts.asset.provinces.size() - 1) * (theme::touchGap - kRowGap);
+    onPhone(content).sizeDelta = Vec2{crt.sizeDelta.x, crt.sizeDelta.y + gaps};
 
     const Vec2 aside{-kListWidth / 2, 0};
     const float slide = theme::panelSlideSeconds;

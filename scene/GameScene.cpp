@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "map/Loupe.h"
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
 #include "modes/FindVariants.h"
@@ -126,7 +127,10 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
     parts.uiManager->storeUrl = config.storeUrl;
 
     parts.canvas = &scene.createObject("Canvas");
-    parts.canvas->addComponent<Canvas>();
+    auto& canvas = parts.canvas->addComponent<Canvas>();
+    canvas.finger = {theme::phoneBelowPoints, theme::phoneUnitPoints, theme::phoneLeastCanvas};
+    // The loupe is a finger's tool: on a phone, the finger rule sizes it too.
+    if (GameObject* loupe = scene.find("Loupe")) loupe->getComponent<Loupe>()->canvas = &canvas;
     scene.createObject("EventSystem").addComponent<EventSystem>();
 
     buildFindScreen(parts);

@@ -81,11 +81,14 @@ LeaderboardList buildLeaderboardList(Scene& scene, GameObject& parent, Vec2 anch
     GameObject& content = c.gameObject();
     auto& layout = content.addComponent<VerticalLayoutGroup>();
     layout.spacing = theme::leaderboardRowGap;
+    // A phone's rows are a finger apart and a finger tall, as every target there is.
+    onPhone(content).spacing = theme::touchGap;
     layout.paddingBottom = kInset;
     scroll.content = &c;
 
     GameObject& row = scene.createObject("scrollPanel", &content);
     row.addComponent<RectTransform>().sizeDelta = {0, theme::leaderboardRowHeight};
+    onPhone(row).sizeDelta = Vec2{0, theme::touchMin};
     auto& fill = row.addComponent<Image>();
     fill.color = theme::leaderboardRow;
     fill.cornerRadius = 14;

@@ -96,6 +96,8 @@ void buildLeaderboardScreen(SceneParts& parts) {
 
     LeaderboardList list = buildLeaderboardList(scene, root, {0.5f, 1}, {0, -kListTop},
                                                 {kListWidth, 1080 - kListTop - kMargin});
+    // A phone's canvas is about 850 units tall: the list ends as far above its bottom edge.
+    onPhone(*list.root).sizeDelta = Vec2{kListWidth, theme::phoneLeastCanvas.y - kListTop - kMargin};
 
     // The chooser: the button names the category shown; a press opens or closes the eight.
     GameObject& category = uiObject(scene, root, "categoryButton", {0.5f, 1}, {0, -kCategoryTop}, {900, theme::touchMin});

@@ -18,7 +18,7 @@ void addLoupe(Scene& scene, GameObject& map) {
     auto& loupe = scene.createObject("Loupe").addComponent<Loupe>();
     loupe.map = &map;
     loupe.holdSeconds = theme::loupeHoldSeconds;
-    loupe.stillPixels = theme::loupeStillPx;
+    loupe.stillPoints = theme::loupeStillPoints;
     loupe.look = theme::loupe;
 }
 
@@ -42,7 +42,7 @@ GameObject& buildMap(Scene& scene, const MapAsset& asset) {
         for (const auto& polygon : p.polygons)
             for (const auto& ring : polygon) hit.shape.rings.push_back(ring);
         hit.shape.computeBounds();
-        hit.reachPixels = theme::seaTapReachPx;
+        hit.reachPoints = theme::seaTapReachPoints;
 
         auto& city = shape.addComponent<cityScript>();
         city.cityName = p.name;

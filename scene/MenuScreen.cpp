@@ -48,6 +48,13 @@ constexpr float kRowTop = 232;  // first start button's top, from the card's top
 constexpr float kRowStep = theme::touchMin + theme::touchGap;
 constexpr float kFindButtonWidth = 170;
 constexpr float kEliminationButtonWidth = 212;
+// On a phone the canvas is about 850 units tall: the title with the subtitle close under it and
+// the name in one band at the top, the cards under it, the buttons close to the bottom edge;
+// the settings card at the right, clear of the title and subtitle.
+constexpr float kPhoneMargin = 16;
+constexpr float kPhoneChipHeight = 112;
+constexpr float kPhoneCardsTop = kPhoneMargin + kPhoneChipHeight + 8;
+constexpr float kPhoneButtonsBottom = 8;
 const char* const kNoTimeYet = "<sprite=0> --:--:--";
 
 // The stopwatch drawn before every best time: a ring with a crown and a hand, in the accent
@@ -199,18 +206,30 @@ struct MenuBuilder {
     }
 
     void topBand(GameObject& menu) {
-        label(menu, "menuTitle", {0, 1}, {kMargin + 8, -28}, {700, 96}, "İl Avı", theme::titleSize, theme::bodyText,
-              HAlign::Left, true);
-        label(menu, "menuSubtitle", {0, 1}, {kMargin + 12, -120}, {900, 40}, "Türkiye'nin 81 ilini haritada bul",
-              theme::smallSize, theme::mutedText);
+        Text& title = label(menu, "menuTitle", {0, 1}, {kMargin + 8, -28}, {700, 96}, "İl Avı", theme::titleSize,
+                            theme::bodyText, HAlign::Left, true);
+        FingerLayout& phoneTitle = onPhone(title.gameObject());
+        phoneTitle.anchoredPosition = Vec2{kPhoneMargin + 8, -12};
+        phoneTitle.sizeDelta = Vec2{700, 84};
+        Text& subtitle = label(menu, "menuSubtitle", {0, 1}, {kMargin + 12, -120}, {900, 40},
+                               "Türkiye'nin 81 ilini haritada bul", theme::smallSize, theme::mutedText);
+        FingerLayout& phoneSubtitle = onPhone(subtitle.gameObject());
+        phoneSubtitle.anchoredPosition = Vec2{kPhoneMargin + 12, -96};
+        phoneSubtitle.sizeDelta = Vec2{560, 36};
     }
 
     void usernameChip(GameObject& mainMenu) {
         GameObject& chip = uiObject(scene, mainMenu, "usernamePanel", {1, 1}, {-kMargin, -28}, {800, 128});
+        FingerLayout& phoneChip = onPhone(chip);
+        phoneChip.anchoredPosition = Vec2{-kPhoneMargin, -kPhoneMargin};
+        phoneChip.sizeDelta = Vec2{800, kPhoneChipHeight};
         makePanel(chip);
-        label(chip, "usernameCaption", {0, 1}, {28, -14}, {400, 36}, "Kullanıcı Adı", theme::smallSize, theme::mutedText);
+        Text& caption = label(chip, "usernameCaption", {0, 1}, {28, -14}, {400, 36}, "Kullanıcı Adı", theme::smallSize,
+                              theme::mutedText);
+        onPhone(caption.gameObject()).anchoredPosition = Vec2{28, -8};
         // Wide enough for a name of sixteen letters, the most the editor counts.
         GameObject& name = uiObject(scene, chip, "textUsername", {0, 0}, {28, 16}, {500, 60});
+        onPhone(name).anchoredPosition = Vec2{28, 8};
         Text& t = makeLabel(name, "", theme::bodySize, theme::bodyText, HAlign::Left, true);
         t.wrap = false;
         ui.textUsername = &name;
@@ -221,6 +240,9 @@ struct MenuBuilder {
     GameObject& cards(GameObject& mainMenu) {
         const float total = kExplorerCardWidth + 3 * kModeCardWidth + 3 * kCardGap;
         GameObject& row = uiObject(scene, mainMenu, "menuCards", {0.5f, 0.5f}, {0, 4}, {total, kCardHeight});
+        FingerLayout& under = onPhone(row);
+        under.anchor = Vec2{0.5f, 1};
+        under.anchoredPosition = Vec2{0, -kPhoneCardsTop};
         float x = 0;
 
         // The untimed modes: the explorer, and practice over the provinces the player misses.
@@ -285,6 +307,7 @@ struct MenuBuilder {
         float total = -theme::touchGap;
         for (const Item& i : items) total += i.width + theme::touchGap;
         GameObject& band = uiObject(scene, mainMenu, "menuButtons", {0.5f, 0}, {0, 40}, {total, theme::touchMin});
+        onPhone(band).anchoredPosition = Vec2{0, kPhoneButtonsBottom};
         float x = 0;
         for (const Item& i : items) {
             button(band, i.name, {0, 0.5f}, {x, 0}, {i.width, theme::touchMin}, i.caption, ButtonStyle::Secondary,
@@ -295,9 +318,14 @@ struct MenuBuilder {
         band.find("starButton")->getComponent<Button>()->interactable = !ui.storeUrl.empty();
     }
 
-    // In the band between the cards and the buttons at the bottom.
+    // In the band between the cards and the buttons at the bottom (on a phone, in the top band).
     void notice(GameObject& mainMenu) {
         GameObject& plate = uiObject(scene, mainMenu, "menuNotice", {0.5f, 0}, {0, 40 + theme::touchMin + 14}, {1400, 80});
+        // On a phone the cards fill that band: at the top, between the title and the name.
+        FingerLayout& top = onPhone(plate);
+        top.anchor = Vec2{0, 1};
+        top.anchoredPosition = Vec2{300, -kPhoneMargin};
+        top.sizeDelta = Vec2{700, kPhoneChipHeight};
         makePanel(plate);
         GameObject& text = uiFill(scene, plate, "menuNoticeText", 16);
         makeLabel(text, "", theme::smallSize, theme::bodyText);
@@ -311,6 +339,9 @@ struct MenuBuilder {
         ui.settingsPanel = &panel;
         const float width = 1200, height = 760, inner = width - 96;
         GameObject& c = uiObject(scene, panel, "settingsCard", {0.5f, 0.5f}, {0, -40}, {width, height});
+        FingerLayout& right = onPhone(c);  // a phone's canvas has no room to lower it
+        right.anchor = Vec2{1, 0.5f};
+        right.anchoredPosition = Vec2{-kPhoneMargin, 0};
         makePanel(c);
         c.addComponent<Animator>(clips::single("buttonAnimation", clips::pop(theme::buttonPopSeconds)));
         c.addComponent<startAnimOnEnabled>();

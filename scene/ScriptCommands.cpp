@@ -1,14 +1,18 @@
 #include "scene/ScriptCommands.h"
 
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
+#include "platform/engine/Decimal.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/ScreenWhole.h"
+#include "scene/TouchSizes.h"
 #include "shell/GameManager.h"
 
 namespace ilavi {
@@ -148,6 +152,22 @@ void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
                       if (!cut.empty())
                           call.fail("cut off by the screen's edge (" + std::to_string(call.scene().screenWidth()) + "x" +
                                     std::to_string(call.scene().screenHeight()) + "): " + cut);
+                  }});
+    // Every button and list row shown at least HEIGHT window points tall and GAP apart, every
+    // letter at least TEXT points: finger-sized on a phone.
+    commands.add({"expect-touch-sizes", 3, false, "expect-touch-sizes HEIGHT GAP TEXT", [](ScriptCall& call) {
+                      TouchSizeLimits limits;
+                      for (auto [arg, into] : {std::pair{0, &limits.height}, {1, &limits.gap}, {2, &limits.text}}) {
+                          const std::string& word = call.args().at(static_cast<std::size_t>(arg));
+                          const std::optional<double> v = parseDecimal(word);
+                          if (!v || !(*v >= 0) || *v > 1000)
+                              return call.error("expected a size in points, not " + quoted(word));
+                          *into = static_cast<float>(*v);
+                      }
+                      std::string faults;
+                      for (const std::string& f : touchSizeFaults(call.scene(), limits))
+                          faults += (faults.empty() ? "" : "; ") + f;
+                      if (!faults.empty()) call.fail("not finger-sized: " + faults);
                   }});
 }
 

@@ -17,8 +17,9 @@ inline const Color seaDeep = Color::rgb(0x123456);
 // buttons need. A 16:9 screen shows exactly this; other shapes show more sea around it.
 inline constexpr float mapBoxWidth = 23.0f;
 inline constexpr float mapBoxHeight = mapBoxWidth * 9 / 16;
-// A tap on sea this near exactly one province is that province's (screen pixels).
-inline constexpr float seaTapReachPx = 6;
+// A tap on sea this near exactly one province is that province's (window points: a finger's
+// miss is as wide on any screen).
+inline constexpr float seaTapReachPoints = 6;
 
 // Panels and buttons
 inline const Color panel = Color::rgb(0x101418, 0.8f);
@@ -46,6 +47,15 @@ inline constexpr float smallSize = 28;
 // Touch
 inline constexpr float touchMin = 96;
 inline constexpr float touchGap = 24;
+// On a phone (a screen whose shorter side is under 500 window points, CSS pixels in a page) a
+// canvas unit is at least 44/96 of a point: a touch target 44 points tall, the gap between two
+// 11, small print 12.8, the prompt 29. The canvas then holds fewer units than the reference
+// (1841×851 at 844×390 CSS pixels, 1997×899 at 915×412), and the screens take their phone
+// placements (onPhone in Widgets.h), laid out to stay whole down to 1840×850 units; a smaller
+// phone keeps that canvas with a slightly smaller unit.
+inline constexpr float phoneBelowPoints = 500;
+inline constexpr float phoneUnitPoints = 44.0f / touchMin;
+inline constexpr Vec2 phoneLeastCanvas{1840, 850};
 
 // Motion, in seconds: a button's pop, a panel sliding in or out, the info panel opening and
 // closing, the shake of a wrong answer, the penalty label rising and fading, a found
@@ -103,11 +113,11 @@ inline constexpr float regionLabelSize = 0.36f;
 inline constexpr float mapLabelReadablePx = 12;
 inline constexpr float mapLabelMinScreenPx = 9;  // and never smaller than this on a small window
 
-// The map's loupe: held this long and this still (screen pixels, as a finger trembles alike on
+// The map's loupe: held this long and this still (window points, as a finger trembles alike on
 // any screen), it shows the map under the finger three times as large in a round glass above
 // it, clear of the finger, with a crosshair in the province border's dark.
 inline constexpr float loupeHoldSeconds = 0.3f;
-inline constexpr float loupeStillPx = 10;
+inline constexpr float loupeStillPoints = 10;
 inline const LoupeLook loupe{.diameter = 320,
                              .magnification = 3,
                              .fingerClearance = 110,

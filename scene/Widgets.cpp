@@ -2,6 +2,7 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FingerLayout.h"
 #include "platform/ui/FitToText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -31,6 +32,11 @@ RectTransform& uiTopBand(Scene& scene, GameObject& parent, const std::string& na
     r.pivot = {0.5f, 1};
     r.sizeDelta = {0, height};
     return r;
+}
+
+FingerLayout& onPhone(GameObject& object) {
+    if (auto* f = object.getComponent<FingerLayout>()) return *f;
+    return object.addComponent<FingerLayout>();
 }
 
 Image& makePanel(GameObject& object) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/ui/FingerLayout.h"
 #include "platform/ui/TextLayout.h"
 
 namespace ilavi {
@@ -29,6 +30,10 @@ GameObject& uiFill(Scene& scene, GameObject& parent, const std::string& name, fl
 // A band across the top of the parent, as wide as it and `height` tall (a header, or a scroll
 // view's content, which grows downwards).
 RectTransform& uiTopBand(Scene& scene, GameObject& parent, const std::string& name, float height);
+
+// The element's placement on a phone (see theme::phoneBelowPoints), which the canvas gives it
+// there instead of its own: set what differs.
+FingerLayout& onPhone(GameObject& object);
 
 // A dark glass panel.
 Image& makePanel(GameObject& object);

@@ -46,7 +46,12 @@ public:
         return true;
     }
     void setScreenSize(int w, int h) override { size = {static_cast<float>(w), static_cast<float>(h)}; }
+    bool setPixelRatio(float r, std::string&) override {
+        ratio = r;
+        return true;
+    }
     Vec2 size;
+    float ratio = 1;
 };
 
 struct Played {
@@ -136,11 +141,12 @@ TEST(ScriptRun, PinchSpreadsTwoTouchesAroundItsCentre) {
 
 TEST(ScriptRun, ScreenshotsAndScreenSizeGoToTheHost) {
     Played r;
-    r.play("frames 1\nscreen 800 600\nscreenshot a.png\nscreenshot /unwritable/b.png\nscreenshot c.png");
+    r.play("frames 1\nscreen 800 600\npixel-ratio 2.5\nscreenshot a.png\nscreenshot /unwritable/b.png\nscreenshot c.png");
     EXPECT_EQ(r.host.size, (Vec2{800, 600}));
+    EXPECT_EQ(r.host.ratio, 2.5f);
     EXPECT_EQ(r.host.shots, std::vector<std::string>{"a.png"});
     EXPECT_EQ(r.status, 2) << "a screenshot that cannot be written stops the script";
-    EXPECT_NE(r.messages.str().find("test.script:4: screenshot: cannot write /unwritable/b.png"), std::string::npos)
+    EXPECT_NE(r.messages.str().find("test.script:5: screenshot: cannot write /unwritable/b.png"), std::string::npos)
         << r.messages.str();
 }
 

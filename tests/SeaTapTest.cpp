@@ -1,9 +1,11 @@
-// A tap on open sea goes to the one province a few pixels away, to none between two or far
-// out, and an island is its province's: played on the real scene at the whole-map view.
+// A tap on open sea goes to the one province a few points away, to none between two or far
+// out, and an island is its province's: played on the real scene at the whole-map view, on a
+// desktop and on a phone's page of three pixels a point.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "modes/ViewMap.h"
@@ -18,24 +20,26 @@ namespace {
 
 constexpr int kBalikesir = 9, kCanakkale = 16, kKocaeli = 40, kYalova = 76;
 
-GameHarness::Options wholeMap720() {
+GameHarness::Options wholeMap720(float ratio = 1) {
     GameHarness::Options o;
-    o.width = 1280;
-    o.height = 720;
+    o.width = static_cast<int>(1280 * ratio);
+    o.height = static_cast<int>(720 * ratio);
+    o.pixelRatio = ratio;
     return o;
 }
 int explorerSelection(GameHarness& g) { return g.gm().GAMEMODE_ViewMap->getComponent<ViewMap>()->selectedCityNo; }
 
-// The provinces with land within `radius` pixels of a screen point, sampled finely enough
-// (a quarter pixel) to stand apart from the hit test under test.
+// The provinces with land within `radius` points of a screen point (given in points), sampled
+// finely enough (a quarter point) to stand apart from the hit test under test.
 std::map<int, float> landNear(GameHarness& g, Vec2 at, float radius) {
     std::map<int, float> near;
     const Camera& cam = *g.scene().mainCamera();
+    const float ratio = g.scene().pixelRatio();
     for (float dy = -radius; dy <= radius; dy += 0.25f)
         for (float dx = -radius; dx <= radius; dx += 0.25f) {
             const float d = std::sqrt(dx * dx + dy * dy);
             if (d > radius) continue;
-            const Vec2 w = cam.screenToWorldPoint(at + Vec2{dx, dy}).xy();
+            const Vec2 w = cam.screenToWorldPoint((at + Vec2{dx, dy}) * ratio).xy();
             for (int i = 0; i < g.gm().map->childCount(); ++i)
                 if (g.gm().map->child(i)->getComponent<HitShape>()->containsWorldPoint(w) && (!near.count(i) || d < near[i]))
                     near[i] = d;
@@ -44,7 +48,8 @@ std::map<int, float> landNear(GameHarness& g, Vec2 at, float radius) {
 }
 
 TEST(SeaTap, GoesToTheOneProvinceAFewPixelsAwayAndToNoneBetweenTwo) {
-    // Screen points of the whole-map view at 1280×720 (the reach is 6 px).
+    // Points of the whole-map view at 1280×720 (the reach is 6 points): on a phone's page of
+    // three pixels a point the Marmara Islands' 3 points are 9 pixels, beyond a reach of 6 pixels.
     struct Row {
         const char* what;
         Vec2 at;
@@ -58,19 +63,20 @@ TEST(SeaTap, GoesToTheOneProvinceAFewPixelsAwayAndToNoneBetweenTwo) {
         {"3 px off the Marmara Islands", {192, 229}, {kBalikesir}, kBalikesir},
         {"the open Black Sea", {900, 150}, {}, -1},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        GameHarness game(wholeMap720());
-        ASSERT_TRUE(game.press("startExplorer"));
-        game.run(0.5f);
-        const auto near = landNear(game, row.at, 6);
-        ASSERT_EQ(landNear(game, row.at, 0.5f).size(), 0u) << "not sea";
-        std::vector<int> within;
-        for (auto [k, d] : near) within.push_back(k);
-        ASSERT_EQ(within, row.within6);
-        game.tap(row.at);
-        EXPECT_EQ(explorerSelection(game), row.expected);
-    }
+    for (float ratio : {1.0f, 3.0f})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + " at ratio " + std::to_string(ratio));
+            GameHarness game(wholeMap720(ratio));
+            ASSERT_TRUE(game.press("startExplorer"));
+            game.run(0.5f);
+            const auto near = landNear(game, row.at, 6);
+            ASSERT_EQ(landNear(game, row.at, 0.5f).size(), 0u) << "not sea";
+            std::vector<int> within;
+            for (auto [k, d] : near) within.push_back(k);
+            ASSERT_EQ(within, row.within6);
+            game.tap(row.at * ratio);
+            EXPECT_EQ(explorerSelection(game), row.expected);
+        }
 
     // Every island of Çanakkale (Gökçeada, Bozcaada) and Balıkesir (the Marmara Islands) is its
     // province's, tapped at its middle.

@@ -65,6 +65,10 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    // Screen pixels per window point: a page's CSS pixel, a high-density desktop's point. What a
+    // finger covers, and how far it moves, is counted in points.
+    float pixelRatio() const { return pixelRatio_; }
+    void setPixelRatio(float ratio) { pixelRatio_ = ratio > 0 ? ratio : 1; }
 
     // How wide text is, as the drawing backend measures it (a fixed estimate until one is set).
     const TextMetrics& textMetrics() const;
@@ -180,6 +184,7 @@ private:
     Camera* mainCamera_ = nullptr;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
+    float pixelRatio_ = 1;
     const TextMetrics* textMetrics_ = nullptr;
     PointerRouter* uiRouter_ = nullptr;
     std::vector<OverlayPainter*> overlays_;

@@ -15,9 +15,10 @@ public:
     bool enabled = true;
     // Among overlapping shapes the higher order wins; on a tie, the later one in the scene.
     int order = 0;
-    // A press on no shape at all, this many screen pixels or less from this one, goes to it when
-    // no other shape is that near: a forgiving edge for small shapes by a narrow sea. 0: none.
-    float reachPixels = 0;
+    // A press on no shape at all, this many window points or less from this one (a finger's
+    // miss is as wide on any screen), goes to it when no other shape is that near: a forgiving
+    // edge for small shapes by a narrow sea. 0: none.
+    float reachPoints = 0;
 
     bool containsWorldPoint(Vec2 world) const;
     // Whether a world point lies on the shape or within `distance` world units of its edge.

@@ -31,7 +31,8 @@ HitShape* Physics::shapeForPress(Scene& scene, Vec2 world, float pixelsPerUnit) 
     // Between two shapes the sea is nobody's: a press there would as often mean either.
     HitShape* only = nullptr;
     for (HitShape* s : scene.activeComponents<HitShape>()) {
-        if (!s->enabled || !(s->reachPixels > 0) || !s->withinWorldDistance(world, s->reachPixels / pixelsPerUnit))
+        if (!s->enabled || !(s->reachPoints > 0) ||
+            !s->withinWorldDistance(world, s->reachPoints * scene.pixelRatio() / pixelsPerUnit))
             continue;
         if (only) return nullptr;
         only = s;

@@ -21,7 +21,7 @@ public:
     // The topmost active shape under a world point, or nullptr.
     static HitShape* shapeAt(Scene& scene, Vec2 world);
     // The shape a press at a world point goes to: the topmost under it; off every shape, the one
-    // shape whose reach (HitShape::reachPixels, at this many pixels per world unit) holds the
+    // shape whose reach (HitShape::reachPoints, at this many pixels per world unit) holds the
     // point, if exactly one does.
     static HitShape* shapeForPress(Scene& scene, Vec2 world, float pixelsPerUnit);
 

@@ -205,6 +205,8 @@ void SdlBackend::updateSizes() {
     if (pw <= 0 || ph <= 0) return;
     impl_->resizeMemory(pw, ph);
     scene_.setScreenSize(pw, ph);
+    // SDL's window size is in points (CSS pixels in a page), its drawable in pixels.
+    if (ww > 0 && wh > 0) scene_.setPixelRatio(std::min(static_cast<float>(pw) / ww, static_cast<float>(ph) / wh));
     impl_->input.setSizes(pw, ph, ww, wh);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FingerLayout.h"
 #include "platform/ui/FitToText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -118,8 +120,20 @@ float Canvas::scaleFactor() const {
     const Scene& s = scene();
     if (s.screenWidth() <= 0 || s.screenHeight() <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1;
-    return std::min(static_cast<float>(s.screenWidth()) / referenceResolution.x,
-                    static_cast<float>(s.screenHeight()) / referenceResolution.y);
+    return std::max(fingerScale(), std::min(static_cast<float>(s.screenWidth()) / referenceResolution.x,
+                                            static_cast<float>(s.screenHeight()) / referenceResolution.y));
+}
+
+float Canvas::fingerScale() const {
+    const Scene& s = scene();
+    const auto w = static_cast<float>(s.screenWidth()), h = static_cast<float>(s.screenHeight());
+    if (!(finger.belowPoints > 0) || !(finger.unitPoints > 0) || !(w > 0) || !(h > 0) ||
+        std::min(w, h) / s.pixelRatio() >= finger.belowPoints)
+        return 0;
+    float unit = finger.unitPoints * s.pixelRatio();
+    if (finger.leastSize.x > 0) unit = std::min(unit, w / finger.leastSize.x);
+    if (finger.leastSize.y > 0) unit = std::min(unit, h / finger.leastSize.y);
+    return unit;
 }
 
 Vec2 Canvas::size() const {
@@ -132,6 +146,9 @@ void Canvas::updateLayout() {
     Transform& t = transform();
     t.setLocalPosition({0, 0, t.localPosition().z});
     t.setLocalScale({root.scale.x, root.scale.y, 1});
+    const bool finger = fingerScale() > 0;
+    for (FingerLayout* f : scene().activeComponents<FingerLayout>())
+        if (auto* rt = f->gameObject().getComponent<RectTransform>(); rt && rt->canvas() == this) f->apply(finger);
     // Elements sized by their text first, so that the walk places them at their new size. The
     // scene's index finds the few there are: asking every element would cost more than the walk.
     for (const FitToText* fit : scene().activeComponents<FitToText>())

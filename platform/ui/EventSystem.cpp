@@ -166,8 +166,9 @@ void EventSystem::dragTo(Vec2 p) {
     if (widget && widget->pressed_) widget->pointerInside_ = !dragging_ && widget->containsScreenPoint(p);
     ScrollView* scroll = scrollView(dragView_);
     if (scroll && !dragging_) {
-        const Scene& s = scene();
-        float unit = std::min(static_cast<float>(s.screenWidth()) / 1920, static_cast<float>(s.screenHeight()) / 1080);
+        const auto* rt = scroll->gameObject().getComponent<RectTransform>();
+        const Canvas* canvas = rt ? rt->canvas() : nullptr;
+        const float unit = canvas ? canvas->scaleFactor() : 1;
         if ((p - pressAt_).length() > dragThreshold * unit) {
             dragging_ = true;
             scroll->beginDrag();

@@ -72,6 +72,7 @@ void GameHarness::start() {
     config.system = &system_;
     config.scriptCommands = &commands_;
     backend_ = std::make_unique<HeadlessBackend>(*scene_, options_.width, options_.height);
+    scene_->setPixelRatio(options_.pixelRatio);
     buildGameScene(*scene_, config);
     backend_->step();
 }

@@ -32,6 +32,7 @@ public:
     struct Options {
         int width = 1920;
         int height = 1080;
+        float pixelRatio = 1;  // screen pixels per window point: 3 for a phone's page
         std::string databaseUrl;  // empty: the embedded leaderboard in the data folder
         bool board = false;       // databaseUrl is our own board, not the hosted database
         std::uint64_t seed = 1;

@@ -92,6 +92,20 @@ def share_of(png, colour, tolerance=12):
     return hits / total
 
 
+def tallest_run(png, colour, tolerance=12):
+    """The most pixels of an RGB colour one above another, in columns 4 pixels apart."""
+    w, h, ch, rows = pixels(png)
+    best = 0
+    for x in range(0, w, 4):
+        run = 0
+        for y in range(h):
+            r, g, b = rows[y][x * ch:x * ch + 3]
+            near = abs(r - colour[0]) <= tolerance and abs(g - colour[1]) <= tolerance and abs(b - colour[2]) <= tolerance
+            run = run + 1 if near else 0
+            best = max(best, run)
+    return best
+
+
 def changed_share(png_a, png_b, tolerance=30):
     """The share of pixels (sampled) that differ between two screenshots of one size."""
     w, h, ch, rows_a = pixels(png_a)
@@ -525,6 +539,23 @@ class Cases:
                 data = page.evaluate(f"btoa(Array.from(FS.readFile('/{name}'), c => String.fromCharCode(c)).join(''))")
                 with open(os.path.join(self.keep, f"{name[:-4]}-{w}x{h}@{ratio}.png"), "wb") as f:
                     f.write(base64.b64decode(data))
+
+    def test_every_screen_is_finger_sized_on_a_phone(self):
+        # The script measures the scene's own rectangles in CSS pixels (expect-touch-sizes 44 8 12)
+        # on every screen, with the pixel ratio the page tells the game; the menu's picture shows
+        # that ratio was the browser's: its orange start buttons are 44 CSS pixels tall.
+        for w, h in ((844, 390), (915, 412)):
+            page = self.fresh(w, h, 3, True)
+            self.play(page, "?script=phone_sizes.script&seed=3", 300)
+            shots = {}
+            for name in ("menu", "find"):
+                data = page.evaluate(f"btoa(Array.from(FS.readFile('/phone-{name}.png'), c => String.fromCharCode(c)).join(''))")
+                shots[name] = base64.b64decode(data)
+                if self.kept:
+                    with open(os.path.join(self.keep, f"fingers-{name}-{w}x{h}@3.png"), "wb") as f:
+                        f.write(shots[name])
+            tallest = tallest_run(shots["menu"], (0xE0, 0x89, 0x2F)) / 3
+            assert 44 <= tallest < 50, f"{w}x{h}: the start buttons are {tallest:.1f} CSS px tall"
 
     def close(self):
         if self.browser:
