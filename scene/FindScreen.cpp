@@ -135,7 +135,7 @@ void buildFindScreen(SceneParts& p) {
     trackImg.cornerRadius = kBarHeight / 2;
     trackImg.outlineColor = theme::panelEdge;
     trackImg.outlineWidth = 2;
-    trackImg.raycastTarget = false;
+    // The bar is the interface's, as a plate is: a tap on it never picks the land beneath.
     Slider& shadow = makeBar(scene, track, "wrongSlider", theme::timerShadow);
     Slider& bar = makeBar(scene, track, "timerBar", theme::timerFill);
     find.timerBar = &bar.gameObject().addComponent<TimerScript>();

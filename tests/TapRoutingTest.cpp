@@ -10,6 +10,7 @@
 #include "modes/ViewMap.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "shell/GameManager.h"
 #include "tests/support/GameHarness.h"
@@ -111,6 +112,19 @@ TEST_P(TapRouting, AZoomButtonOverLandZoomsAClearStepAndSelectsNothing) {
         EXPECT_FALSE(mode.isAnyCitySelected);
         EXPECT_EQ(game.text("pointText"), score);
         EXPECT_TRUE(game.gm().isMapClickable) << "the release gives the map its taps back";
+    }
+}
+
+TEST_P(TapRouting, TheCountdownBarOverLandTakesItsTaps) {
+    ASSERT_TRUE(game.press("startFind1"));
+    game.step();
+    auto& mode = *game.gm().GAMEMODE_Selection->getComponent<SelectionScript>();
+    bringLandUnder("timerTrack");
+    const Rect bar = uiScreenRect(*game.find("timerTrack"));
+    for (float x : {bar.x + 4, bar.center().x, bar.xMax() - 4}) {
+        ASSERT_GE(provinceAt({x, bar.center().y}), 0);
+        game.tap({x, bar.center().y});
+        EXPECT_FALSE(mode.isAnyCitySelected) << "a tap on the bar at x " << x << " picked the province beneath";
     }
 }
 
