@@ -178,7 +178,12 @@ void SelectionScript::showButtonPressed() {
 
 void SelectionScript::timeIsUp() {
     showButtonPressed();
-    setEvaluationText("Süre Doldu\n" + currentCity + ":", 3);
+    // A plate alone tells the player nothing: the time-out names the province it belongs to.
+    std::string answer = currentCity;
+    if (asks() == FindAsks::Plate && selectedCityNo >= 0)
+        if (auto* city = GameManager::instance->map->child(selectedCityNo)->getComponent<cityScript>())
+            answer += " (" + city->cityName + ")";
+    setEvaluationText("Süre Doldu\n" + answer + ":", 3);
 }
 
 void SelectionScript::endTour() {
