@@ -28,19 +28,25 @@ public:
     void paint(DrawList& out) override;
 
     bool isOpen() const { return state_ == State::Open; }
+    // Where it shows this frame, while open.
+    const Circle& placement() const { return placement_; }
 
 private:
     enum class State { Idle, Holding, Open };
     bool mapShown() const;
     void open();
     void close();
-    // Taps the province under a screen point, if there is one.
+    void place();
+    // Taps the province under a screen point as a tap there would: a point just off a coast
+    // is that coast's province's.
     void tapAt(Vec2 screen);
 
     State state_ = State::Idle;
     Vec2 pressAt_;
     float pressTime_ = 0;
     Vec3 pressCamera_;
+    LoupeSide side_ = LoupeSide::None;
+    Circle placement_;
 };
 
 }  // namespace ilavi
