@@ -1,7 +1,9 @@
 #include "map/PanZoom.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "map/ViewFraming.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
@@ -67,6 +69,7 @@ void PanZoom::refit() {
 
 void PanZoom::setCameraToStartState() {
     Camera& cam = camera(*this);
+    glideSeconds_ = 0;
     cam.orthographicSize = zoomMax;
     Vec3 mapPos = GameManager::instance && GameManager::instance->map
                       ? GameManager::instance->map->transform().position()
@@ -104,11 +107,49 @@ void PanZoom::clampToLimits() {
     cam.transform().setPosition({clampSym(p.x, lim.x), clampSym(p.y, lim.y), p.z});
 }
 
+bool PanZoom::bringIntoView(const Rect& world, const Rect& free, float seconds) {
+    BoxCollider* box = mapBox();
+    if (!box) return false;
+    Camera& cam = camera(*this);
+    const Rect b = box->worldBounds();
+    const Vec3 p = cam.transform().position();
+    const ViewBounds bounds{{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())},
+                            zoomMin, zoomMax, {b.w, b.h}};
+    const std::optional<CameraView> to = frameBox(world, free, {p.xy(), cam.orthographicSize}, bounds);
+    if (!to) return false;
+    if (auto* body = gameObject().getComponent<Body>()) body->velocity = {};
+    glideFrom_ = p.xy();
+    glideFromSize_ = cam.orthographicSize;
+    glideTo_ = to->centre;
+    glideToSize_ = to->size;
+    glideStart_ = scene().time().time();
+    glideSeconds_ = std::max(seconds, 1e-4f);
+    glide();
+    return true;
+}
+
+void PanZoom::glide() {
+    if (!isGliding()) return;
+    const float t = std::clamp((scene().time().time() - glideStart_) / glideSeconds_, 0.0f, 1.0f);
+    const float k = 1 - (1 - t) * (1 - t);  // eases out
+    Camera& cam = camera(*this);
+    const Vec3 p = cam.transform().position();
+    const Vec2 at = glideFrom_ + (glideTo_ - glideFrom_) * k;
+    cam.orthographicSize = glideFromSize_ + (glideToSize_ - glideFromSize_) * k;
+    cam.transform().setPosition({at.x, at.y, p.z});
+    if (t >= 1) glideSeconds_ = 0;
+}
+
 void PanZoom::update() {
     // A window resized, a phone turned: whether or not the map is being moved.
     if (mapBox() && scene().screenWidth() > 0 && scene().screenHeight() > 0 &&
-        (scene().screenWidth() != fittedWidth || scene().screenHeight() != fittedHeight))
+        (scene().screenWidth() != fittedWidth || scene().screenHeight() != fittedHeight)) {
+        glideSeconds_ = 0;
         refit();
+    }
+    // A press takes the map back from a glide, where it is, so the press can still be a tap.
+    if (scene().input().pointerDown()) glideSeconds_ = 0;
+    glide();
     if (!panAndZoomOn) return;
     const Input& in = scene().input();
     Camera& cam = camera(*this);
