@@ -76,14 +76,22 @@ TEST_P(TapRouting, AStartButtonStartsTheGameWithNothingSelected) {
     }
 }
 
-TEST_P(TapRouting, TheExplorersInfoPanelAndListKeepTheirTaps) {
+TEST_P(TapRouting, TheExplorersInfoPanelPassesTapsToTheLandButItsCloseButtonAndTheListKeepTheirs) {
     ASSERT_TRUE(game.press("startExplorer"));
     auto& mode = *game.gm().GAMEMODE_ViewMap->getComponent<ViewMap>();
     game.tapProvince(kKonya);
     game.run(0.5f);
     bringLandUnder("infoText");
-    game.tap(game.screenOf("infoText"));
-    EXPECT_EQ(mode.selectedCityNo, kKonya) << "the info panel's tap reached the map";
+    const Vec2 facts = game.screenOf("infoText");
+    const int beneath = provinceAt(facts);
+    ASSERT_NE(beneath, kKonya);
+    game.tap(facts);
+    EXPECT_EQ(mode.selectedCityNo, beneath) << "the facts swallowed a tap on the province beneath them";
+
+    game.run(0.5f);
+    bringLandUnder("infoCloseButton");
+    game.tap(game.screenOf("infoCloseButton"));
+    EXPECT_EQ(mode.selectedCityNo, -1) << "the close button closes, and picks nothing beneath it";
 
     ASSERT_TRUE(game.press("listButton"));
     game.run(0.5f);
