@@ -17,7 +17,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/system/Random.h"
+#include "platform/physics/HitShape.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "scoreboard/DatabaseHandler.h"
@@ -169,11 +171,26 @@ void SelectionScript::showButtonPressed() {
         setShapeColor(i, colors::yellow);
         selectedCityNo = i;
         if (revealRing) revealRing->ringAround(i);
+        bringIntoView(i);
         const bool byName = asks() == FindAsks::CityName;
         setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
         break;
     }
     endTour();
+}
+
+void SelectionScript::bringIntoView(int cityNo) {
+    Camera* cam = scene().mainCamera();
+    auto* hit = GameManager::instance->map->child(cityNo)->getComponent<HitShape>();
+    PanZoom* pz = cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
+    if (!hit || !pz || !revealArea) return;
+    const Rect bounds = hit->worldBounds();
+    const Vec2 at = cam->worldToScreenPoint(bounds.center());
+    const bool onScreen = at.x >= 0 && at.y >= 0 && at.x <= static_cast<float>(scene().screenWidth()) &&
+                          at.y <= static_cast<float>(scene().screenHeight());
+    const EventSystem* ui = EventSystem::of(scene());
+    if (onScreen && !(ui && ui->isPointerOverUi(at))) return;
+    pz->bringIntoView(bounds, uiScreenRect(*revealArea), revealGlideSeconds);
 }
 
 void SelectionScript::timeIsUp() {
