@@ -23,13 +23,13 @@ std::optional<CameraView> frameBox(const Rect& world, const Rect& free, const Ca
     auto at = [&](float size) -> std::optional<CameraView> {
         const float ppu = b.screen.y / (2 * size);
         // Screen y runs down, world y up: the box's top is the smaller screen y.
-        auto [x0, x1] = centres(world.x, world.xMax(), free.x, free.xMax(), b.screen.x / 2, ppu,
-                                b.area.x / 2 - size * aspect);
+        auto [x0, x1] =
+            centres(world.x, world.xMax(), free.x, free.xMax(), b.screen.x / 2, ppu, b.area.x / 2 - size * aspect);
         auto [y0, y1] = centres(world.y, world.yMax(), b.screen.y - free.yMax(), b.screen.y - free.y, b.screen.y / 2,
                                 ppu, b.area.y / 2 - size);
         if (x0 > x1 + 1e-5f || y0 > y1 + 1e-5f) return std::nullopt;
-        return CameraView{{std::clamp(now.centre.x, x0, std::max(x0, x1)), std::clamp(now.centre.y, y0, std::max(y0, y1))},
-                          size};
+        return CameraView{
+            {std::clamp(now.centre.x, x0, std::max(x0, x1)), std::clamp(now.centre.y, y0, std::max(y0, y1))}, size};
     };
     const float current = std::clamp(now.size, b.zoomMin, b.zoomMax);
     std::vector<float> sizes{current};

@@ -14,14 +14,15 @@ struct CameraView {
 };
 
 struct ViewBounds {
-    Vec2 screen;         // pixels
+    Vec2 screen;  // pixels
     float zoomMin = 0, zoomMax = 0;
-    Vec2 area;           // the world box the view must stay inside, centred on the origin
+    Vec2 area;  // the world box the view must stay inside, centred on the origin
 };
 
 // The view nearest `now` in which `world` lies inside the screen rectangle `free` (pixels,
 // y down): the same size with only a pan when that does it, else the nearest size that does
 // (out first, for context, then in). nullopt when no size can.
-std::optional<CameraView> frameBox(const Rect& world, const Rect& free, const CameraView& now, const ViewBounds& bounds);
+std::optional<CameraView> frameBox(const Rect& world, const Rect& free, const CameraView& now,
+                                   const ViewBounds& bounds);
 
 }  // namespace ilavi

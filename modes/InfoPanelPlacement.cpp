@@ -122,7 +122,9 @@ void InfoPanelPlacement::update() {
     screenWas_ = l.screen;
 
     const std::vector<int> keep = shownWith(city);
-    auto screenOf = [&](int c) { return cam->worldToScreenPoint(asset->provinces[static_cast<std::size_t>(c)].labelPoint); };
+    auto screenOf = [&](int c) {
+        return cam->worldToScreenPoint(asset->provinces[static_cast<std::size_t>(c)].labelPoint);
+    };
     const float pad = margin * l.scale / 2;
     int best = 0;
     std::pair<int, int> bestScore{std::numeric_limits<int>::max(), 0};
@@ -131,14 +133,14 @@ void InfoPanelPlacement::update() {
         // First what it hides of the province and its neighbours, then of the rest.
         std::pair<int, int> score{0, 0};
         for (int c : keep) score.first += inside(r, screenOf(c), pad);
-        for (std::size_t c = 0; c < asset->provinces.size(); ++c) score.second += inside(r, screenOf(static_cast<int>(c)), 0);
+        for (std::size_t c = 0; c < asset->provinces.size(); ++c)
+            score.second += inside(r, screenOf(static_cast<int>(c)), 0);
         if (score < bestScore) bestScore = score, best = corner;
     }
     place(l, best);
     if (!fresh) return;
-    const bool allInSight = std::none_of(keep.begin(), keep.end(), [&](int c) {
-        return hidden(l, screenOf(c)) || inside(placed_, screenOf(c), pad);
-    });
+    const bool allInSight = std::none_of(
+        keep.begin(), keep.end(), [&](int c) { return hidden(l, screenOf(c)) || inside(placed_, screenOf(c), pad); });
     if (!allInSight) bringIntoView(l, keep);
 }
 

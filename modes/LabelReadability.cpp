@@ -13,7 +13,9 @@
 namespace ilavi {
 
 namespace {
-bool overlap(const Rect& a, const Rect& b) { return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax(); }
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
 }  // namespace
 
 void LabelReadability::update() {

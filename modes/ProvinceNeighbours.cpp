@@ -23,7 +23,8 @@ std::vector<std::vector<int>> provinceNeighbours(const MapAsset& asset, float ga
         for (const auto& polygon : asset.provinces[static_cast<std::size_t>(i)].polygons)
             for (const auto& ring : polygon)
                 for (Vec2 p : ring) cells[key(cellOf(p.x), cellOf(p.y))].push_back({i, p});
-    std::vector<std::vector<char>> touch(static_cast<std::size_t>(count), std::vector<char>(static_cast<std::size_t>(count)));
+    std::vector<std::vector<char>> touch(static_cast<std::size_t>(count),
+                                         std::vector<char>(static_cast<std::size_t>(count)));
     for (const auto& [k, points] : cells)
         for (const Point& p : points) {
             const long long cx = cellOf(p.at.x), cy = cellOf(p.at.y);
@@ -39,7 +40,8 @@ std::vector<std::vector<int>> provinceNeighbours(const MapAsset& asset, float ga
     std::vector<std::vector<int>> out(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j)
-            if (touch[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) out[static_cast<std::size_t>(i)].push_back(j);
+            if (touch[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)])
+                out[static_cast<std::size_t>(i)].push_back(j);
     return out;
 }
 

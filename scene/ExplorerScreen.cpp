@@ -38,7 +38,8 @@ namespace ilavi {
 namespace {
 
 // Layout on the reference canvas: back and list at the top left, regions and names at the top
-// right (all over the sea), the list down the left edge, the info in a bottom corner.
+// right (all over the sea), the list down the left edge, the info in the corner that leaves the
+// chosen province in sight.
 constexpr float kMargin = 24;
 constexpr float kButtonHeight = 96;
 constexpr float kBackWidth = 210;
@@ -79,7 +80,7 @@ constexpr float kSwatch = 28;
 constexpr float kSwatchGap = 12;
 constexpr float kLegendColumnGap = 32;
 // A name drawn at a small pixel size comes out a little wider than measured at the reference
-// size (the letters snap to whole pixels): this much room to spare, so none is ever cut.
+// size (the letters snap to whole pixels): this much room to spare, so none runs into the next.
 constexpr float kLegendNameSlack = 1.12f;
 
 Color lighten(Color c) { return lerp(c, colors::white, theme::regionFillLighten); }
@@ -210,12 +211,12 @@ LabelReadability& buildRegionLabels(Scene& scene, GameObject& group) {
 class LegendFlow : public Behaviour {
 public:
     std::vector<float> widths;  // of each entry, reference units
-    float maxWidth(const Canvas& canvas) const { return canvas.size().x - 2 * kMargin; }
 
     void update() override {
-        const Canvas* canvas = canvasOf();
+        auto* rt = gameObject().getComponent<RectTransform>();
+        const Canvas* canvas = rt ? rt->canvas() : nullptr;
         if (!canvas) return;
-        const float room = maxWidth(*canvas);
+        const float room = canvas->size().x - 2 * kMargin;
         if (room == laidFor_) return;
         laidFor_ = room;
         std::vector<std::vector<int>> rows(1);
@@ -235,7 +236,6 @@ public:
             rowWidth.back() = x;
             widest = std::max(widest, x);
         }
-        auto* rt = gameObject().getComponent<RectTransform>();
         rt->sizeDelta = {widest + 2 * kLegendPadding, static_cast<float>(rows.size()) * kLegendRow + 2 * kLegendPadding};
         for (std::size_t r = 0; r < rows.size(); ++r) {
             float at = kLegendPadding + (widest - rowWidth[r]) / 2;
@@ -248,11 +248,6 @@ public:
     }
 
 private:
-    const Canvas* canvasOf() const {
-        for (const GameObject* o = &gameObject(); o; o = o->parent())
-            if (const auto* c = o->getComponent<Canvas>()) return c;
-        return nullptr;
-    }
     float laidFor_ = -1;
 };
 
