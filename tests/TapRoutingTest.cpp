@@ -1,6 +1,7 @@
 // A tap belongs to what it went down on: a press on a button, panel or list never reaches the
-// map beneath it, whether its press and release arrive in two frames or, as a window delivers
-// a quick tap, in one. Every case is played both ways.
+// map beneath it (but for the explorer's facts, which make room for the province tapped through
+// them), whether its press and release arrive in two frames or, as a window delivers a quick
+// tap, in one. Every case is played both ways.
 #include <gtest/gtest.h>
 
 #include <string>
