@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "map/ViewFraming.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
@@ -107,25 +106,32 @@ void PanZoom::clampToLimits() {
     cam.transform().setPosition({clampSym(p.x, lim.x), clampSym(p.y, lim.y), p.z});
 }
 
-bool PanZoom::bringIntoView(const Rect& world, const Rect& free, float seconds) {
+std::optional<CameraView> PanZoom::viewShowing(const Rect& world, const Rect& free) const {
     BoxCollider* box = mapBox();
-    if (!box) return false;
-    Camera& cam = camera(*this);
+    if (!box) return std::nullopt;
+    const Camera& cam = camera(*this);
     const Rect b = box->worldBounds();
-    const Vec3 p = cam.transform().position();
     const ViewBounds bounds{{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())},
                             zoomMin, zoomMax, {b.w, b.h}};
-    const std::optional<CameraView> to = frameBox(world, free, {p.xy(), cam.orthographicSize}, bounds);
-    if (!to) return false;
+    return frameBox(world, free, {cam.transform().position().xy(), cam.orthographicSize}, bounds);
+}
+
+void PanZoom::glideTo(const CameraView& to, float seconds) {
+    Camera& cam = camera(*this);
     if (auto* body = gameObject().getComponent<Body>()) body->velocity = {};
-    glideFrom_ = p.xy();
+    glideFrom_ = cam.transform().position().xy();
     glideFromSize_ = cam.orthographicSize;
-    glideTo_ = to->centre;
-    glideToSize_ = to->size;
+    glideTo_ = to.centre;
+    glideToSize_ = to.size;
     glideStart_ = scene().time().time();
     glideSeconds_ = std::max(seconds, 1e-4f);
     glide();
-    return true;
+}
+
+bool PanZoom::bringIntoView(const Rect& world, const Rect& free, float seconds) {
+    const std::optional<CameraView> to = viewShowing(world, free);
+    if (to) glideTo(*to, seconds);
+    return to.has_value();
 }
 
 void PanZoom::glide() {

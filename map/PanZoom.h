@@ -6,7 +6,9 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
+#include "map/ViewFraming.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -35,6 +37,9 @@ public:
     // `free` (pixels), panning if that is enough and zooming as little as it must; a press
     // stops the glide where it is. false, and the view left alone, when no view can.
     bool bringIntoView(const Rect& world, const Rect& free, float seconds);
+    // The view bringIntoView would glide to, if there is one.
+    std::optional<CameraView> viewShowing(const Rect& world, const Rect& free) const;
+    void glideTo(const CameraView& to, float seconds);
     bool isGliding() const { return glideSeconds_ > 0; }
 
 private:

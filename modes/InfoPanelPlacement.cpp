@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
@@ -16,6 +17,9 @@
 namespace ilavi {
 
 namespace {
+
+// World units on each side of a label point: about half a province's name, at its largest.
+constexpr Vec2 kNameRoom{0.5f, 0.2f};
 
 bool inside(const Rect& r, Vec2 p, float pad) {
     return r.w > 0 && p.x >= r.x - pad && p.x <= r.xMax() + pad && p.y >= r.y - pad && p.y <= r.yMax() + pad;
@@ -89,15 +93,24 @@ void InfoPanelPlacement::bringIntoView(const Layout& l, const std::vector<int>& 
                             : Rect{left, p.yMax() + pad, right - left, bottom - p.yMax() - pad};
     const Rect free = beside.w * beside.h >= over.w * over.h ? beside : over;
     if (!(free.w > 0 && free.h > 0)) return;
-    // The province and its neighbours if they can be shown there, else the province alone.
-    for (std::size_t take : {cities.size(), std::size_t{1}}) {
+    // The province and its neighbours if they can be shown there without closing in much more
+    // than the province alone needs (one at the map's edge may need a close view to clear the
+    // list): else the province alone.
+    auto boxOf = [&](std::size_t take) {
         float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
         for (std::size_t i = 0; i < take && i < cities.size(); ++i) {
             Vec2 q = asset->provinces[static_cast<std::size_t>(cities[i])].labelPoint;
             x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
         }
-        if (pz->bringIntoView({x0, y0, x1 - x0, y1 - y0}, free, glideSeconds)) return;
-    }
+        // With room about each point for the province's name.
+        return Rect{x0 - kNameRoom.x, y0 - kNameRoom.y, x1 - x0 + 2 * kNameRoom.x, y1 - y0 + 2 * kNameRoom.y};
+    };
+    const std::optional<CameraView> all = pz->viewShowing(boxOf(cities.size()), free);
+    const std::optional<CameraView> one = pz->viewShowing(boxOf(1), free);
+    if (all && (!one || all->size >= one->size * 0.75f))
+        pz->glideTo(*all, glideSeconds);
+    else if (one)
+        pz->glideTo(*one, glideSeconds);
 }
 
 void InfoPanelPlacement::update() {
