@@ -29,6 +29,8 @@ void Loupe::update() {
             tapAt(in.pointerPosition());
         } else if (!in.pointerHeld()) {
             close();
+        } else {
+            place();
         }
         return;
     }
@@ -60,6 +62,17 @@ void Loupe::open() {
     scene().mainCamera()->transform().setPosition(pressCamera_);
     // Over everything, the interface included, even a panel shown after the map.
     scene().addOverlay(this);
+    side_ = LoupeSide::None;
+    place();
+}
+
+float Loupe::scale() const {
+    return std::max(static_cast<float>(scene().screenHeight()) / 1080, canvas ? canvas->fingerScale() : 0.0f);
+}
+
+void Loupe::place() {
+    const Vec2 screen{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())};
+    placement_ = placeLoupe(scene().input().pointerPosition(), screen, scale(), look, &side_);
 }
 
 void Loupe::close() {
@@ -69,7 +82,7 @@ void Loupe::close() {
 
 void Loupe::tapAt(Vec2 screen) {
     const Vec2 world = scene().mainCamera()->screenToWorldPoint(screen).xy();
-    HitShape* shape = Physics::shapeAt(scene(), world);
+    HitShape* shape = Physics::shapeForPress(scene(), world, scene().mainCamera()->pixelsPerUnit());
     if (!shape || shape->gameObject().parent() != map) return;
     if (auto* city = shape->gameObject().getComponent<cityScript>()) city->reportTap();
 }
@@ -77,10 +90,7 @@ void Loupe::tapAt(Vec2 screen) {
 void Loupe::paint(DrawList& out) {
     const Camera& cam = *scene().mainCamera();
     const Vec2 finger = scene().input().pointerPosition();
-    const Vec2 screen{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())};
-    const float scale = std::max(screen.y / 1080, canvas ? canvas->fingerScale() : 0.0f);
-    drawLoupe(out, placeLoupe(finger, screen, scale, look), cam.screenToWorldPoint(finger).xy(), cam.pixelsPerUnit(),
-              scale, look);
+    drawLoupe(out, placement_, cam.screenToWorldPoint(finger).xy(), cam.pixelsPerUnit(), scale(), look);
 }
 
 }  // namespace ilavi

@@ -33,19 +33,28 @@ public:
     void paint(DrawList& out) override;
 
     bool isOpen() const { return state_ == State::Open; }
+    // Where it shows this frame, while open.
+    const Circle& placement() const { return placement_; }
 
 private:
     enum class State { Idle, Holding, Open };
     bool mapShown() const;
     void open();
     void close();
-    // Taps the province under a screen point, if there is one.
+    void place();
+    // Screen pixels per reference unit of its look: the screen's height's, or the canvas's
+    // larger finger unit on a phone.
+    float scale() const;
+    // Taps the province under a screen point as a tap there would: a point just off a coast
+    // is that coast's province's.
     void tapAt(Vec2 screen);
 
     State state_ = State::Idle;
     Vec2 pressAt_;
     float pressTime_ = 0;
     Vec3 pressCamera_;
+    LoupeSide side_ = LoupeSide::None;
+    Circle placement_;
 };
 
 }  // namespace ilavi

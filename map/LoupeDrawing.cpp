@@ -47,21 +47,35 @@ void crosshair(DrawList& out, Vec2 c, float gap, float arm, float width, float h
 
 }  // namespace
 
-Circle placeLoupe(Vec2 finger, Vec2 screen, float scale, const LoupeLook& look) {
+Circle placeLoupe(Vec2 finger, Vec2 screen, float scale, const LoupeLook& look, LoupeSide* side) {
     const float r = look.diameter / 2 * scale, gap = look.fingerClearance * scale, margin = look.screenMargin * scale;
+    const LoupeSide last = side ? *side : LoupeSide::None;
+    const float slack = look.sideHysteresis * scale;
     // A screen smaller than the loupe and its margins keeps it centred on that side.
     auto clampTo = [&](float v, float size) {
         const float lo = r + margin, hi = size - r - margin;
         return lo <= hi ? std::clamp(v, lo, hi) : size / 2;
     };
+    // Room left between each side's rim and the screen's edge.
+    const float above = finger.y - gap - 2 * r, left = finger.x - gap - 2 * r, right = screen.x - finger.x - gap - 2 * r;
+    // The side it has stays while it fits within the slack; from beside the finger it goes back
+    // above only once there is the slack's room to spare.
+    bool up = above >= margin;
+    if (last == LoupeSide::Above) up = above >= margin - slack;
+    if (last == LoupeSide::Left || last == LoupeSide::Right) up = above >= margin + slack;
+    LoupeSide took = LoupeSide::Above;
     Circle c{{finger.x, finger.y - gap - r}, r};
-    if (c.centre.y - r >= margin) {
+    if (up) {
+        c.centre = {clampTo(c.centre.x, screen.x), clampTo(c.centre.y, screen.y)};
+    } else {
+        bool onLeft = left >= margin;
+        if (last == LoupeSide::Left) onLeft = left >= margin - slack;
+        if (last == LoupeSide::Right) onLeft = right < margin - slack && left >= margin;
+        took = onLeft ? LoupeSide::Left : LoupeSide::Right;
+        c.centre = {finger.x + (onLeft ? -1.0f : 1.0f) * (gap + r), clampTo(finger.y, screen.y)};
         c.centre.x = clampTo(c.centre.x, screen.x);
-        return c;
     }
-    const bool leftFits = finger.x - gap - 2 * r >= margin;
-    c.centre = {finger.x + (leftFits ? -1.0f : 1.0f) * (gap + r), clampTo(finger.y, screen.y)};
-    c.centre.x = clampTo(c.centre.x, screen.x);
+    if (side) *side = took;
     return c;
 }
 

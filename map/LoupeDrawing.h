@@ -21,6 +21,9 @@ struct LoupeLook {
     float crossArm = 0;  // each arm of the crosshair, from the centre
     float crossGap = 0;  // the centre left open, so the point itself shows
     float crossWidth = 0;
+    // How far past the point where its side no longer fits the loupe keeps that side, so a
+    // finger trembling there does not make it jump from side to side.
+    float sideHysteresis = 0;
     Color frame, edge, cross, crossHalo;
 };
 
@@ -29,9 +32,14 @@ struct Circle {
     float radius = 0;
 };
 
+// Which side of the finger the loupe took; None before the first placement.
+enum class LoupeSide { None, Above, Left, Right };
+
 // Above the finger; where that would leave the screen at the top, beside it (on the left when
 // there is room, else on the right). Always inside the screen as far as the screen allows.
-Circle placeLoupe(Vec2 finger, Vec2 screen, float scale, const LoupeLook& look);
+// Given the side it took last, it keeps that side until the finger is `sideHysteresis` past
+// where the side stops fitting (clear of the finger by that much less), and notes the side.
+Circle placeLoupe(Vec2 finger, Vec2 screen, float scale, const LoupeLook& look, LoupeSide* side = nullptr);
 
 // Draws the map around `world` (the point under the crosshair) `look.magnification` times as
 // large as `pixelsPerUnit` shows it, inside `where`, with the frame and the crosshair.

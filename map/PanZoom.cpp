@@ -1,6 +1,7 @@
 #include "map/PanZoom.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -67,6 +68,7 @@ void PanZoom::refit() {
 
 void PanZoom::setCameraToStartState() {
     Camera& cam = camera(*this);
+    glideSeconds_ = 0;
     cam.orthographicSize = zoomMax;
     Vec3 mapPos = GameManager::instance && GameManager::instance->map
                       ? GameManager::instance->map->transform().position()
@@ -104,11 +106,56 @@ void PanZoom::clampToLimits() {
     cam.transform().setPosition({clampSym(p.x, lim.x), clampSym(p.y, lim.y), p.z});
 }
 
+std::optional<CameraView> PanZoom::viewShowing(const Rect& world, const Rect& free) const {
+    BoxCollider* box = mapBox();
+    if (!box) return std::nullopt;
+    const Camera& cam = camera(*this);
+    const Rect b = box->worldBounds();
+    const ViewBounds bounds{{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())},
+                            zoomMin, zoomMax, {b.w, b.h}};
+    return frameBox(world, free, {cam.transform().position().xy(), cam.orthographicSize}, bounds);
+}
+
+void PanZoom::glideTo(const CameraView& to, float seconds) {
+    Camera& cam = camera(*this);
+    if (auto* body = gameObject().getComponent<Body>()) body->velocity = {};
+    glideFrom_ = cam.transform().position().xy();
+    glideFromSize_ = cam.orthographicSize;
+    glideTo_ = to.centre;
+    glideToSize_ = to.size;
+    glideStart_ = scene().time().time();
+    glideSeconds_ = std::max(seconds, 1e-4f);
+    glide();
+}
+
+bool PanZoom::bringIntoView(const Rect& world, const Rect& free, float seconds) {
+    const std::optional<CameraView> to = viewShowing(world, free);
+    if (to) glideTo(*to, seconds);
+    return to.has_value();
+}
+
+void PanZoom::glide() {
+    if (!isGliding()) return;
+    const float t = std::clamp((scene().time().time() - glideStart_) / glideSeconds_, 0.0f, 1.0f);
+    const float k = 1 - (1 - t) * (1 - t);  // eases out
+    Camera& cam = camera(*this);
+    const Vec3 p = cam.transform().position();
+    const Vec2 at = glideFrom_ + (glideTo_ - glideFrom_) * k;
+    cam.orthographicSize = glideFromSize_ + (glideToSize_ - glideFromSize_) * k;
+    cam.transform().setPosition({at.x, at.y, p.z});
+    if (t >= 1) glideSeconds_ = 0;
+}
+
 void PanZoom::update() {
     // A window resized, a phone turned: whether or not the map is being moved.
     if (mapBox() && scene().screenWidth() > 0 && scene().screenHeight() > 0 &&
-        (scene().screenWidth() != fittedWidth || scene().screenHeight() != fittedHeight))
+        (scene().screenWidth() != fittedWidth || scene().screenHeight() != fittedHeight)) {
+        glideSeconds_ = 0;
         refit();
+    }
+    // A press takes the map back from a glide, where it is, so the press can still be a tap.
+    if (scene().input().pointerDown()) glideSeconds_ = 0;
+    glide();
     if (!panAndZoomOn) return;
     const Input& in = scene().input();
     Camera& cam = camera(*this);

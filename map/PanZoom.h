@@ -6,7 +6,9 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
+#include "map/ViewFraming.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -31,6 +33,14 @@ public:
     void zoom(Vec3 zoomTowards, float increment);
     // Holds the camera inside the pan limits of the current view size.
     void clampToLimits();
+    // Glides the view in `seconds` so that the world box lies inside the screen rectangle
+    // `free` (pixels), panning if that is enough and zooming as little as it must; a press
+    // stops the glide where it is. false, and the view left alone, when no view can.
+    bool bringIntoView(const Rect& world, const Rect& free, float seconds);
+    // The view bringIntoView would glide to, if there is one.
+    std::optional<CameraView> viewShowing(const Rect& world, const Rect& free) const;
+    void glideTo(const CameraView& to, float seconds);
+    bool isGliding() const { return glideSeconds_ > 0; }
 
 private:
     Vec3 worldUnderPointer() const;
@@ -46,6 +56,9 @@ private:
     Vec3 touchStart;
     std::deque<float> times;
     Vec2 mapArea;  // the map box as the scene made it
+    void glide();
+    Vec2 glideFrom_, glideTo_;
+    float glideFromSize_ = 0, glideToSize_ = 0, glideStart_ = 0, glideSeconds_ = 0;
     int fittedWidth = 0, fittedHeight = 0;
 };
 

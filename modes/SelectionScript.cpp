@@ -17,7 +17,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/system/Random.h"
+#include "platform/physics/HitShape.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "scoreboard/DatabaseHandler.h"
@@ -169,6 +171,7 @@ void SelectionScript::showButtonPressed() {
         setShapeColor(i, colors::yellow);
         selectedCityNo = i;
         if (revealRing) revealRing->ringAround(i);
+        bringIntoView(i);
         const bool byName = asks() == FindAsks::CityName;
         setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
         break;
@@ -176,9 +179,28 @@ void SelectionScript::showButtonPressed() {
     endTour();
 }
 
+void SelectionScript::bringIntoView(int cityNo) {
+    Camera* cam = scene().mainCamera();
+    auto* hit = GameManager::instance->map->child(cityNo)->getComponent<HitShape>();
+    PanZoom* pz = cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
+    if (!hit || !pz || !revealArea) return;
+    const Rect bounds = hit->worldBounds();
+    const Vec2 at = cam->worldToScreenPoint(bounds.center());
+    const bool onScreen = at.x >= 0 && at.y >= 0 && at.x <= static_cast<float>(scene().screenWidth()) &&
+                          at.y <= static_cast<float>(scene().screenHeight());
+    const EventSystem* ui = EventSystem::of(scene());
+    if (onScreen && !(ui && ui->isPointerOverUi(at))) return;
+    pz->bringIntoView(bounds, uiScreenRect(*revealArea), revealGlideSeconds);
+}
+
 void SelectionScript::timeIsUp() {
     showButtonPressed();
-    setEvaluationText("Süre Doldu\n" + currentCity + ":", 3);
+    // A plate alone tells the player nothing: the time-out names the province it belongs to.
+    std::string answer = currentCity;
+    if (asks() == FindAsks::Plate && selectedCityNo >= 0)
+        if (auto* city = GameManager::instance->map->child(selectedCityNo)->getComponent<cityScript>())
+            answer += " (" + city->cityName + ")";
+    setEvaluationText("Süre Doldu\n" + answer + ":", 3);
 }
 
 void SelectionScript::endTour() {

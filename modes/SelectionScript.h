@@ -66,6 +66,10 @@ public:
     GameObject* loadingText = nullptr;
     Animator* wrongAnim = nullptr;  // plays "wrongAnimation" on a wrong answer
     ProvinceRing* revealRing = nullptr;  // shows where a revealed answer lies when it is small
+    // The part of the screen the bands leave to the map: a revealed answer out of sight there
+    // (off the screen, or under the interface) is brought into it.
+    GameObject* revealArea = nullptr;
+    float revealGlideSeconds = 0.3f;
     std::string modeTitle;
     bool timerStateBecforePausing = false;
     // Practice: the countdown's track (hidden then), its own end panel and summary label, and
@@ -109,6 +113,7 @@ public:
     void update() override;
 
 private:
+    void bringIntoView(int cityNo);
     // What the running game asks: names or plate codes.
     FindAsks asks() const;
     bool isPractice() const;

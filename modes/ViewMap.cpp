@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -45,6 +46,10 @@ void moveToPositionOf(GameObject& o, const GameObject& target) {
     if (!to.valid || !from.valid || !parent.valid || parent.scale.x == 0 || parent.scale.y == 0) return;
     rt->anchoredPosition += Vec2{(to.origin.x - from.origin.x) / parent.scale.x,
                                  (to.origin.y - from.origin.y) / parent.scale.y};
+}
+
+void setPanelTakesTaps(GameObject* panel, bool on) {
+    if (auto* group = panel ? panel->getComponent<CanvasGroup>() : nullptr) group->blocksRaycasts = on;
 }
 
 bool shownAt(const GameObject* o, Vec2 screen) { return o && o->activeInHierarchy() && uiScreenRect(*o).contains(screen); }
@@ -138,6 +143,7 @@ void ViewMap::cityClicked(int cityNo) {
     if (cityNo == selectedCityNo) {
         if (SpriteRenderer* r = spriteOf(shape(cityNo))) r->color = firstColor;
         selectedCityNo = -1;
+        setPanelTakesTaps(infoPanel, false);  // a closing panel's button closes nothing
         if (auto* a = infoPanel ? infoPanel->getComponent<Animator>() : nullptr) a->play("infoCloseAnimation");
         if (eventSystem_) eventSystem_->setSelectedGameObject(nullptr);
         return;
@@ -153,6 +159,7 @@ void ViewMap::cityClicked(int cityNo) {
         if (infoText) UIManager::instance->setRichText(infoText, infoTextOf(*city) + historyLine(cityNo));
     if (infoPanel) {
         infoPanel->setActive(true);
+        setPanelTakesTaps(infoPanel, true);
         if (auto* a = infoPanel->getComponent<Animator>()) a->play("infoOpenAnimation");
     }
 }
@@ -220,7 +227,9 @@ void ViewMap::regionButtonPressed() {
         if (i == selectedCityNo) firstColor = c;
         if (SpriteRenderer* r = spriteOf(s)) r->color = c;
     }
+    // The regions' names join the provinces', which stay: names and regions can both be on.
     deactivateAllChildTexts();
+    setActive(cityTexts, true);
     setActive(regionTexts, true);
     setActive(regionLegend, true);
 }

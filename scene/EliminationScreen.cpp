@@ -115,6 +115,9 @@ void buildPlayingPanel(Scene& scene, GameObject& panel, EliminationScript& mode)
     GameObject& penalty = label(scene, clock, "timePenaltyText", {0, 0.5f}, {-kPenaltyGap, 0}, kPenaltySize, "+5",
                                 theme::verdictSize, theme::timePenaltyText, HAlign::Right, true);
     penalty.getComponent<RectTransform>()->pivot = {1, 0.5f};  // its right end at the clock's left
+    // The fade is the group's, so the plate's edge goes with its fill and its text; nor does the
+    // rising plate catch a tap meant for the map.
+    penalty.addComponent<CanvasGroup>().blocksRaycasts = false;
     penalty.addComponent<Animator>(timePenaltyAnimation());
     penalty.setActive(false);
     mode.timePenaltyText = &penalty;

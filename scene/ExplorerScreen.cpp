@@ -18,6 +18,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMetrics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FitHeightToText.h"
 #include "platform/ui/Image.h"
@@ -37,7 +38,8 @@ namespace ilavi {
 namespace {
 
 // Layout on the reference canvas: back and list at the top left, regions and names at the top
-// right (all over the sea), the list down the left edge, the info in a bottom corner.
+// right (all over the sea), the list down the left edge, the info in the corner that leaves the
+// chosen province in sight.
 constexpr float kMargin = 24;
 constexpr float kButtonHeight = 96;
 constexpr float kBackWidth = 210;
@@ -51,6 +53,7 @@ constexpr float kRowHeight = 96;
 constexpr float kRowGap = 10;
 constexpr float kInfoWidth = 820;
 constexpr float kInfoPadding = 28;
+constexpr float kCloseSize = theme::touchMin;
 
 // The region names on the map, each well inside its region (world units), with their colours
 // (also the legend's, in this order).
@@ -68,15 +71,17 @@ const RegionLabel kRegionLabels[] = {
     {"Doğu Anadolu", {6.9f, 0.55f}, theme::regionDoguAnadolu},
     {"Güneydoğu Anadolu", {4.9f, -2.0f}, theme::regionGuneydoguAnadolu},
 };
-// The legend: the regions in two rows along the bottom, under the Mediterranean coast at every
-// screen shape (the south coast leaves the map box's bottom band clear), each a swatch of its
-// fill and its name. The list and the info panel, opened on purpose, go over it.
+// The legend: the regions in a row along the bottom, in the band the Mediterranean coast
+// leaves clear, each a swatch of its fill and its name; on a canvas too narrow for one row it
+// takes two. The info panel stands above it while it shows.
 constexpr float kLegendRow = 44;
 constexpr float kLegendPadding = 14;
 constexpr float kSwatch = 28;
 constexpr float kSwatchGap = 12;
 constexpr float kLegendColumnGap = 32;
-constexpr int kLegendColumns = 4;
+// A name drawn at a small pixel size comes out a little wider than measured at the reference
+// size (the letters snap to whole pixels): this much room to spare, so none runs into the next.
+constexpr float kLegendNameSlack = 1.12f;
 
 Color lighten(Color c) { return lerp(c, colors::white, theme::regionFillLighten); }
 
@@ -99,10 +104,21 @@ float reach(const ProvinceShape& shape, Vec2 p, bool horizontal) {
     return std::min(before, after);
 }
 
+// Names placed by hand where the label point cannot hold them: İstanbul's point lies on the
+// narrow European shore, too tight for a name read at the whole-map view, so its name spans
+// the Bosphorus, over both shores of the city, and goes on the map before any other.
+struct NameAt {
+    const char* name;
+    Vec2 at;
+    float size;
+};
+const NameAt kNamesAt[] = {{"İstanbul", {-6.55f, 3.0f}, 0.2f}};
+
 struct Placed {
     WorldText* text;
     Vec2 at;
     float widthPerSize;
+    bool first = false;
     Rect box() const {
         float w = widthPerSize * text->size, h = text->size * 1.25f;
         return {at.x - w / 2, at.y - h / 2, w, h};
@@ -131,9 +147,17 @@ public:
             float high = 2 * reach(p, p.labelPoint, false) * 0.8f;
             t->size = std::clamp(std::min(across, high), theme::provinceLabelMin, theme::provinceLabelMax);
             labels.push_back({t, p.labelPoint, perSize});
+            for (const NameAt& n : kNamesAt)
+                if (p.name == n.name) {
+                    t->size = n.size;
+                    t->gameObject().transform().setLocalPosition({n.at.x, n.at.y, 0});
+                    labels.back().at = n.at;
+                    labels.back().first = true;
+                }
         }
-        std::stable_sort(labels.begin(), labels.end(),
-                         [](const Placed& a, const Placed& b) { return a.text->size > b.text->size; });
+        std::stable_sort(labels.begin(), labels.end(), [](const Placed& a, const Placed& b) {
+            return a.first != b.first ? a.first : a.text->size > b.text->size;
+        });
         std::vector<const Placed*> kept;
         for (Placed& l : labels) {
             auto clashes = [&] {
@@ -148,7 +172,7 @@ public:
     }
 };
 
-void buildProvinceLabels(Scene& scene, GameObject& group, const MapAsset& asset) {
+LabelReadability& buildProvinceLabels(Scene& scene, GameObject& group, const MapAsset& asset) {
     for (const ProvinceShape& p : asset.provinces) {
         GameObject& o = scene.createObject("label" + p.plate, &group);
         o.transform().setLocalPosition({p.labelPoint.x, p.labelPoint.y, 0});
@@ -161,9 +185,10 @@ void buildProvinceLabels(Scene& scene, GameObject& group, const MapAsset& asset)
     auto& readable = group.addComponent<LabelReadability>();
     readable.readablePx = theme::mapLabelReadablePx;
     readable.minScreenPx = theme::mapLabelMinScreenPx;
+    return readable;
 }
 
-void buildRegionLabels(Scene& scene, GameObject& group) {
+LabelReadability& buildRegionLabels(Scene& scene, GameObject& group) {
     for (const RegionLabel& r : kRegionLabels) {
         GameObject& o = scene.createObject(std::string("region ") + r.name, &group);
         o.transform().setLocalPosition({r.at.x, r.at.y, 0});
@@ -174,36 +199,72 @@ void buildRegionLabels(Scene& scene, GameObject& group) {
         t.color = theme::mapLabelText;
         t.haloColor = theme::mapLabelHalo;
     }
+    // The regions' names are the overview's: close in, the provinces' names take over.
+    auto& readable = group.addComponent<LabelReadability>();
+    readable.minScreenPx = theme::mapLabelMinScreenPx;
+    readable.largestPx = theme::regionLabelLargestPx;
+    return readable;
 }
 
-void buildRegionLegend(Scene& scene, GameObject& panel, ViewMap& mode) {
-    constexpr int count = static_cast<int>(std::size(kRegionLabels));
-    float columnWidth[kLegendColumns] = {};
-    for (int i = 0; i < count; ++i) {
-        float w = scene.textMetrics().width(kRegionLabels[i].name, theme::smallSize, false);
-        columnWidth[i % kLegendColumns] = std::max(columnWidth[i % kLegendColumns], kSwatch + kSwatchGap + w);
+// Lays the legend's entries out in as few rows as the canvas's width allows, centred, whenever
+// that width changes (a window resized, a phone turned).
+class LegendFlow : public Behaviour {
+public:
+    std::vector<float> widths;  // of each entry, reference units
+
+    void update() override {
+        auto* rt = gameObject().getComponent<RectTransform>();
+        const Canvas* canvas = rt ? rt->canvas() : nullptr;
+        if (!canvas) return;
+        const float room = canvas->size().x - 2 * kMargin;
+        if (room == laidFor_) return;
+        laidFor_ = room;
+        std::vector<std::vector<int>> rows(1);
+        float x = 0, widest = 0;
+        std::vector<float> rowWidth{0};
+        for (int i = 0; i < static_cast<int>(widths.size()); ++i) {
+            const float w = widths[static_cast<std::size_t>(i)];
+            const float need = rows.back().empty() ? w : x + kLegendColumnGap + w;
+            if (!rows.back().empty() && need + 2 * kLegendPadding > room) {
+                rows.emplace_back();
+                rowWidth.push_back(0);
+                x = w;
+            } else {
+                x = need;
+            }
+            rows.back().push_back(i);
+            rowWidth.back() = x;
+            widest = std::max(widest, x);
+        }
+        rt->sizeDelta = {widest + 2 * kLegendPadding, static_cast<float>(rows.size()) * kLegendRow + 2 * kLegendPadding};
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            float at = kLegendPadding + (widest - rowWidth[r]) / 2;
+            for (int i : rows[r]) {
+                auto* item = gameObject().child(i)->getComponent<RectTransform>();
+                item->anchoredPosition = {at, -kLegendPadding - static_cast<float>(r) * kLegendRow};
+                at += widths[static_cast<std::size_t>(i)] + kLegendColumnGap;
+            }
+        }
     }
-    float width = 2 * kLegendPadding + kLegendColumnGap * (kLegendColumns - 1);
-    for (float w : columnWidth) width += w;
-    const int rows = (count + kLegendColumns - 1) / kLegendColumns;
-    GameObject& legend = uiObject(scene, panel, "regionLegend", {0, 0}, {kMargin, kMargin},
-                                  {width, rows * kLegendRow + 2 * kLegendPadding});
+
+private:
+    float laidFor_ = -1;
+};
+
+void buildRegionLegend(Scene& scene, GameObject& panel, ViewMap& mode) {
+    GameObject& legend = uiObject(scene, panel, "regionLegend", {0.5f, 0}, {0, kMargin}, {0, 0});
     makePanel(legend);
-    float x = kLegendPadding;
-    for (int i = 0; i < count; ++i) {
-        const RegionLabel& r = kRegionLabels[i];
-        const int column = i % kLegendColumns;
-        if (column == 0) x = kLegendPadding;
-        GameObject& item = uiObject(scene, legend, std::string("legend ") + r.name, {0, 1},
-                                    {x, -kLegendPadding - static_cast<float>(i / kLegendColumns) * kLegendRow},
-                                    {columnWidth[column], kLegendRow});
+    auto& flow = legend.addComponent<LegendFlow>();
+    for (const RegionLabel& r : kRegionLabels) {
+        const float nameWidth = scene.textMetrics().width(r.name, theme::smallSize, false) * kLegendNameSlack + 4;
+        const float width = kSwatch + kSwatchGap + nameWidth;
+        flow.widths.push_back(width);
+        GameObject& item = uiObject(scene, legend, std::string("legend ") + r.name, {0, 1}, {0, 0}, {width, kLegendRow});
         auto& swatch = uiObject(scene, item, "swatch", {0, 0.5f}, {0, 0}, {kSwatch, kSwatch}).addComponent<Image>();
         swatch.color = lighten(r.color);
         swatch.cornerRadius = 6;
-        GameObject& name = uiObject(scene, item, "name", {1, 0.5f}, {0, 0},
-                                    {columnWidth[column] - kSwatch - kSwatchGap, kLegendRow});
-        makeLabel(name, r.name, theme::smallSize, theme::bodyText, HAlign::Left);
-        x += columnWidth[column] + kLegendColumnGap;
+        GameObject& name = uiObject(scene, item, "name", {1, 0.5f}, {0, 0}, {nameWidth, kLegendRow});
+        makeLabel(name, r.name, theme::smallSize, theme::bodyText, HAlign::Left).wrap = false;
     }
     legend.setActive(false);
     mode.regionLegend = &legend;
@@ -219,20 +280,31 @@ void hideAtEnd(AnimatorState& state) {
 void buildInfoPanel(SceneParts& parts, GameObject& panel, ViewMap& mode) {
     Scene& scene = parts.scene;
     GameObject& info = uiObject(scene, panel, "infoPanel", {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 400});
-    makePanel(info);
-    // Its taps are its own: a tap on the facts never selects the province beneath them.
+    // A tap on the facts goes to the province beneath them, which the panel then makes room for:
+    // the panel takes no tap but its close button's. The group carries its fades.
+    makePanel(info).raycastTarget = false;
     info.addComponent<CanvasGroup>();
     GameObject& label = uiFill(scene, info, "infoText", kInfoPadding);
     RichText& text = makeRichLabel(label, "", theme::bodySize, theme::bodyText, HAlign::Left);
+    text.raycastTarget = false;
     auto& fit = info.addComponent<FitHeightToText>();
     fit.text = &text;
     fit.padding = kInfoPadding;
 
+    // Closes it as a second tap on the province does, wherever the province now is.
+    GameObject& close = uiObject(scene, info, "infoCloseButton", {1, 1}, {-kInfoPadding / 2, -kInfoPadding / 2},
+                                 {kCloseSize, kCloseSize});
+    makeButton(scene, close, "×", ButtonStyle::Secondary, [&mode] {
+        if (mode.selectedCityNo >= 0) mode.cityClicked(mode.selectedCityNo);
+    }, theme::promptSize);
+
     auto& place = info.addComponent<InfoPanelPlacement>();
     place.mode = &mode;
-    for (const ProvinceShape& p : parts.asset.provinces) place.labelPoints.push_back(p.labelPoint);
+    place.asset = &parts.asset;
     place.margin = kMargin;
+    place.topBand = kListTop;
     place.clearOfList = kMargin + kListWidth + kMargin;
+    place.glideSeconds = theme::panelOpenSeconds;
 
     auto controller = std::make_shared<AnimatorController>();
     controller->addState("infoOpenAnimation", clips::panelOpen(theme::panelOpenSeconds));
@@ -347,9 +419,16 @@ void buildExplorerScreen(SceneParts& parts) {
     GameObject& folder = scene.createObject("textFolder");
     folder.transform().setLocalPosition({0, 0, -1});
     GameObject& cityTexts = scene.createObject("cityTexts", &folder);
-    buildProvinceLabels(scene, cityTexts, parts.asset);
+    LabelReadability& names = buildProvinceLabels(scene, cityTexts, parts.asset);
     GameObject& regionTexts = scene.createObject("regionTexts", &folder);
-    buildRegionLabels(scene, regionTexts);
+    LabelReadability& regions = buildRegionLabels(scene, regionTexts);
+    // No label shows through a panel's text; with both groups on, a province's name gives way
+    // to the region's name over it.
+    for (LabelReadability* r : {&names, &regions}) {
+        r->canvas = parts.canvas->getComponent<Canvas>();
+        r->covers = {mode.infoPanel, mode.cityListPanel, mode.regionLegend};
+    }
+    names.over = &regions;
     regionTexts.setActive(false);
     folder.setActive(false);
     mode.textFolder = &folder;

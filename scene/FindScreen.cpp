@@ -104,6 +104,16 @@ void buildFindScreen(SceneParts& p) {
     panel.addComponent<CanvasGroup>();
     find.panelInGame = &panel;
     find.revealRing = &buildProvinceRing(p, panel, colors::yellow, 0);
+    // The map's part of the screen: under the prompt and the countdown, over the verdict and
+    // the answer buttons, beside the back and zoom buttons' columns.
+    GameObject& revealArea = uiFill(scene, panel, "revealArea");
+    auto* area = revealArea.getComponent<RectTransform>();
+    const float side = 2 * kMargin + theme::touchMin, top = 112 + kBarHeight + kMargin,
+                bottom = kMargin + theme::touchMin + 12 + 140 + kMargin;
+    area->sizeDelta = {-2 * side, -(top + bottom)};
+    area->anchoredPosition = {0, (bottom - top) / 2};
+    find.revealArea = &revealArea;
+    find.revealGlideSeconds = theme::panelOpenSeconds;
     GameObject& end = uiFill(scene, screens, "panelEndGame");
     find.panelEndGame = &end;
     buildFindEndPanel(scene, end, find);
@@ -135,7 +145,7 @@ void buildFindScreen(SceneParts& p) {
     trackImg.cornerRadius = kBarHeight / 2;
     trackImg.outlineColor = theme::panelEdge;
     trackImg.outlineWidth = 2;
-    trackImg.raycastTarget = false;
+    // The bar is the interface's, as a plate is: a tap on it never picks the land beneath.
     Slider& shadow = makeBar(scene, track, "wrongSlider", theme::timerShadow);
     Slider& bar = makeBar(scene, track, "timerBar", theme::timerFill);
     find.timerBar = &bar.gameObject().addComponent<TimerScript>();

@@ -109,6 +109,9 @@ inline constexpr float provinceLabelMax = 0.24f;   // letter height, world units
 inline constexpr float provinceLabelMin = 0.07f;
 inline constexpr float provinceLabelFloor = 0.03f;  // shrunk this far to make room, no further
 inline constexpr float regionLabelSize = 0.36f;
+// The regions' names give way to the provinces' once their letters pass this height (reference
+// pixels): from about twice the whole-map view in.
+inline constexpr float regionLabelLargestPx = 56;
 // A label is drawn once its letters are at least this many reference pixels high (of 1080).
 inline constexpr float mapLabelReadablePx = 12;
 inline constexpr float mapLabelMinScreenPx = 9;  // and never smaller than this on a small window
@@ -127,6 +130,7 @@ inline const LoupeLook loupe{.diameter = 320,
                              .crossArm = 22,
                              .crossGap = 6,
                              .crossWidth = 2,
+                             .sideHysteresis = 32,
                              .frame = panel,
                              .edge = panelEdge,
                              .cross = provinceBorder,

@@ -111,6 +111,15 @@ TEST(ClockCountdown, TheFrameThatRunsOutOnlyEmptiesTheBarAndTheNextEndsTheRound)
     EXPECT_FALSE(find.timerBar->processing);
 }
 
+TEST(ClockCountdown, ATimeOutInAPlateGameNamesTheProvinceOfThePlate) {
+    GameHarness game;
+    SelectionScript& find = startFind(game, 4);  // plates, easy
+    find.currentCity = "73";
+    find.timerBar->timeLeft = 0.01f;
+    game.step(2);
+    EXPECT_EQ(game.text("evaluationText"), "Süre Doldu\n73 (Şırnak):");
+}
+
 TEST(ClockCountdown, APenaltyThatUsesUpTheTimeEmptiesTheBarAtOnce) {
     for (float extra : {0.0f, 2.0f}) {  // exactly the time left counts as used up too
         GameHarness game;

@@ -121,6 +121,29 @@ TEST(EliminationPlay, AWrongAnswerFlashesDrawsAnotherTargetAndCostsFiveSeconds) 
     EXPECT_FALSE(penalty->isPlaying());
 }
 
+TEST(EliminationPlay, ThePenaltysPlateGoesWithItsFadeEdgeAndAll) {
+    GameHarness game;
+    startElimination(game, 1);
+    game.backend().setDrawing(true);
+    // Whether anything of the interface still paints inside the plate's box.
+    auto painted = [&] {
+        const Rect box = uiScreenRect(*game.findAny("timePenaltyText"));
+        for (const DrawCommand& c : game.backend().drawList().commands)
+            for (const Vertex& v : c.vertices)
+                if (box.contains(v.position) && v.color.a > 0.004f) return true;
+        return false;
+    };
+    const int wrong = wrongCityNo(game);
+    game.tapProvince(wrong);
+    game.tapProvince(wrong);
+    game.run(0.2f);
+    ASSERT_TRUE(painted()) << "the plate shows while it rises";
+    game.run(0.8f);
+    EXPECT_FALSE(painted()) << "an edge of the plate stayed after its fade";
+    game.run(20);
+    EXPECT_FALSE(painted());
+}
+
 TEST(EliminationPlay, SkippingDrawsAnotherTargetForFree) {
     GameHarness game;
     startElimination(game, 2);

@@ -195,7 +195,7 @@ TEST_F(ExplorerScreen, NamesAndRegionsChooseWhichLabelsTheMapShows) {
     EXPECT_FALSE(game.isShown("regionTexts"));
     ASSERT_TRUE(game.press("regionButton"));
     EXPECT_EQ(game.text("regionButton"), "Bölgeleri Gizle");
-    EXPECT_FALSE(game.isShown("cityTexts"));
+    EXPECT_TRUE(game.isShown("cityTexts")) << "names and regions are on together";
     EXPECT_TRUE(game.isShown("regionTexts"));
     ASSERT_TRUE(game.press("namesButton"));
     EXPECT_EQ(game.text("namesButton"), "İsimleri Göster");

@@ -11,8 +11,11 @@
 #include "modes/RecordTime.h"
 #include "platform/db/Database.h"
 #include "platform/storage/Prefs.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "shell/UIManager.h"
 #include "tests/FindTesting.h"
 
 using namespace ilavi;
@@ -230,4 +233,44 @@ TEST(FindEnd, AHardGameWithEveryAnswerShownListsThemAllReadablyInAScrollingSumma
     auto* window = game.find("summaryScroll")->getComponent<ScrollView>();
     EXPECT_GT(window->scrollRange(), 0) << "the list goes on below the window";
     EXPECT_EQ(window->scrollOffset(), 0) << "and starts at the score";
+}
+
+// Whether the summary, scrolled to its end by the wheel as a player would, shows `last` whole.
+bool summaryShowsAtItsEnd(GameHarness& game, const std::string& last) {
+    game.backend().setDrawing(true);
+    game.step();
+    const Rect window = uiScreenRect(*game.find("summaryScroll"));
+    for (int i = 0; i < 12; ++i) {
+        game.backend().pointerMove(window.center());
+        game.backend().wheel(-1.5f);
+        game.step();
+    }
+    game.run(0.5f);
+    for (const DrawCommand& c : game.backend().drawList().commands)
+        if (c.kind == DrawCommand::Kind::Text && c.text.find(last) != std::string::npos && c.rect.y >= window.y - 1 &&
+            c.rect.y + c.fontSize <= window.yMax() + 1)
+            return true;
+    return false;
+}
+
+TEST(FindEnd, TheSummaryScrollsToItsLastRowOnEveryScreen) {
+    for (auto [w, h] : {std::pair{844, 390}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameHarness::Options o;
+        o.width = w;
+        o.height = h;
+        GameHarness game(o);
+        const std::vector<std::string> missed = play(game, {3, rounds(1, 81), std::nullopt});
+        EXPECT_TRUE(summaryShowsAtItsEnd(game, missed.back()));
+        // Summaries of every length up to a list that fills the window several times over, as
+        // the end of a game writes them: somewhere along the way the window fills up, at the
+        // reference size and at the size it is drawn at, where the letters run wider.
+        std::string list;
+        for (std::size_t k = 0; k < 40; ++k) {
+            const std::string& name = game.asset().provinces[k].name;
+            list += (list.empty() ? "" : ", ") + name;
+            game.ui().setText(game.find("endText"), "Puan: 0/25\n\nSüre: 01:00:00\n\nBulamadıklarınız: " + list);
+            EXPECT_TRUE(summaryShowsAtItsEnd(game, name)) << name << " (" << k + 1 << " missed) never scrolls into sight";
+        }
+    }
 }

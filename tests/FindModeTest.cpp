@@ -12,6 +12,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/UIManager.h"
 #include "tests/FindTesting.h"
@@ -271,5 +272,53 @@ TEST(FindSettings, TheChosenProvincesNameShowsOnlyWithTheSettingOnAtTheStart) {
         game.press("nextButton");
         answerWrong(game, wrongCityNo(game));
         EXPECT_EQ(game.isShown("showSelectedText"), on);
+    }
+}
+
+TEST(FindAnswers, ARevealedAnswerOutOfSightIsBroughtIntoViewAndOneInSightLeavesTheViewAlone) {
+    GameHarness::Options small;
+    small.width = 1280;
+    small.height = 720;
+    GameHarness game(small);
+    SelectionScript& find = startFind(game, 1);
+    Camera& cam = *game.scene().mainCamera();
+    const int van = cityNoOf(game, "Van");
+    auto vanOnScreen = [&] {
+        const Vec2 p = cam.worldToScreenPoint(game.gm().map->child(van)->getComponent<HitShape>()->worldBounds().center());
+        return p.x >= 0 && p.y >= 0 && p.x <= 1280 && p.y <= 720 && !EventSystem::of(game.scene())->isPointerOverUi(p);
+    };
+    // Whole map: in sight, and the view stays.
+    const float whole = cam.orthographicSize;
+    find.currentCity = "Van";
+    find.timerBar->timeLeft = 0.01f;
+    game.step(2);
+    game.run(0.5f);
+    ASSERT_EQ(game.text("evaluationText"), "Süre Doldu\nVan:");
+    EXPECT_TRUE(vanOnScreen());
+    EXPECT_EQ(cam.orthographicSize, whole);
+    EXPECT_EQ(cam.transform().position().x, 0);
+
+    // Zoomed in on the far west: the answer in the east comes into view, through both ways of
+    // revealing it (the time running out, the show button).
+    for (bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "show button" : "time out");
+        ASSERT_TRUE(game.press("nextButton"));
+        game.backend().pointerMove(game.screenOfProvince(cityNoOf(game, "Edirne")));
+        for (int i = 0; i < 4; ++i) {
+            game.backend().wheel(0.3f);
+            game.step();
+        }
+        ASSERT_LT(cam.orthographicSize, whole * 0.7f);
+        ASSERT_FALSE(vanOnScreen());
+        find.currentCity = "Van";
+        if (byButton) {
+            ASSERT_TRUE(game.press("showButton"));
+        } else {
+            find.timerBar->timeLeft = 0.01f;
+            game.step(2);
+        }
+        game.run(0.5f);
+        EXPECT_TRUE(vanOnScreen());
+        EXPECT_TRUE(uiScreenRect(*game.find("revealArea")).contains(game.screenOfProvince(van)));
     }
 }

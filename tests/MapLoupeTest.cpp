@@ -210,6 +210,54 @@ TEST(MapLoupe, ItShowsTheMapUnderTheFingerThreeTimesAsLargeInsideADarkRim) {
     EXPECT_LT(at(withLoupe, c.centre + Vec2{c.radius - look.frameWidth * scale / 2, 0}).r, 0.3f) << "the rim";
 }
 
+TEST(MapLoupe, AFingerTremblingWhereItsSideStopsFittingNeverMakesItJump) {
+    GameHarness game(screen(1280, 720));
+    ASSERT_TRUE(game.press("startExplorer"));
+    game.run(0.5f);
+    const LoupeLook& look = loupe(game).look;
+    const float scale = 720.0f / 1080;
+    const Vec2 size{1280, 720};
+    // Near the top the loupe goes beside the finger: on the left while it fits there.
+    const float edge = look.screenMargin * scale + look.fingerClearance * scale + look.diameter * scale;
+    const Vec2 leftFits{edge + 2, 150}, rightOnly{edge - 2, 150};
+    ASSERT_LT(placeLoupe(leftFits, size, scale, look).centre.x, leftFits.x);
+    ASSERT_GT(placeLoupe(rightOnly, size, scale, look).centre.x, rightOnly.x) << "4 px decide the side afresh";
+
+    for (Vec2 first : {leftFits, rightOnly}) {
+        SCOPED_TRACE(first.x);
+        game.backend().pointerMove(first);
+        game.backend().pointerPress(first);
+        game.run(0.4f);
+        ASSERT_TRUE(loupe(game).isOpen());
+        const bool onLeft = loupe(game).placement().centre.x < first.x;
+        for (int i = 0; i < 12; ++i) {
+            const Vec2 finger = i % 2 ? leftFits : rightOnly;
+            game.backend().pointerMove(finger);
+            game.step();
+            ASSERT_TRUE(loupe(game).isOpen());
+            const Circle c = loupe(game).placement();
+            EXPECT_EQ(c.centre.x < finger.x, onLeft) << "jumped sides at move " << i;
+            EXPECT_GE(c.centre.x - c.radius, 0);
+            EXPECT_LE(c.centre.x + c.radius, size.x);
+        }
+        game.backend().pointerRelease(first);
+        game.step();
+    }
+}
+
+TEST(MapLoupe, LiftingItJustOffACoastPicksTheCoastsProvinceAsATapThere) {
+    GameHarness game(screen(1280, 720));
+    ASSERT_TRUE(game.press("startExplorer"));
+    game.run(0.5f);
+    const Vec2 offYalova{262, 239};  // sea, 2 px off Yalova's shore (the sea-tap reach is 6 px)
+    game.tap(offYalova);
+    ASSERT_EQ(explorerSelection(game), kYalova) << "a tap there";
+    game.tap(offYalova);
+    ASSERT_EQ(explorerSelection(game), -1);
+    EXPECT_TRUE(holdSlideLift(game, offYalova, offYalova));
+    EXPECT_EQ(explorerSelection(game), kYalova) << "the loupe lifted there";
+}
+
 TEST(MapLoupe, ItSitsOnTheScreenClearOfTheFingerWhereverTheFingerIs) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}, std::pair{1920, 1080}}) {
         GameHarness game(screen(w, h));

@@ -1,6 +1,7 @@
 // A tap belongs to what it went down on: a press on a button, panel or list never reaches the
-// map beneath it, whether its press and release arrive in two frames or, as a window delivers
-// a quick tap, in one. Every case is played both ways.
+// map beneath it (but for the explorer's facts, which make room for the province tapped through
+// them), whether its press and release arrive in two frames or, as a window delivers a quick
+// tap, in one. Every case is played both ways.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "modes/ViewMap.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "shell/GameManager.h"
 #include "tests/support/GameHarness.h"
@@ -75,14 +77,22 @@ TEST_P(TapRouting, AStartButtonStartsTheGameWithNothingSelected) {
     }
 }
 
-TEST_P(TapRouting, TheExplorersInfoPanelAndListKeepTheirTaps) {
+TEST_P(TapRouting, TheExplorersInfoPanelPassesTapsToTheLandButItsCloseButtonAndTheListKeepTheirs) {
     ASSERT_TRUE(game.press("startExplorer"));
     auto& mode = *game.gm().GAMEMODE_ViewMap->getComponent<ViewMap>();
     game.tapProvince(kKonya);
     game.run(0.5f);
     bringLandUnder("infoText");
-    game.tap(game.screenOf("infoText"));
-    EXPECT_EQ(mode.selectedCityNo, kKonya) << "the info panel's tap reached the map";
+    const Vec2 facts = game.screenOf("infoText");
+    const int beneath = provinceAt(facts);
+    ASSERT_NE(beneath, kKonya);
+    game.tap(facts);
+    EXPECT_EQ(mode.selectedCityNo, beneath) << "the facts swallowed a tap on the province beneath them";
+
+    game.run(0.5f);
+    bringLandUnder("infoCloseButton");
+    game.tap(game.screenOf("infoCloseButton"));
+    EXPECT_EQ(mode.selectedCityNo, -1) << "the close button closes, and picks nothing beneath it";
 
     ASSERT_TRUE(game.press("listButton"));
     game.run(0.5f);
@@ -111,6 +121,19 @@ TEST_P(TapRouting, AZoomButtonOverLandZoomsAClearStepAndSelectsNothing) {
         EXPECT_FALSE(mode.isAnyCitySelected);
         EXPECT_EQ(game.text("pointText"), score);
         EXPECT_TRUE(game.gm().isMapClickable) << "the release gives the map its taps back";
+    }
+}
+
+TEST_P(TapRouting, TheCountdownBarOverLandTakesItsTaps) {
+    ASSERT_TRUE(game.press("startFind1"));
+    game.step();
+    auto& mode = *game.gm().GAMEMODE_Selection->getComponent<SelectionScript>();
+    bringLandUnder("timerTrack");
+    const Rect bar = uiScreenRect(*game.find("timerTrack"));
+    for (float x : {bar.x + 4, bar.center().x, bar.xMax() - 4}) {
+        ASSERT_GE(provinceAt({x, bar.center().y}), 0);
+        game.tap({x, bar.center().y});
+        EXPECT_FALSE(mode.isAnyCitySelected) << "a tap on the bar at x " << x << " picked the province beneath";
     }
 }
 

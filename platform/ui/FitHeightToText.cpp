@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -12,10 +13,15 @@ void FitHeightToText::update() {
     auto* trt = text ? text->gameObject().getComponent<RectTransform>() : nullptr;
     if (!rt || !trt) return;
     float width = rt->sizeDelta.x + trt->sizeDelta.x;
-    if (text->text == laidOut_ && width == width_) return;
+    // Laid out at the scale it is drawn at, where the letters run a little wider than at the
+    // reference size.
+    const Canvas* canvas = rt->canvas();
+    const float unit = canvas ? canvas->scaleFactor() : 1;
+    if (text->text == laidOut_ && width == width_ && unit == unit_) return;
     laidOut_ = text->text;
     width_ = width;
-    rt->sizeDelta.y = text->layout(width, scene().textMetrics()).height + 2 * padding;
+    unit_ = unit;
+    rt->sizeDelta.y = text->layout(width, scene().textMetrics(), unit).height / unit + 2 * padding;
 }
 
 }  // namespace ilavi

@@ -10,8 +10,8 @@ namespace ilavi {
 class Text;
 
 // The element's height follows `text` (a child laid out across the element's width less its
-// own inset), with `padding` above and below; laid out again only when the text or the width
-// changes.
+// own inset), with `padding` above and below; laid out again only when the text, the width or
+// the scale it is drawn at changes.
 class FitHeightToText : public Behaviour {
 public:
     Text* text = nullptr;
@@ -22,6 +22,7 @@ public:
 private:
     std::string laidOut_;
     float width_ = -1;
+    float unit_ = 0;
 };
 
 }  // namespace ilavi

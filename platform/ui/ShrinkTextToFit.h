@@ -10,8 +10,8 @@ namespace ilavi {
 
 class ScrollView;
 
-// On the label (a Text and its RectTransform); fits again whenever the text changes, and
-// scrolls `view`, if any, back to the top.
+// On the label (a Text and its RectTransform); fits again whenever the text or the scale it is
+// drawn at changes, and with a new text scrolls `view`, if any, back to the top.
 class ShrinkTextToFit : public Behaviour {
 public:
     float largest = 0;
@@ -23,6 +23,7 @@ public:
 
 private:
     std::string fitted_;
+    float unit_ = 0;  // screen pixels per canvas unit it was fitted at
 };
 
 }  // namespace ilavi
