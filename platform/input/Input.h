@@ -1,4 +1,5 @@
-// This frame's input: the primary pointer, touches, the wheel, the back key and typed text.
+// This frame's input: the primary pointer, touches, the wheel, the back key, typed text and
+// whether the game went out of sight.
 // A backend fills it at the start of each frame; game code only reads it. Screen positions
 // are in pixels with the origin at the top left and y growing downwards.
 #pragma once
@@ -41,6 +42,13 @@ public:
     bool textInputWanted() const { return textInputWanted_; }
     void setTextInputWanted(bool on) { textInputWanted_ = on; }
 
+    // The game went out of the player's sight this frame: its window was minimised, hidden or
+    // lost the focus, or its page was hidden or covered by one of the page's notices (also when
+    // it came back within the same frame, as a page hidden and shown again between two frames
+    // does). The timed modes pause as for the back key, and the frame's time does not count:
+    // it was spent away.
+    bool covered() const { return covered_; }
+
     // A press that went down on an interface element belongs to the interface until it goes
     // up, whatever the frames: the world (hit shapes, the camera) sees only presses no element
     // took. The UI's router takes them as it routes the press, before the world's turn.
@@ -61,6 +69,7 @@ public:
     void touchEnd(long id, Vec2 p);
     void addWheel(float amount) { wheel_ += amount; }
     void pressBack() { backKey_ = true; }
+    void cover() { covered_ = true; }
     void typeText(const std::string& utf8) { typedText_ += utf8; }
     void pressKey(Key k) { keys_.push_back(k); }
 
@@ -72,6 +81,7 @@ private:
     std::vector<Touch> touches_;
     float wheel_ = 0;
     bool backKey_ = false;
+    bool covered_ = false;
     std::string typedText_;
     std::vector<Key> keys_;
     bool textInputWanted_ = false;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/PageLink.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SoftwareRenderer.h"
@@ -36,6 +37,7 @@ struct SdlBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
     bool textInputOn = false;
+    bool noticeShown = false;  // a notice of the page covered the game at the last frame
     std::shared_ptr<const FontLibrary> fonts;
     std::unique_ptr<SdlPainter> painter;
     // With only SDL's software renderer, frames are drawn in memory as --headless draws them
@@ -253,6 +255,10 @@ bool SdlBackend::frame(const FrameHook& hook) {
         }
     }
     if (closed_) return false;
+    // A notice of the page is no window event: it is asked for.
+    const bool notice = page::noticeCoversGame();
+    if (notice && !impl_->noticeShown) in.cover();
+    impl_->noticeShown = notice;
     if (hook && !hook(in)) {
         closed_ = true;
         return false;

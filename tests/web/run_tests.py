@@ -27,6 +27,9 @@ from standin import StandIn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WEB = os.path.join(ROOT, "build", "web")
+# Resolves after N of the page's animation frames (the game draws one in each), as "FRAMES + '(N)'".
+FRAMES = ("(n => new Promise(r => { const f = () => --n > 0 ? requestAnimationFrame(f) : r();"
+          " requestAnimationFrame(f); }))")
 
 
 class Server:
@@ -250,6 +253,40 @@ class Cases:
         page.evaluate("history.back()")
         title = page.wait_for_title(["ilavi: "], 60)
         assert title == "ilavi: ok", title
+
+    def test_the_clocks_stand_still_while_the_phone_is_upright_or_the_page_hidden(self):
+        # The scripts check the clocks and the pause panel; here the phone turns and the page hides.
+        def turn(upright):
+            w, h = (390, 844) if upright else (844, 390)
+            page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=3, mobile=True,
+                      screenOrientation={"type": "portraitPrimary", "angle": 0} if upright
+                      else {"type": "landscapePrimary", "angle": 90})
+
+        for mode in ("find", "elimination"):
+            page = self.fresh(844, 390, 3, True)
+            page.open(self.server.url + f"?script=web_pause_{mode}.script")
+            page.wait_for("window.FS && FS.analyzePath('/playing.bmp').exists", 60, "the round to run")
+            turn(True)
+            page.wait_for("ilaviPage.covered", 10, "the turn hint over the game")
+            page.evaluate(FRAMES + "(120)")  # the game goes on drawing behind the hint
+            self.shot(page, f"pause-upright-{mode}")
+            turn(False)
+            page.wait_for("!ilaviPage.covered", 10, "the turn hint gone")
+            page.evaluate(FRAMES + "(2)")
+            page.evaluate("FS.writeFile('/turned-back', '')")
+
+            page.wait_for("FS.analyzePath('/playing-again.bmp').exists", 60, "the round to run again")
+            window = page.call("Browser.getWindowForTarget")["windowId"]
+            page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
+            page.wait_for("document.hidden", 10, "the page hidden")
+            time.sleep(4)  # a hidden page runs no frames to wait for: this is the time away itself
+            page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
+            page.wait_for("!document.hidden", 10, "the page shown again")
+            page.evaluate(FRAMES + "(2)")
+            page.evaluate("FS.writeFile('/shown-again', '')")
+            title = page.wait_for_title(["ilavi: "], 60)
+            self.shot(page, f"pause-after-hidden-{mode}")
+            assert title == "ilavi: ok", f"{mode}: {title}; console: {page.console[-8:]}"
 
     def test_a_preference_and_a_record_survive_a_reload(self):
         page = self.fresh()

@@ -1,6 +1,6 @@
 // The page around the game: what the browser must offer, the game's options from the address,
-// the stores kept in the browser's persistent storage, the back key, full screen and the
-// offline cache. Runs before the game's own script.
+// the stores kept in the browser's persistent storage, the notice that covers the game, the
+// back key, full screen and the offline cache. Runs before the game's own script.
 "use strict";
 
 (function () {
@@ -68,6 +68,21 @@
   storage.settled = function () { return storage.ready && !syncing && !again && signature() === synced; };
   document.addEventListener("visibilitychange", function () { if (document.hidden) flush(true); });
   window.addEventListener("pagehide", function () { flush(true); });
+
+  // What the page and the game tell each other (platform/sdl/PageLink): `covered` while one of
+  // the page's notices lies over the game, read at every frame.
+  const pageLink = (window.ilaviPage = { covered: false });
+  coverWithTheTurnHint();
+
+  // The "turn your phone" hint covers the game while a phone is upright (the page's style
+  // decides when); the game pauses its clock meanwhile.
+  function coverWithTheTurnHint() {
+    const hint = document.getElementById("turn");
+    function check() { pageLink.covered = getComputedStyle(hint).display !== "none"; }
+    check();
+    window.addEventListener("resize", check);
+    window.addEventListener("orientationchange", check);
+  }
 
   // The browser's back acts as the game's back key: an entry of our own is always on top of
   // the history, and going back from it presses Escape in the game.

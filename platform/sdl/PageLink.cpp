@@ -1,0 +1,8 @@
+// The desktop has no page around the game.
+#include "platform/sdl/PageLink.h"
+
+namespace ilavi::page {
+
+bool noticeCoversGame() { return false; }
+
+}  // namespace ilavi::page

@@ -1,0 +1,11 @@
+// The page keeps window.ilaviPage (platform/web/page/page.js): `covered` while one of its
+// notices lies over the canvas.
+#include <emscripten.h>
+
+#include "platform/sdl/PageLink.h"
+
+namespace ilavi::page {
+
+bool noticeCoversGame() { return EM_ASM_INT({ return window.ilaviPage && window.ilaviPage.covered ? 1 : 0; }) != 0; }
+
+}  // namespace ilavi::page
