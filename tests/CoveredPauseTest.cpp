@@ -1,6 +1,7 @@
 // The game out of the player's sight (a page hidden or covered by the "turn your phone" hint, a
 // window minimised or left): the timed modes pause behind the pause panel as for the back key,
 // the time away never reaches their clocks, and they stay paused until the player continues.
+// Also what the game tells the platform around it: whether the back key would leave the game.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -122,6 +123,45 @@ TEST(CoveredPause, TheFrameThatSaysTheGameWasAwayAdvancesNoGameTime) {
     EXPECT_EQ(game.scene().time().timeAsDouble(), before);
     game.step(1, 0.25f);
     EXPECT_DOUBLE_EQ(game.scene().time().timeAsDouble(), before + 0.25) << "the next frame counts again";
+}
+
+TEST(BackLeavesGame, OnlyTheMainMenuWithNothingOverItLetsTheBackKeyLeave) {
+    GameHarness game;
+    game.step();
+    auto leaves = [&] { return game.scene().input().backLeavesGame(); };
+    EXPECT_TRUE(leaves()) << "the menu at the start";
+
+    struct Screen {
+        const char* opener;
+        const char* name;
+    };
+    for (const Screen& s : {Screen{"settingsButton", "settingsPanel"}, Screen{"usernameButton", "changeUsernamePanel"},
+                            Screen{"leaderboardButton", "panelLeaderboard"}}) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(game.press(s.opener));
+        game.step();
+        ASSERT_TRUE(game.isShown(s.name));
+        EXPECT_FALSE(leaves()) << "the back key closes this first";
+        game.back();
+        game.step();
+        EXPECT_FALSE(game.isShown(s.name));
+        EXPECT_TRUE(leaves());
+    }
+
+    findtest::startFind(game, 1);
+    game.step();
+    EXPECT_FALSE(leaves()) << "a running game";
+    game.back();
+    game.step();
+    ASSERT_TRUE(game.isShown("panelPause"));
+    EXPECT_FALSE(leaves()) << "the pause panel";
+    ASSERT_TRUE(game.press("returnMenuButton"));
+    game.step();
+    EXPECT_TRUE(leaves()) << "back on the menu";
+
+    ASSERT_TRUE(game.press("startExplorer"));
+    game.step();
+    EXPECT_FALSE(leaves()) << "the explorer";
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ public:
     // The UI sets it and it stays until changed; the backend follows it after every frame.
     bool textInputWanted() const { return textInputWanted_; }
     void setTextInputWanted(bool on) { textInputWanted_ = on; }
+    // Whether the back key has nothing left to do in the game (its menu shows, nothing over
+    // it), so that it may leave the game as a browser's back leaves the page. The shell sets it
+    // and it stays until changed; the backend follows it after every frame.
+    bool backLeavesGame() const { return backLeavesGame_; }
+    void setBackLeavesGame(bool on) { backLeavesGame_ = on; }
 
     // The game went out of the player's sight this frame: its window was minimised, hidden or
     // lost the focus, or its page was hidden or covered by one of the page's notices (also when
@@ -85,6 +90,7 @@ private:
     std::string typedText_;
     std::vector<Key> keys_;
     bool textInputWanted_ = false;
+    bool backLeavesGame_ = false;
     bool pointerTaken_ = false, wheelTaken_ = false;
 };
 

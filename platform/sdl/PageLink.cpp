@@ -5,4 +5,6 @@ namespace ilavi::page {
 
 bool noticeCoversGame() { return false; }
 
+void tellBackLeavesGame(bool) {}
+
 }  // namespace ilavi::page

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/engine/Scene.h"
 #include "platform/sdl/FontLibrary.h"
@@ -37,7 +38,8 @@ struct SdlBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
     bool textInputOn = false;
-    bool noticeShown = false;  // a notice of the page covered the game at the last frame
+    bool noticeShown = false;            // a notice of the page covered the game at the last frame
+    std::optional<bool> backLeavesGame;  // what the page was last told
     std::shared_ptr<const FontLibrary> fonts;
     std::unique_ptr<SdlPainter> painter;
     // With only SDL's software renderer, frames are drawn in memory as --headless draws them
@@ -219,6 +221,13 @@ void SdlBackend::followTextInput() {
     impl_->textInputOn = want;
 }
 
+void SdlBackend::followBackLeavesGame() {
+    const bool leaves = scene_.input().backLeavesGame();
+    if (impl_->backLeavesGame == leaves) return;
+    page::tellBackLeavesGame(leaves);
+    impl_->backLeavesGame = leaves;
+}
+
 bool SdlBackend::ready() const { return impl_->painter != nullptr; }
 
 bool SdlBackend::vsync() const { return impl_->vsync; }
@@ -279,6 +288,7 @@ bool SdlBackend::frame(const FrameHook& hook) {
     }
     ++frames_;
     followTextInput();
+    followBackLeavesGame();
     return drawn;
 }
 

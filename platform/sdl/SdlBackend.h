@@ -76,6 +76,7 @@ private:
     bool vsync() const;  // presents wait for the display
     void updateSizes();
     void followTextInput();
+    void followBackLeavesGame();
 
     Scene& scene_;
     Engine engine_;

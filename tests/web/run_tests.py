@@ -245,14 +245,24 @@ class Cases:
             page.tap(640, 700)
             page.wait_for(audio + ".state === 'running'", 10, "the audio to run after the first touch")
 
-    def test_the_browsers_back_is_the_games_back_key(self):
-        page = self.fresh()
+    def test_the_browsers_back_is_the_games_back_key_and_leaves_the_page_from_the_menu(self):
+        page = self.fresh()  # on about:blank: the page the browser's back returns to
         page.open(self.server.url + "?script=web_back.script")
-        page.wait_for("window.Module && Module.calledRun", 60, "the game to start")
-        time.sleep(2)  # into the explorer; the checks are the script's
-        page.evaluate("history.back()")
+        # On the menu again, with no entry of the page's own on top of the history.
+        on_menu = "ilaviPage.backLeaves === true && !(history.state && history.state.ilavi)"
+        length = None
+        for screen, went in (("explorer", "went-back"), ("settings", "went-back-again")):
+            page.wait_for(f"window.FS && FS.analyzePath('/{screen}.bmp').exists", 60, f"the {screen}")
+            assert page.evaluate("ilaviPage.backLeaves") is False, f"the {screen}: the page was told back leaves"
+            length = length or page.evaluate("history.length")
+            page.evaluate("history.back()")
+            page.wait_for(on_menu, 10, f"the menu after a back from the {screen}")
+            page.evaluate(f"FS.writeFile('/{went}', '')")
         title = page.wait_for_title(["ilavi: "], 60)
         assert title == "ilavi: ok", title
+        assert page.evaluate("history.length") == length, "the page's entries pile up in the history"
+        page.evaluate("history.back()")
+        page.wait_for("location.href === 'about:blank'", 10, "the page before the game, after a back on the menu")
 
     def test_the_clocks_stand_still_while_the_phone_is_upright_or_the_page_hidden(self):
         # The scripts check the clocks and the pause panel; here the phone turns and the page hides.

@@ -70,9 +70,11 @@
   window.addEventListener("pagehide", function () { flush(true); });
 
   // What the page and the game tell each other (platform/sdl/PageLink): `covered` while one of
-  // the page's notices lies over the game, read at every frame.
-  const pageLink = (window.ilaviPage = { covered: false });
+  // the page's notices lies over the game, read at every frame; backLeavesGame(leaves), said by
+  // the game when it changes: whether its back key has nothing left to close (its menu shows).
+  const pageLink = (window.ilaviPage = { covered: false, backLeaves: null, backLeavesGame: function () {} });
   coverWithTheTurnHint();
+  backAsTheGamesBackKey();
 
   // The "turn your phone" hint covers the game while a phone is upright (the page's style
   // decides when); the game pauses its clock meanwhile.
@@ -84,15 +86,41 @@
     window.addEventListener("orientationchange", check);
   }
 
-  // The browser's back acts as the game's back key: an entry of our own is always on top of
-  // the history, and going back from it presses Escape in the game.
-  history.pushState({ ilavi: true }, "");
-  window.addEventListener("popstate", function () {
-    history.pushState({ ilavi: true }, "");
-    const key = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
-    window.dispatchEvent(new KeyboardEvent("keydown", key));
-    window.dispatchEvent(new KeyboardEvent("keyup", key));
-  });
+  // The browser's back acts as the game's back key while the game has something to close: an
+  // entry of the page's own then lies on top of the history, and going back from it presses
+  // Escape in the game. On the menu that entry is taken away again, so that the browser's back
+  // leaves the page. There is never more than one such entry.
+  function backAsTheGamesBackKey() {
+    let guarded = false, dropping = false;
+    function follow() {
+      if (dropping) return;  // the drop's own popstate follows the game up
+      if (pageLink.backLeaves === false && !guarded) {
+        history.pushState({ ilavi: true }, "");
+        guarded = true;
+      } else if (pageLink.backLeaves === true && guarded) {
+        dropping = true;
+        guarded = false;
+        history.back();
+      }
+    }
+    pageLink.backLeavesGame = function (leaves) {
+      pageLink.backLeaves = leaves;
+      follow();
+    };
+    window.addEventListener("popstate", function () {
+      if (dropping) {
+        dropping = false;
+      } else {
+        guarded = false;
+        const key = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
+        window.dispatchEvent(new KeyboardEvent("keydown", key));
+        window.dispatchEvent(new KeyboardEvent("keyup", key));
+      }
+      // Guarded again at once if the game still has something to close; its word that the
+      // Escape took it to the menu drops the entry.
+      follow();
+    });
+  }
 
   // A phone's first tap may take the game to full screen and landscape, where allowed.
   window.addEventListener("pointerdown", function first(e) {
