@@ -264,6 +264,23 @@ class Cases:
         page.evaluate("history.back()")
         page.wait_for("location.href === 'about:blank'", 10, "the page before the game, after a back on the menu")
 
+    def test_a_tap_on_a_phone_takes_the_page_to_full_screen_and_again_after_leaving_it(self):
+        page = self.fresh(844, 390, 3, True)
+        self.play(page, "?script=web_menu.script")
+        assert not page.evaluate("!!document.fullscreenElement"), "full screen before any tap"
+        for tap in ("the first tap", "a tap after leaving full screen"):
+            page.tap(422, 12)  # over the menu's title, where a tap does nothing in the game
+            page.wait_for("!!document.fullscreenElement", 10, f"full screen after {tap}")
+            page.evaluate("document.exitFullscreen()")
+            page.wait_for("!document.fullscreenElement", 10, "the page out of full screen")
+        # A desktop's mouse leaves the page in its window.
+        page = self.fresh()
+        self.play(page, "?script=web_menu.script")
+        for kind in ("mousePressed", "mouseReleased"):
+            page.call("Input.dispatchMouseEvent", type=kind, x=640, y=12, button="left", clickCount=1)
+        page.evaluate(FRAMES + "(2)")
+        assert not page.evaluate("!!document.fullscreenElement"), "a desktop's click took the page to full screen"
+
     def test_the_clocks_stand_still_while_the_phone_is_upright_or_the_page_hidden(self):
         # The scripts check the clocks and the pause panel; here the phone turns and the page hides.
         def turn(upright):

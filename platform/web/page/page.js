@@ -75,6 +75,7 @@
   const pageLink = (window.ilaviPage = { covered: false, backLeaves: null, backLeavesGame: function () {} });
   coverWithTheTurnHint();
   backAsTheGamesBackKey();
+  fullScreenOnTap();
 
   // The "turn your phone" hint covers the game while a phone is upright (the page's style
   // decides when); the game pauses its clock meanwhile.
@@ -122,14 +123,27 @@
     });
   }
 
-  // A phone's first tap may take the game to full screen and landscape, where allowed.
-  window.addEventListener("pointerdown", function first(e) {
-    window.removeEventListener("pointerdown", first, true);
-    if (e.pointerType !== "touch" || !document.documentElement.requestFullscreen) return;
-    document.documentElement.requestFullscreen({ navigationUI: "hide" })
-      .then(function () { return screen.orientation && screen.orientation.lock("landscape"); })
-      .catch(function () {});
-  }, true);
+  // A phone's tap takes the game to full screen and, where the browser allows it, locks the
+  // landscape. Only a touch's end or a click is the gesture such a request needs (a press on a
+  // touch screen is none), and a phone that is not in full screen is asked again at its next
+  // tap. A desktop's mouse leaves the page in its window.
+  function fullScreenOnTap() {
+    const root = document.documentElement;
+    if (!root.requestFullscreen) return;
+    const coarse = matchMedia("(pointer: coarse)");
+    let asking = false;
+    function ask(e) {
+      if (asking || document.fullscreenElement || (e.type === "click" && !coarse.matches)) return;
+      asking = true;
+      const orientation = screen.orientation;
+      root.requestFullscreen({ navigationUI: "hide" })
+        .then(function () { return orientation && orientation.lock && orientation.lock("landscape"); })
+        .catch(function () {})
+        .finally(function () { asking = false; });
+    }
+    window.addEventListener("touchend", ask, true);
+    window.addEventListener("click", ask, true);
+  }
 
   // The game's audio opens with its first sound; a browser lets it run only after a gesture.
   // SDL resumes it on touchstart, which grants no gesture, so a phone's tap would leave it
