@@ -224,6 +224,7 @@ void EliminationScript::endGameButtonPressed() {
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);
+    gameFinished(scene());
     show(panelInGame, false);
     show(panelEndGame, true);
 }

@@ -1,7 +1,8 @@
 // The game out of the player's sight (a page hidden or covered by the "turn your phone" hint, a
 // window minimised or left): the timed modes pause behind the pause panel as for the back key,
 // the time away never reaches their clocks, and they stay paused until the player continues.
-// Also what the game tells the platform around it: whether the back key would leave the game.
+// Also what the game tells the platform around it: whether the back key would leave the game,
+// and, after a finished game, that the stores are worth keeping.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -162,6 +163,42 @@ TEST(BackLeavesGame, OnlyTheMainMenuWithNothingOverItLetsTheBackKeyLeave) {
     ASSERT_TRUE(game.press("startExplorer"));
     game.step();
     EXPECT_FALSE(leaves()) << "the explorer";
+}
+
+TEST(KeepStores, TheDeviceIsAskedToKeepTheStoresOnlyOnceAGameIsOver) {
+    struct Case {
+        const char* name;
+        std::function<void(GameHarness&)> play;
+    };
+    const Case cases[] = {
+        {"a find game", [](GameHarness& g) {
+             findtest::startFind(g, 1);
+             findtest::playRounds(g, true);
+             ASSERT_TRUE(g.press("endGameButton"));
+         }},
+        {"an elimination game", [](GameHarness& g) {
+             elimtest::startElimination(g, 1);
+             elimtest::finish(g);
+             ASSERT_TRUE(g.press("endGameButton"));
+         }},
+        {"a practice", [](GameHarness& g) {
+             ASSERT_TRUE(g.press("startPractice"));
+             g.step();
+             findtest::playRounds(g, false);
+             ASSERT_TRUE(g.press("endGameButton"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        game.step();
+        findtest::startFind(game, 1);
+        game.back();
+        ASSERT_TRUE(game.press("returnMenuButton"));
+        EXPECT_EQ(game.system().keepStoresAsked, 0) << "a game left unfinished";
+        c.play(game);
+        EXPECT_GE(game.system().keepStoresAsked, 1);
+    }
 }
 
 }  // namespace

@@ -315,6 +315,17 @@ class Cases:
             self.shot(page, f"pause-after-hidden-{mode}")
             assert title == "ilavi: ok", f"{mode}: {title}; console: {page.console[-8:]}"
 
+    def test_the_stores_are_asked_to_persist_once_the_first_game_is_over(self):
+        page = self.fresh()
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.persistAsked = 0; navigator.storage.persisted = () => Promise.resolve(false);"
+            "navigator.storage.persist = () => (++window.persistAsked, Promise.resolve(false));"))
+        self.play(page, "?script=web_round.script")
+        assert page.evaluate("persistAsked") == 0, "asked before any game was over"
+        self.play(page, "?script=find_easy.script&seed=3")
+        page.wait_for("persistAsked > 0", 10, "the request to keep the stores")
+        assert page.evaluate("persistAsked") == 1
+
     def test_a_preference_and_a_record_survive_a_reload(self):
         page = self.fresh()
         self.play(page, "?script=web_name_set.script")
