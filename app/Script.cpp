@@ -76,6 +76,7 @@ const std::vector<ScriptBuiltin>& builtins() {
         {"wait", {NonNegative}, false, "wait SECONDS", [](S& s, const Args& a) { s.gameTime(number(a[0])); }},
         {"frames", {Count}, false, "frames N", [](S& s, const Args& a) { s.frames(static_cast<long>(number(a[0]))); }},
         {"sleep", {NonNegative}, false, "sleep SECONDS", [](S& s, const Args& a) { s.wallTime(number(a[0])); }},
+        {"wait-file", {}, true, "wait-file FILE", [](S& s, const Args& a) { s.waitForFile(a[0]); }},
         {"press", {Number, Number}, false, "press X Y",
          [](S& s, const Args& a) { s.input([p = point(a, 0)](Input& in) { in.pointerPress(p); }); }},
         {"move", {Number, Number}, false, "move X Y",

@@ -2,6 +2,8 @@
 //
 //   wait SECONDS            let game time pass        frames N        let N frames pass
 //   sleep SECONDS           let wall-clock time pass, frames running at 60 a second
+//   wait-file FILE          let frames pass (60 a second) until FILE exists, written by whoever
+//                           drives the game (a test's browser); at most a minute
 //   press X Y · move X Y · release X Y               the primary pointer, in screen pixels
 //   click X Y · tap X Y     press, one frame, release
 //   drag X1 Y1 X2 Y2 SECONDS                         press, move over that game time, release
@@ -48,6 +50,7 @@ public:
     virtual void frames(long count) = 0;
     virtual void gameTime(double seconds) = 0;
     virtual void wallTime(double seconds) = 0;
+    virtual void waitForFile(const std::string& path) = 0;
     // Input every frame for that much game time; progress runs from 0 (the first frame) to 1.
     virtual void timed(double seconds, std::function<void(Input&, float progress, bool first)> fn) = 0;
     virtual void screenshot(const std::string& path) = 0;

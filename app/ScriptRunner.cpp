@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 
 #include "platform/engine/Scene.h"
@@ -16,6 +17,8 @@ double steadySeconds() {
 
 // Game time is a sum of float frame lengths: a wait of exactly n frames must not need n + 1.
 constexpr double kTimeSlack = 1e-6;
+// A file that has not come by then is not coming.
+constexpr double kFileWaitSeconds = 60;
 
 }  // namespace
 
@@ -57,7 +60,9 @@ ScriptRunner::~ScriptRunner() = default;
 
 double ScriptRunner::gameNow() const { return scene_.time().timeAsDouble(); }
 
-bool ScriptRunner::realTime() const { return !steps_.empty() && steps_.front().kind == Step::Kind::WallTime; }
+bool ScriptRunner::realTime() const {
+    return !steps_.empty() && (steps_.front().kind == Step::Kind::WallTime || steps_.front().kind == Step::Kind::File);
+}
 
 void ScriptRunner::report(int line, const std::string& message) {
     messages_ << fileName_ << ':' << line << ": " << message << '\n';
@@ -95,6 +100,18 @@ bool ScriptRunner::runUntilFrame() {
                 if (now - s.start + kTimeSlack < s.duration) return true;
                 break;
             }
+            case Step::Kind::File: {
+                if (!s.started) {
+                    s.started = true;
+                    s.start = clock_();
+                }
+                std::error_code ec;
+                if (std::filesystem::exists(s.path, ec)) break;
+                if (clock_() - s.start < kFileWaitSeconds) return true;
+                error_ = true;
+                report(s.line, "wait-file: no " + s.path + " after a minute");
+                return false;
+            }
         }
         steps_.pop_front();
     }
@@ -128,6 +145,7 @@ void ScriptRunner::feedFrame(Input& in) {
         }
         case Step::Kind::GameTime:
         case Step::Kind::WallTime:
+        case Step::Kind::File:
             break;
     }
 }
@@ -153,6 +171,14 @@ void ScriptRunner::frames(long count) {
     Step s;
     s.kind = Step::Kind::Frames;
     s.frames = count;
+    steps_.push_back(std::move(s));
+}
+
+void ScriptRunner::waitForFile(const std::string& path) {
+    Step s;
+    s.kind = Step::Kind::File;
+    s.path = path;
+    s.line = currentLine_;
     steps_.push_back(std::move(s));
 }
 

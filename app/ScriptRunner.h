@@ -1,6 +1,7 @@
 // Plays a parsed input script into the frames of a running game, as a player would, on either
 // backend. The loop asks it, before each frame, to run the lines that need no frame, then lets
-// it put this frame's input in; `wait` and `drag` follow the game clock, `sleep` the wall clock.
+// it put this frame's input in; `wait` and `drag` follow the game clock, `sleep` and `wait-file`
+// the wall clock.
 #pragma once
 
 #include <deque>
@@ -41,7 +42,7 @@ public:
     // This frame's share of the script, after the frame's input began and before the tick.
     void feedFrame(Input& in);
 
-    // A `sleep` is running: frames should keep to the wall clock.
+    // A `sleep` or a `wait-file` is running: frames should keep to the wall clock.
     bool realTime() const;
     bool quitRequested() const { return quit_; }
     bool stoppedByError() const { return error_; }
@@ -52,7 +53,7 @@ public:
 private:
     class Call;
     struct Step {
-        enum class Kind { Input, Frames, GameTime, WallTime, Timed };
+        enum class Kind { Input, Frames, GameTime, WallTime, Timed, File };
         Kind kind = Kind::Input;
         std::function<void(Input&)> input;
         long frames = 0;
@@ -60,6 +61,8 @@ private:
         std::function<void(Input&, float progress, bool first)> timed;  // progress 0..1
         bool started = false;
         double start = 0;
+        std::string path;  // of File
+        int line = 0;
     };
 
     void execute(const ScriptLine& line);
@@ -74,6 +77,7 @@ private:
     void frames(long count) override;
     void gameTime(double seconds) override { push(Step::Kind::GameTime, seconds); }
     void wallTime(double seconds) override { push(Step::Kind::WallTime, seconds); }
+    void waitForFile(const std::string& path) override;
     void timed(double seconds, std::function<void(Input&, float progress, bool first)> fn) override;
     void screenshot(const std::string& path) override;
     void setScreenSize(int width, int height) override { host_.setScreenSize(width, height); }

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -39,7 +40,11 @@ constexpr int kLeaderboardRows = 25;
 void EliminationScript::awake() { panelParent = panelInGame ? panelInGame->parent() : nullptr; }
 
 void EliminationScript::update() {
-    if (scene().input().backKey()) returnMenuButtonPressed();
+    const Input& in = scene().input();
+    if (in.backKey())
+        returnMenuButtonPressed();
+    else if (in.covered() && !panelEndGame->activeSelf())
+        showPausePanel();  // the clock must not run while the player cannot see the game
     GameManager* gm = GameManager::instance;
     UIManager::instance->setButtonInteractable(okButton, selectedCityNo >= 0);
     if (selectedCityNo >= 0) {
@@ -219,6 +224,7 @@ void EliminationScript::endGameButtonPressed() {
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);
+    gameFinished(scene());
     show(panelInGame, false);
     show(panelEndGame, true);
 }
@@ -230,6 +236,11 @@ void EliminationScript::returnMenuButtonPressed() {
         ui->returnMenuButtonPressed();
         return;
     }
+    showPausePanel();
+}
+
+void EliminationScript::showPausePanel() {
+    UIManager* ui = UIManager::instance;
     // A second back key on the pause panel would note the clock as stopped, and continuing
     // would leave it stopped for the rest of the game.
     if (ui->panelPause && ui->panelPause->activeSelf()) return;

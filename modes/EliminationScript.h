@@ -73,13 +73,16 @@ public:
     // Shown once all 81 are found: summary, best time, upload and leaderboard.
     void endGameButtonPressed();
     // The back button and the back key: pauses the game behind the pause panel; once the game is
-    // over (its end panel shows) there is nothing to pause, and it goes back to the menu.
+    // over (its end panel shows) there is nothing to pause, and it goes back to the menu. The
+    // game out of sight (Input::covered) pauses it in the same way.
     void returnMenuButtonPressed();
 
     void awake() override;
     void update() override;
 
 private:
+    // Clock stopped, the map and the in-game panel put away behind the pause panel.
+    void showPausePanel();
     void resetMode();
     void getRandomCity();
     void pauseGame();

@@ -5,6 +5,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/system/SystemServices.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/GameManager.h"
@@ -18,6 +19,10 @@ PanZoom* panZoom(const Scene& scene) {
 
 void setPanAndZoom(const Scene& scene, bool on) {
     if (PanZoom* pz = panZoom(scene)) pz->panAndZoomOn = on;
+}
+
+void gameFinished(const Scene& scene) {
+    if (auto* system = scene.service<SystemServices>()) system->askToKeepStores();
 }
 
 void show(GameObject* o, bool on) {

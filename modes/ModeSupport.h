@@ -1,5 +1,5 @@
 // Small steps the find and elimination modes share: switching the camera controller, showing
-// objects and panels, and reaching a province's shape.
+// objects and panels, reaching a province's shape, and what follows every finished game.
 #pragma once
 
 #include "platform/engine/Math.h"
@@ -15,6 +15,8 @@ namespace modes {
 // The main camera's controller, or nullptr.
 PanZoom* panZoom(const Scene& scene);
 void setPanAndZoom(const Scene& scene, bool on);
+// A game (or a practice) is over, its results stored: the device is asked to keep the stores.
+void gameFinished(const Scene& scene);
 void show(GameObject* o, bool on);
 // A panel's CanvasGroup alpha and interactable flag.
 void setGroup(GameObject* panel, float alpha, bool interactable);

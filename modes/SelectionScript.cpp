@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/system/Random.h"
@@ -40,7 +41,11 @@ bool isOn(const Toggle* toggle) { return toggle && toggle->isOn(); }
 void SelectionScript::awake() { panelParent = panelInGame ? panelInGame->parent() : nullptr; }
 
 void SelectionScript::update() {
-    if (scene().input().backKey()) returnMenuButtonPressed();
+    const Input& in = scene().input();
+    if (in.backKey())
+        returnMenuButtonPressed();
+    else if (in.covered() && !isOver() && !isPractice())
+        showPausePanel();  // the clock must not run while the player cannot see the game
     bool pending = selectedCityNo >= 0 && isAnyCitySelected;
     UIManager::instance->setButtonInteractable(okButton, pending);
     if (pending) {
@@ -256,12 +261,20 @@ void SelectionScript::setEvaluationText(const std::string& s, int mode) {
     ui->setText(evaluationText, s);
 }
 
+bool SelectionScript::isOver() const {
+    return panelEndGame->activeSelf() || (panelPracticeEnd && panelPracticeEnd->activeSelf());
+}
+
 void SelectionScript::returnMenuButtonPressed() {
     // A finished game has nothing to pause or to continue: back goes to the menu.
-    if (panelEndGame->activeSelf() || (panelPracticeEnd && panelPracticeEnd->activeSelf())) {
+    if (isOver()) {
         UIManager::instance->returnMenuButtonPressed();
         return;
     }
+    showPausePanel();
+}
+
+void SelectionScript::showPausePanel() {
     if (isPaused) return;
     isPaused = true;
     pauseGame();

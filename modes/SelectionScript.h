@@ -94,7 +94,8 @@ public:
     // leaderboard on the end screen).
     void endGameButtonPressed();
     // The back button and the back key: pauses the game behind the pause panel; once the game is
-    // over (its end panel shows) there is nothing to pause, and it goes back to the menu.
+    // over (its end panel shows) there is nothing to pause, and it goes back to the menu. The
+    // game out of sight (Input::covered) pauses a timed game in the same way.
     void returnMenuButtonPressed();
     void pauseGame();
 
@@ -123,6 +124,10 @@ private:
     void setShapeColor(int cityNo, Color color);
     void writePointText();
     void playSound(bool correct);
+    // The end panel (of a game or of a practice) shows.
+    bool isOver() const;
+    // Clocks stopped, the map and the in-game panel put away behind the pause panel.
+    void showPausePanel();
     // Whether the pause panel is up: a second back key then must not overwrite the clocks'
     // state from before the pause.
     bool isPaused = false;

@@ -2,6 +2,7 @@
 // new best, and the mode's leaderboard on the end screen.
 #include "map/PanZoom.h"
 #include "modes/ChronometerScript.h"
+#include "modes/ModeSupport.h"
 #include "modes/RecordTime.h"
 #include "modes/SelectionScript.h"
 #include "platform/engine/GameObject.h"
@@ -66,6 +67,7 @@ void SelectionScript::endGameButtonPressed() {
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);
+    modes::gameFinished(scene());
     panelInGame->setActive(false);
     panelEndGame->setActive(true);
 }

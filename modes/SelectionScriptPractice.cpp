@@ -40,6 +40,7 @@ void SelectionScript::endPractice() {
         addToHistory(*prefs, FindAsks::CityName, answers_, round);
         if (!round.empty()) prefs->commit(round);
     }
+    gameFinished(scene());
     panelInGame->setActive(false);
     show(panelPracticeEnd, true);
 }

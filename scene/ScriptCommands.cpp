@@ -1,15 +1,19 @@
 #include "scene/ScriptCommands.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <utility>
 
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
+#include "modes/ChronometerScript.h"
 #include "platform/engine/Decimal.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scene/ScreenWhole.h"
 #include "scene/TouchSizes.h"
@@ -80,6 +84,13 @@ bool wanted(ScriptCall& call, bool& want) {
     return true;
 }
 
+std::optional<float> numberArg(const std::string& word) {
+    char* end = nullptr;
+    const float v = std::strtof(word.c_str(), &end);
+    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 }  // namespace
 
 void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
@@ -145,6 +156,22 @@ void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
                       if ((off.length() > 1) != want)
                           call.fail(std::string("expected the map ") + (want ? "panned" : "centred") + ", its centre is " +
                                     std::to_string(off.length()) + " pixels off the screen's");
+                  }});
+    // How far a clock went: a slider's value (the countdown bar) or a chronometer's seconds.
+    commands.add({"expect-value", 3, false, "expect-value PATH MIN MAX", [](ScriptCall& call) {
+                      const std::string& path = call.args().at(0);
+                      const auto low = numberArg(call.args().at(1)), high = numberArg(call.args().at(2));
+                      if (!low || !high) return call.error("MIN and MAX must be numbers");
+                      GameObject* o = match(call.scene(), path, false);
+                      std::optional<float> value;
+                      if (auto* slider = o ? o->getComponent<Slider>() : nullptr)
+                          value = slider->value();
+                      else if (auto* clock = o ? o->getComponent<ChronometerScript>() : nullptr)
+                          value = clock->timerTime;
+                      if (!value) return call.error("no slider or chronometer " + path);
+                      if (*value < *low || *value > *high)
+                          call.fail(path + ": expected from " + call.args().at(1) + " to " + call.args().at(2) +
+                                    ", found " + std::to_string(*value));
                   }});
     commands.add({"expect-whole", 0, false, "expect-whole", [](ScriptCall& call) {
                       std::string cut;

@@ -55,7 +55,8 @@ public:
 
     void awake() override;
     void start() override;
-    // The back key presses the topmost shown BackKeyButton.
+    // The back key presses the topmost shown BackKeyButton; with none shown on the menu, the
+    // input is told that the back key would leave the game.
     void update() override;
 
     // Widget helpers: each finds the widget on the given object at every call.

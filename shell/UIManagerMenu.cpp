@@ -4,6 +4,7 @@
 #include "map/PanZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
 #include "platform/system/SystemServices.h"
@@ -59,12 +60,14 @@ void UIManager::start() {
 }
 
 void UIManager::update() {
-    if (!scene().input().backKey()) return;
+    Input& in = scene().input();
     // Hierarchy order is the canvas's drawing order: the last one shown lies on top. The modes
     // answer the back key themselves; none of these buttons shows while they run.
-    const auto& shown = scene().activeComponents<BackKeyButton>();
-    if (shown.empty()) return;
-    if (auto* button = shown.back()->gameObject().getComponent<Button>()) button->click();
+    if (const auto& shown = scene().activeComponents<BackKeyButton>(); in.backKey() && !shown.empty())
+        if (auto* button = shown.back()->gameObject().getComponent<Button>()) button->click();
+    // On the main menu with nothing over it the back key has nothing left to close.
+    in.setBackLeavesGame(panelMenu && panelMenu->activeInHierarchy() &&
+                         scene().activeComponents<BackKeyButton>().empty());
 }
 
 void UIManager::openSettingsPanel() {

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -105,6 +110,47 @@ TEST(ScriptRun, WaitsFollowTheGameClock) {
     limited.play("frames 100\nscreenshot late.png", 10);
     EXPECT_EQ(limited.frames.size(), 10u) << "the frame limit ends the run";
     EXPECT_TRUE(limited.host.shots.empty());
+}
+
+// Writes a file at a given frame, as a test's browser would while the game runs.
+class FileWriter : public Behaviour {
+public:
+    std::filesystem::path path;
+    std::size_t atFrame = 0;
+    std::size_t frame = 0;
+    void update() override {
+        if (++frame == atFrame) std::ofstream(path) << "here";
+    }
+};
+
+TEST(ScriptRun, WaitFileLetsFramesPassUntilTheFileIsThereAndGivesUpAfterAMinute) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ilavi-wait-file-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "turned-back").string();
+    {
+        Played r;
+        auto& writer = r.scene.createObject("writer").addComponent<FileWriter>();
+        writer.path = file;
+        writer.atFrame = 5;
+        r.play("wait-file " + file + "\nback\n");
+        ASSERT_EQ(r.frames.size(), 6u) << "five frames until the file came, then the back key's";
+        EXPECT_TRUE(r.frames[5].back);
+        EXPECT_EQ(r.status, 0);
+    }
+    std::filesystem::remove(file);
+    {
+        Played r;
+        double now = 0;
+        ParsedScript parsed = parseScript("wait-file " + file + "\nback\n", &r.commands);
+        ScriptRunner runner(std::move(parsed), "test.script", r.scene, r.host, r.messages);
+        runner.setClock([&now] { return now += 1; });  // a second a look
+        playHeadless(r.backend, &runner, 1000);
+        EXPECT_EQ(runner.exitStatus(), 2);
+        EXPECT_LT(r.frames.size(), 70u);
+        EXPECT_NE(r.messages.str().find("test.script:1: wait-file"), std::string::npos) << r.messages.str();
+        EXPECT_FALSE(std::any_of(r.frames.begin(), r.frames.end(), [](const Seen& f) { return f.back; }));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptRun, DragMovesThePressedPointerOverItsTime) {

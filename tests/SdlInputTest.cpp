@@ -49,6 +49,13 @@ SDL_Event key(SDL_Scancode sc, SDL_Keycode sym, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
 SDL_Event text(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -88,6 +95,16 @@ TEST(SdlInput, EachEventLandsInTheFrameAsTheGameReadsIt) {
         {"a letter key is not an editing key", key(SDL_SCANCODE_A, SDLK_a),
          [](const Input& in) { return !in.keyDown(Key::Enter) && !in.keyDown(Key::Backspace) && in.typedText().empty(); }},
         {"typed text arrives as UTF-8", text("ğ"), [](const Input& in) { return in.typedText() == "ğ"; }},
+        {"a minimised window covers the game", window(SDL_WINDOWEVENT_MINIMIZED),
+         [](const Input& in) { return in.covered(); }},
+        {"a hidden window (a hidden page) covers the game", window(SDL_WINDOWEVENT_HIDDEN),
+         [](const Input& in) { return in.covered(); }},
+        {"a window left for another covers the game", window(SDL_WINDOWEVENT_FOCUS_LOST),
+         [](const Input& in) { return in.covered(); }},
+        {"a window coming back covers nothing", window(SDL_WINDOWEVENT_FOCUS_GAINED),
+         [](const Input& in) { return !in.covered(); }},
+        {"a window shown again covers nothing", window(SDL_WINDOWEVENT_SHOWN),
+         [](const Input& in) { return !in.covered(); }},
     };
     for (const auto& c : cases) {
         SdlInput sdl;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the web page's app icons, platform/web/page/icon-192.png and icon-512.png, from the
 game's own map: the country's outline in the province colour on the blue sea, with a dark
-coast, centred with room around it for a round mask.
+coast. The 512 one is also the maskable icon, which a launcher may cut to any shape that holds
+the centred circle of radius 40 % of its size: the whole country, coast included, lies inside
+that circle (tests/checks/icons.py checks it).
 
     tools/make_icons.py [--asset FILE] [--out DIR]
 
@@ -39,12 +41,21 @@ def outline(asset):
     return (bx, by, bw, bh), rings
 
 
+# The maskable icon's safe circle, as a share of the icon's size; the art keeps a pixel and a
+# half inside it, for the coast's anti-aliased edge.
+SAFE_RADIUS = 0.4
+EDGE_PIXELS = 1.5
+
+
 def coverage(rings, size, bounds, sub=4):
-    """Fraction of each pixel inside the rings (even-odd), with the land scaled to fit 80 %."""
+    """Fraction of each pixel inside the rings (even-odd), with the land centred and scaled so
+    that its farthest point from the centre lies on the safe circle, less the edge."""
     bx, by, bw, bh = bounds
-    scale = 0.8 * size / max(bw, bh)
-    ox = (size - bw * scale) / 2 - bx * scale
-    oy = (size + bh * scale) / 2 + by * scale  # y grows north in the world, down in the picture
+    cx, cy = bx + bw / 2, by + bh / 2
+    reach = max(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 for ring in rings for x, y in ring)
+    scale = (SAFE_RADIUS * size - EDGE_PIXELS) / reach
+    ox = size / 2 - cx * scale
+    oy = size / 2 + cy * scale  # y grows north in the world, down in the picture
     edges = []
     for ring in rings:
         for (x0, y0), (x1, y1) in zip(ring, ring[1:] + ring[:1]):

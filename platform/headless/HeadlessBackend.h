@@ -31,6 +31,7 @@ public:
     void touchEnd(long id, Vec2 p) { queue([id, p](Input& in) { in.touchEnd(id, p); }); }
     void wheel(float amount) { queue([amount](Input& in) { in.addWheel(amount); }); }
     void back() { queue([](Input& in) { in.pressBack(); }); }
+    void cover() { queue([](Input& in) { in.cover(); }); }
     void type(std::string text) { queue([t = std::move(text)](Input& in) { in.typeText(t); }); }
     void key(Key k) { queue([k](Input& in) { in.pressKey(k); }); }
 

@@ -12,6 +12,7 @@ void Input::beginFrame() {
     wheel_ = 0;
     wheelTaken_ = false;
     backKey_ = false;
+    covered_ = false;
     typedText_.clear();
     keys_.clear();
     textEdit_.reset();

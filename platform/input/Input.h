@@ -1,4 +1,5 @@
-// This frame's input: the primary pointer, touches, the wheel, the back key and typed text.
+// This frame's input: the primary pointer, touches, the wheel, the back key, typed text and
+// whether the game went out of sight.
 // A backend fills it at the start of each frame; game code only reads it. Screen positions
 // are in pixels with the origin at the top left and y growing downwards.
 #pragma once
@@ -66,6 +67,18 @@ public:
     // This frame's edit by the platform's own editor, if it made one: the focused field takes
     // that text in place of its own (typed text and keys of the same frame come after it).
     const std::optional<TextEdit>& textEdit() const { return textEdit_; }
+    // Whether the back key has nothing left to do in the game (its menu shows, nothing over
+    // it), so that it may leave the game as a browser's back leaves the page. The shell sets it
+    // and it stays until changed; the backend follows it after every frame.
+    bool backLeavesGame() const { return backLeavesGame_; }
+    void setBackLeavesGame(bool on) { backLeavesGame_ = on; }
+
+    // The game went out of the player's sight this frame: its window was minimised, hidden or
+    // lost the focus, or its page was hidden or covered by one of the page's notices (also when
+    // it came back within the same frame, as a page hidden and shown again between two frames
+    // does). The timed modes pause as for the back key, and the frame's time does not count:
+    // it was spent away.
+    bool covered() const { return covered_; }
 
     // A press that went down on an interface element belongs to the interface until it goes
     // up, whatever the frames: the world (hit shapes, the camera) sees only presses no element
@@ -87,6 +100,7 @@ public:
     void touchEnd(long id, Vec2 p);
     void addWheel(float amount) { wheel_ += amount; }
     void pressBack() { backKey_ = true; }
+    void cover() { covered_ = true; }
     void typeText(const std::string& utf8) { typedText_ += utf8; }
     void pressKey(Key k) { keys_.push_back(k); }
     void editText(TextEdit edit) { textEdit_ = std::move(edit); }
@@ -99,10 +113,12 @@ private:
     std::vector<Touch> touches_;
     float wheel_ = 0;
     bool backKey_ = false;
+    bool covered_ = false;
     std::string typedText_;
     std::vector<Key> keys_;
     std::optional<TextEdit> textEdit_;
     TextInputRequest textInput_;
+    bool backLeavesGame_ = false;
     bool pointerTaken_ = false, wheelTaken_ = false;
 };
 

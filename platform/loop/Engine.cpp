@@ -7,7 +7,9 @@ namespace ilavi {
 
 void Engine::tick(float dt) {
     if (!scene_.loaded()) scene_.load();
-    if (dt < 0) dt = 0;
+    // The time before a frame that says the game went out of sight was spent away (a hidden
+    // page runs no frames at all): it must not count against the player.
+    if (dt < 0 || scene_.input().covered()) dt = 0;
     scene_.time().advance(dt);
     scene_.startPending();
 

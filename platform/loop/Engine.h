@@ -1,9 +1,10 @@
 // The frame loop of one scene, above the pieces it drives: platform/engine (the scene and its
 // objects), physics, render and, through the scene's hooks, the UI. tick(dt) runs, in order:
-// the clock; start() of the behaviours that have not started; the fixed steps (every
-// behaviour's fixedUpdate(), then the bodies); pointer routing (UI first, then hit shapes);
-// every update(); the delayed sequences that are due; the main-thread queue; the removal of
-// destroyed objects. The backend has filled Input before tick and draws after it.
+// the clock (which a frame that says the game went out of sight does not advance); start() of
+// the behaviours that have not started; the fixed steps (every behaviour's fixedUpdate(), then
+// the bodies); pointer routing (UI first, then hit shapes); every update(); the delayed
+// sequences that are due; the main-thread queue; the removal of destroyed objects. The backend
+// has filled Input before tick and draws after it.
 #pragma once
 
 #include "platform/physics/Physics.h"

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/engine/Scene.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/PageLink.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SdlTextInput.h"
@@ -36,6 +38,8 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
+    bool noticeShown = false;            // a notice of the page covered the game at the last frame
+    std::optional<bool> backLeavesGame;  // what the page was last told
     std::shared_ptr<const FontLibrary> fonts;
     std::unique_ptr<SdlPainter> painter;
     // With only SDL's software renderer, frames are drawn in memory as --headless draws them
@@ -210,6 +214,13 @@ void SdlBackend::updateSizes() {
     impl_->input.setSizes(pw, ph, ww, wh);
 }
 
+void SdlBackend::followBackLeavesGame() {
+    const bool leaves = scene_.input().backLeavesGame();
+    if (impl_->backLeavesGame == leaves) return;
+    page::tellBackLeavesGame(leaves);
+    impl_->backLeavesGame = leaves;
+}
+
 bool SdlBackend::ready() const { return impl_->painter != nullptr; }
 
 bool SdlBackend::vsync() const { return impl_->vsync; }
@@ -247,6 +258,10 @@ bool SdlBackend::frame(const FrameHook& hook) {
     }
     if (closed_) return false;
     impl_->textInput.collect(in);
+    // A notice of the page is no window event: it is asked for.
+    const bool notice = page::noticeCoversGame();
+    if (notice && !impl_->noticeShown) in.cover();
+    impl_->noticeShown = notice;
     if (hook && !hook(in)) {
         closed_ = true;
         return false;
@@ -267,6 +282,7 @@ bool SdlBackend::frame(const FrameHook& hook) {
     }
     ++frames_;
     impl_->textInput.follow(in.textInput());
+    followBackLeavesGame();
     return drawn;
 }
 

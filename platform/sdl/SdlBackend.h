@@ -75,6 +75,7 @@ private:
     bool ready() const;  // open, with something to draw with
     bool vsync() const;  // presents wait for the display
     void updateSizes();
+    void followBackLeavesGame();
 
     Scene& scene_;
     Engine engine_;

@@ -91,6 +91,15 @@ bool SdlInput::handle(const SDL_Event& e, Input& in) {
         case SDL_TEXTINPUT:
             in.typeText(e.text.text);
             return true;
+        case SDL_WINDOWEVENT:
+            // Minimised or hidden, the game is out of sight; without the focus the player is
+            // in another window, where even the back key no longer reaches the game. A page
+            // has these too: SDL reports a hidden page and a blurred one in the same way.
+            if (e.window.event != SDL_WINDOWEVENT_HIDDEN && e.window.event != SDL_WINDOWEVENT_MINIMIZED &&
+                e.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+                return false;
+            in.cover();
+            return true;
         default:
             return false;
     }

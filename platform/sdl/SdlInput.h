@@ -1,6 +1,7 @@
 // Turns SDL events into the frame's Input. The left mouse button is the primary pointer;
 // fingers are touches in pixels, and the first finger down also drives the primary pointer,
-// while SDL's own mouse events made from touches are dropped so a tap is not seen twice.
+// while SDL's own mouse events made from touches are dropped so a tap is not seen twice. A
+// window minimised, hidden or left for another covers the game.
 #pragma once
 
 #include <SDL.h>

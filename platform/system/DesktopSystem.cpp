@@ -47,6 +47,8 @@ DesktopSystem::~DesktopSystem() { reapFinished(); }
 
 bool DesktopSystem::canQuit() const { return true; }
 
+void DesktopSystem::askToKeepStores() {}
+
 bool DesktopSystem::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
         std::fprintf(stderr, "ilavi: not opening an address that is not a web page or file\n");

@@ -33,6 +33,7 @@ public:
     bool canQuit() const override;
     void requestQuit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }
+    void askToKeepStores() override;
 
     // With no override: reachable when some interface other than loopback is up and running
     // and has an IPv4 or IPv6 address that is not link-local.

@@ -1,6 +1,7 @@
 // The device's system services in a browser: a web page opens in a new tab (a page the game
 // ships, a file:// address of the desktop build, is served beside the game), reachability is
-// the browser's own idea of being online, and nothing is ever spawned.
+// the browser's own idea of being online, the stores are asked to be persistent, and nothing
+// is ever spawned.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -30,6 +31,18 @@ bool DesktopSystem::openUrl(const std::string& url) {
 
 // Ending the game would leave the page showing its last picture, frozen.
 bool DesktopSystem::canQuit() const { return false; }
+
+// Once a page: the browser decides by itself, or asks the player, and remembers the answer.
+void DesktopSystem::askToKeepStores() {
+    static bool asked = false;
+    if (asked) return;
+    asked = true;
+    EM_ASM({
+        const storage = navigator.storage;
+        if (storage && storage.persist)
+            storage.persisted().then(function (kept) { return kept || storage.persist(); }).catch(function () {});
+    });
+}
 
 bool DesktopSystem::spawnAndTrack(const std::vector<std::string>&) { return false; }
 

@@ -18,9 +18,11 @@ public:
     void requestQuit() override { quit = true; }
     bool quitRequested() const override { return quit; }
     bool networkReachable() override { return reachable; }
+    void askToKeepStores() override { ++keepStoresAsked; }
 
     std::vector<std::string> openedUrls;  // every address passed to openUrl, in order
     bool quit = false;
+    int keepStoresAsked = 0;  // calls of askToKeepStores
     bool quittable = true;
     bool reachable = true;
 };

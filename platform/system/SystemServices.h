@@ -1,5 +1,6 @@
-// What the game asks of the device beyond the scene: open a web page, quit, and whether the
-// network is reachable. DesktopSystem is the real one, FakeSystem the one tests use.
+// What the game asks of the device beyond the scene: open a web page, quit, keep the stores,
+// and whether the network is reachable. DesktopSystem is the real one, FakeSystem the one tests
+// use.
 #pragma once
 
 #include <string>
@@ -19,6 +20,11 @@ public:
     // Asks the main loop to end after the current frame.
     virtual void requestQuit() = 0;
     virtual bool quitRequested() const = 0;
+
+    // A finished game leaves the player records and a history to lose: asks, once, that the
+    // stores be kept when the device runs short of space (a browser may clear a page's storage
+    // unless the page asked for it to be persistent). Plain files on a disk are kept anyway.
+    virtual void askToKeepStores() {}
 
     // Whether the device has any network it could reach the leaderboard through right now.
     virtual bool networkReachable() = 0;

@@ -191,6 +191,11 @@ void GameHarness::back() {
     step();
 }
 
+void GameHarness::goAway(float seconds) {
+    backend_->cover();
+    step(1, seconds);
+}
+
 void GameHarness::type(const std::string& text) {
     backend_->type(text);
     step();

@@ -88,6 +88,9 @@ public:
     bool pressDown(const std::string& objectName);
     void releasePointer();
     void back();
+    // The game out of sight for `seconds` (a page hidden, a window minimised): the one frame
+    // that follows, as long as the time away, says so.
+    void goAway(float seconds);
     void type(const std::string& text);
     void key(Key k);
     // A frame in which the platform's own editor (a browser's input element) hands over the

@@ -27,6 +27,9 @@ from standin import StandIn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WEB = os.path.join(ROOT, "build", "web")
+# Resolves after N of the page's animation frames (the game draws one in each), as "FRAMES + '(N)'".
+FRAMES = ("(n => new Promise(r => { const f = () => --n > 0 ? requestAnimationFrame(f) : r();"
+          " requestAnimationFrame(f); }))")
 
 
 class Server:
@@ -256,14 +259,86 @@ class Cases:
             page.tap(640, 700)
             page.wait_for(audio + ".state === 'running'", 10, "the audio to run after the first touch")
 
-    def test_the_browsers_back_is_the_games_back_key(self):
-        page = self.fresh()
+    def test_the_browsers_back_is_the_games_back_key_and_leaves_the_page_from_the_menu(self):
+        page = self.fresh()  # on about:blank: the page the browser's back returns to
         page.open(self.server.url + "?script=web_back.script")
-        page.wait_for("window.Module && Module.calledRun", 60, "the game to start")
-        time.sleep(2)  # into the explorer; the checks are the script's
-        page.evaluate("history.back()")
+        # On the menu again, with no entry of the page's own on top of the history.
+        on_menu = "ilaviPage.backLeaves === true && !(history.state && history.state.ilavi)"
+        length = None
+        for screen, went in (("explorer", "went-back"), ("settings", "went-back-again")):
+            page.wait_for(f"window.FS && FS.analyzePath('/{screen}.bmp').exists", 60, f"the {screen}")
+            assert page.evaluate("ilaviPage.backLeaves") is False, f"the {screen}: the page was told back leaves"
+            length = length or page.evaluate("history.length")
+            page.evaluate("history.back()")
+            page.wait_for(on_menu, 10, f"the menu after a back from the {screen}")
+            page.evaluate(f"FS.writeFile('/{went}', '')")
         title = page.wait_for_title(["ilavi: "], 60)
         assert title == "ilavi: ok", title
+        assert page.evaluate("history.length") == length, "the page's entries pile up in the history"
+        page.evaluate("history.back()")
+        page.wait_for("location.href === 'about:blank'", 10, "the page before the game, after a back on the menu")
+
+    def test_a_tap_on_a_phone_takes_the_page_to_full_screen_and_again_after_leaving_it(self):
+        page = self.fresh(844, 390, 3, True)
+        self.play(page, "?script=web_menu.script")
+        assert not page.evaluate("!!document.fullscreenElement"), "full screen before any tap"
+        for tap in ("the first tap", "a tap after leaving full screen"):
+            page.tap(422, 12)  # over the menu's title, where a tap does nothing in the game
+            page.wait_for("!!document.fullscreenElement", 10, f"full screen after {tap}")
+            page.evaluate("document.exitFullscreen()")
+            page.wait_for("!document.fullscreenElement", 10, "the page out of full screen")
+        # A desktop's mouse leaves the page in its window.
+        page = self.fresh()
+        self.play(page, "?script=web_menu.script")
+        for kind in ("mousePressed", "mouseReleased"):
+            page.call("Input.dispatchMouseEvent", type=kind, x=640, y=12, button="left", clickCount=1)
+        page.evaluate(FRAMES + "(2)")
+        assert not page.evaluate("!!document.fullscreenElement"), "a desktop's click took the page to full screen"
+
+    def test_the_clocks_stand_still_while_the_phone_is_upright_or_the_page_hidden(self):
+        # The scripts check the clocks and the pause panel; here the phone turns and the page hides.
+        def turn(upright):
+            w, h = (390, 844) if upright else (844, 390)
+            page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=3, mobile=True,
+                      screenOrientation={"type": "portraitPrimary", "angle": 0} if upright
+                      else {"type": "landscapePrimary", "angle": 90})
+
+        for mode in ("find", "elimination"):
+            page = self.fresh(844, 390, 3, True)
+            page.open(self.server.url + f"?script=web_pause_{mode}.script")
+            page.wait_for("window.FS && FS.analyzePath('/playing.bmp').exists", 60, "the round to run")
+            turn(True)
+            page.wait_for("ilaviPage.covered", 10, "the turn hint over the game")
+            page.evaluate(FRAMES + "(120)")  # the game goes on drawing behind the hint
+            self.shot(page, f"pause-upright-{mode}")
+            turn(False)
+            page.wait_for("!ilaviPage.covered", 10, "the turn hint gone")
+            page.evaluate(FRAMES + "(2)")
+            page.evaluate("FS.writeFile('/turned-back', '')")
+
+            page.wait_for("FS.analyzePath('/playing-again.bmp').exists", 60, "the round to run again")
+            window = page.call("Browser.getWindowForTarget")["windowId"]
+            page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
+            page.wait_for("document.hidden", 10, "the page hidden")
+            time.sleep(4)  # a hidden page runs no frames to wait for: this is the time away itself
+            page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
+            page.wait_for("!document.hidden", 10, "the page shown again")
+            page.evaluate(FRAMES + "(2)")
+            page.evaluate("FS.writeFile('/shown-again', '')")
+            title = page.wait_for_title(["ilavi: "], 60)
+            self.shot(page, f"pause-after-hidden-{mode}")
+            assert title == "ilavi: ok", f"{mode}: {title}; console: {page.console[-8:]}"
+
+    def test_the_stores_are_asked_to_persist_once_the_first_game_is_over(self):
+        page = self.fresh()
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.persistAsked = 0; navigator.storage.persisted = () => Promise.resolve(false);"
+            "navigator.storage.persist = () => (++window.persistAsked, Promise.resolve(false));"))
+        self.play(page, "?script=web_round.script")
+        assert page.evaluate("persistAsked") == 0, "asked before any game was over"
+        self.play(page, "?script=find_easy.script&seed=3")
+        page.wait_for("persistAsked > 0", 10, "the request to keep the stores")
+        assert page.evaluate("persistAsked") == 1
 
     def test_a_preference_and_a_record_survive_a_reload(self):
         page = self.fresh()

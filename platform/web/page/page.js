@@ -1,6 +1,6 @@
 // The page around the game: what the browser must offer, the game's options from the address,
-// the stores kept in the browser's persistent storage, the back key, full screen and the
-// offline cache. Runs before the game's own script.
+// the stores kept in the browser's persistent storage, the notice that covers the game, the
+// back key, full screen and the offline cache. Runs before the game's own script.
 "use strict";
 
 (function () {
@@ -69,24 +69,81 @@
   document.addEventListener("visibilitychange", function () { if (document.hidden) flush(true); });
   window.addEventListener("pagehide", function () { flush(true); });
 
-  // The browser's back acts as the game's back key: an entry of our own is always on top of
-  // the history, and going back from it presses Escape in the game.
-  history.pushState({ ilavi: true }, "");
-  window.addEventListener("popstate", function () {
-    history.pushState({ ilavi: true }, "");
-    const key = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
-    window.dispatchEvent(new KeyboardEvent("keydown", key));
-    window.dispatchEvent(new KeyboardEvent("keyup", key));
-  });
+  // What the page and the game tell each other (platform/sdl/PageLink): `covered` while one of
+  // the page's notices lies over the game, read at every frame; backLeavesGame(leaves), said by
+  // the game when it changes: whether its back key has nothing left to close (its menu shows).
+  const pageLink = (window.ilaviPage = { covered: false, backLeaves: null, backLeavesGame: function () {} });
+  coverWithTheTurnHint();
+  backAsTheGamesBackKey();
+  fullScreenOnTap();
 
-  // A phone's first tap may take the game to full screen and landscape, where allowed.
-  window.addEventListener("pointerdown", function first(e) {
-    window.removeEventListener("pointerdown", first, true);
-    if (e.pointerType !== "touch" || !document.documentElement.requestFullscreen) return;
-    document.documentElement.requestFullscreen({ navigationUI: "hide" })
-      .then(function () { return screen.orientation && screen.orientation.lock("landscape"); })
-      .catch(function () {});
-  }, true);
+  // The "turn your phone" hint covers the game while a phone is upright (the page's style
+  // decides when); the game pauses its clock meanwhile.
+  function coverWithTheTurnHint() {
+    const hint = document.getElementById("turn");
+    function check() { pageLink.covered = getComputedStyle(hint).display !== "none"; }
+    check();
+    window.addEventListener("resize", check);
+    window.addEventListener("orientationchange", check);
+  }
+
+  // The browser's back acts as the game's back key while the game has something to close: an
+  // entry of the page's own then lies on top of the history, and going back from it presses
+  // Escape in the game. On the menu that entry is taken away again, so that the browser's back
+  // leaves the page. There is never more than one such entry.
+  function backAsTheGamesBackKey() {
+    let guarded = false, dropping = false;
+    function follow() {
+      if (dropping) return;  // the drop's own popstate follows the game up
+      if (pageLink.backLeaves === false && !guarded) {
+        history.pushState({ ilavi: true }, "");
+        guarded = true;
+      } else if (pageLink.backLeaves === true && guarded) {
+        dropping = true;
+        guarded = false;
+        history.back();
+      }
+    }
+    pageLink.backLeavesGame = function (leaves) {
+      pageLink.backLeaves = leaves;
+      follow();
+    };
+    window.addEventListener("popstate", function () {
+      if (dropping) {
+        dropping = false;
+      } else {
+        guarded = false;
+        const key = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
+        window.dispatchEvent(new KeyboardEvent("keydown", key));
+        window.dispatchEvent(new KeyboardEvent("keyup", key));
+      }
+      // Guarded again at once if the game still has something to close; its word that the
+      // Escape took it to the menu drops the entry.
+      follow();
+    });
+  }
+
+  // A phone's tap takes the game to full screen and, where the browser allows it, locks the
+  // landscape. Only a touch's end or a click is the gesture such a request needs (a press on a
+  // touch screen is none), and a phone that is not in full screen is asked again at its next
+  // tap. A desktop's mouse leaves the page in its window.
+  function fullScreenOnTap() {
+    const root = document.documentElement;
+    if (!root.requestFullscreen) return;
+    const coarse = matchMedia("(pointer: coarse)");
+    let asking = false;
+    function ask(e) {
+      if (asking || document.fullscreenElement || (e.type === "click" && !coarse.matches)) return;
+      asking = true;
+      const orientation = screen.orientation;
+      root.requestFullscreen({ navigationUI: "hide" })
+        .then(function () { return orientation && orientation.lock && orientation.lock("landscape"); })
+        .catch(function () {})
+        .finally(function () { asking = false; });
+    }
+    window.addEventListener("touchend", ask, true);
+    window.addEventListener("click", ask, true);
+  }
 
   // The game's audio opens with its first sound; a browser lets it run only after a gesture.
   // SDL resumes it on touchstart, which grants no gesture, so a phone's tap would leave it
