@@ -8,7 +8,9 @@ stores' flush), never for a fixed time.
 """
 import argparse
 import base64
+import brotli
 import glob
+import gzip
 import json
 import os
 import shutil
@@ -18,7 +20,9 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.error
 import urllib.parse
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -103,6 +107,16 @@ def changed_share(png_a, png_b, tolerance=30):
             total += 1
             changed += max(abs(p - q) for p, q in zip(a, b)) > tolerance
     return changed / total
+
+
+def served(url, accept="br, gzip"):
+    """The status, headers and raw body of one answer, as the server sends it."""
+    request = urllib.request.Request(url, headers={"Accept-Encoding": accept})
+    try:
+        with urllib.request.urlopen(request) as reply:
+            return reply.status, reply.headers, reply.read()
+    except urllib.error.HTTPError as answer:
+        return answer.code, answer.headers, answer.read()
 
 
 class Cases:
@@ -348,6 +362,48 @@ class Cases:
                 data = page.evaluate(f"btoa(Array.from(FS.readFile('/{name}'), c => String.fromCharCode(c)).join(''))")
                 with open(os.path.join(self.keep, f"{name[:-4]}-{w}x{h}@{ratio}.png"), "wb") as f:
                     f.write(base64.b64decode(data))
+
+    def test_the_server_answers_checks_with_304_and_compresses_with_brotli_or_gzip(self):
+        probe = os.path.join(WEB, "probe.txt")
+        try:
+            with open(probe, "w") as f:
+                f.write("İl Avı " * 200)
+            for name in ("index.html", "index.wasm", "icon-192.png", "probe.txt"):
+                with open(os.path.join(WEB, name), "rb") as f:
+                    plain = f.read()
+                tags = set()
+                for accept, coding in (("gzip, deflate, br, zstd", "br"), ("br;q=0, gzip", "gzip"), ("", None),
+                                       ("identity", None)):
+                    if name.endswith(".png"):
+                        coding = None
+                    status, headers, body = served(self.server.url + name, accept)
+                    assert status == 200 and headers.get("Content-Encoding") == coding, \
+                        f"{name} for {accept!r}: {status} {headers.get('Content-Encoding')}"
+                    decoded = {"br": brotli.decompress, "gzip": gzip.decompress, None: bytes}[coding](body)
+                    assert decoded == plain, f"{name} in {coding}: other bytes"
+                    tag, date = headers["ETag"], headers["Last-Modified"]
+                    tags.add(tag)
+                    for check, expected in (({"If-None-Match": tag}, 304), ({"If-None-Match": '"other", ' + tag}, 304),
+                                            ({"If-Modified-Since": date}, 304), ({"If-None-Match": '"other"'}, 200),
+                                            ({"If-None-Match": '"other"', "If-Modified-Since": date}, 200),
+                                            ({"If-Modified-Since": "Thu, 01 Jan 1970 00:00:00 GMT"}, 200)):
+                        request = urllib.request.Request(self.server.url + name, headers={"Accept-Encoding": accept, **check})
+                        try:
+                            with urllib.request.urlopen(request) as reply:
+                                got, rest = reply.status, reply.read()
+                        except urllib.error.HTTPError as answer:
+                            got, rest = answer.code, answer.read()
+                        assert got == expected and (got == 200 or rest == b""), f"{name} {accept!r} {check}: {got}"
+                assert len(tags) == (1 if name.endswith(".png") else 3), f"{name}: a tag for each encoding: {tags}"
+            # A changed file is a new version: the old tag no longer holds.
+            status, headers, _ = served(self.server.url + "probe.txt")
+            os.utime(probe, ns=(time.time_ns(), time.time_ns() + 2_000_000_000))
+            request = urllib.request.Request(self.server.url + "probe.txt",
+                                             headers={"Accept-Encoding": "br", "If-None-Match": headers["ETag"]})
+            with urllib.request.urlopen(request) as reply:
+                assert reply.status == 200 and reply.headers["ETag"] != headers["ETag"]
+        finally:
+            os.remove(probe)
 
     def close(self):
         if self.browser:
