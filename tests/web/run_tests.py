@@ -26,7 +26,7 @@ import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser  # noqa: E402
+from devtools import Browser, NetworkTally  # noqa: E402
 from standin import StandIn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -107,6 +107,12 @@ def changed_share(png_a, png_b, tolerance=30):
             total += 1
             changed += max(abs(p - q) for p, q in zip(a, b)) > tolerance
     return changed / total
+
+
+# What a first visit fetches: the page's five files, what the browser asks for beside them,
+# and what the offline worker keeps.
+PAGE_FILES = ["index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+              "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
 
 
 def served(url, accept="br, gzip"):
@@ -362,6 +368,97 @@ class Cases:
                 data = page.evaluate(f"btoa(Array.from(FS.readFile('/{name}'), c => String.fromCharCode(c)).join(''))")
                 with open(os.path.join(self.keep, f"{name[:-4]}-{w}x{h}@{ratio}.png"), "wb") as f:
                     f.write(base64.b64decode(data))
+
+    def start_page_state(self, page):
+        return page.evaluate("(s => s ? s.className + '|' + getComputedStyle(s).display + '|' + s.innerText : 'gone')"
+                             "(document.getElementById('start'))")
+
+    def test_a_phone_on_a_slow_link_sees_the_turkish_start_page_at_once(self):
+        page = self.fresh(844, 390, 3, True)
+        page.on_a_mid_phone()
+        url = self.server.url + "?script=web_menu.script"
+        page.open(url)
+        # A second after navigation, by the page's own clock.
+        page.wait_for(f"location.href === {json.dumps(url)} && performance.now() >= 1000", 30, "a second")
+        png = self.shot(page, "loading-844x390@3")
+        state = self.start_page_state(page)
+        assert state.startswith("|flex|") and "İl Avı" in state and "Yükleniyor…" in state, state
+        assert not page.evaluate("!!window.ilaviFirstFrameAt"), "the game was already drawn: the test shows nothing"
+        assert share_of(png, (0, 0, 0)) < 0.5, "the page is black"
+        assert share_of(png, (0xF5, 0xF5, 0xF5), 40) > 0.003, "no text on the start page"
+        assert share_of(png, (0x12, 0x34, 0x56), 6) < 0.97, "the page is bare navy"
+        # The canvas shows with the game's first frame, and the start page goes.
+        assert page.wait_for_title(["ilavi: "], 120) == "ilavi: ok"
+        assert self.start_page_state(page) == "gone"
+        png = self.shot(page, "menu-after-a-slow-start")
+        assert share_of(png, (0xE0, 0x89, 0x2F)) > 0.02, "no menu after the start page"
+
+    def test_a_first_visit_fetches_each_file_once(self):
+        page = self.fresh()
+        tally = NetworkTally(self.browser)
+        try:
+            page.open(self.server.url)
+            page.wait_for("window.ilaviFirstFrameAt", 60, "the first frame")
+            page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, "the offline worker")
+            page.wait_for("caches.keys().then(n => n.length === 1)", 10, "the offline copy")
+            deadline = time.monotonic() + 10
+            while not tally.settled() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            fetched = tally.total()
+            seen = tally.by_address()
+        finally:
+            tally.close()
+        files = sum(len(served(self.server.url + name)[2]) for name in PAGE_FILES)
+        assert fetched <= 1.05 * files, (f"{fetched} bytes fetched for {files} bytes of files:\n" +
+                                         "\n".join(f"{n:9d} {u}" for u, n in seen if n))
+        kept = page.evaluate("caches.keys().then(n => caches.open(n[0])).then(c => c.keys())"
+                             ".then(k => k.map(r => new URL(r.url).pathname.slice(1)).sort())")
+        assert kept == sorted(n for n in PAGE_FILES if n != "sw.js"), f"the offline copy holds {kept}"
+
+    def test_a_failed_download_says_so_in_turkish_and_the_retry_button_works(self):
+        for fault, answer in (("index.wasm answers 404", {"responseCode": 404, "body": ""}),
+                              ("index.data's connection is cut", {"errorReason": "ConnectionReset"})):
+            page = self.fresh(844, 390, 3, True)
+            name = fault.split("'")[0].split()[0]
+
+            def refuse(params, answer=answer):
+                kind = "Fetch.fulfillRequest" if "responseCode" in answer else "Fetch.failRequest"
+                page.send(kind, requestId=params["requestId"], **answer)
+            page.on("Fetch.requestPaused", refuse)
+            page.call("Fetch.enable", patterns=[{"urlPattern": "*/" + name}])
+            page.open(self.server.url + "?script=web_menu.script")
+            title = page.wait_for_title(["ilavi: "], 60)
+            assert title.startswith("ilavi: failed: the game did not load: ") and name in title, f"{fault}: {title}"
+            state = self.start_page_state(page)
+            assert state.startswith("failed|flex|") and "Oyun yüklenemedi" in state and "Yeniden dene" in state, \
+                f"{fault}: {state}"
+            self.shot(page, "load-failed-" + name)
+            page.call("Fetch.disable")
+            page.on("Fetch.requestPaused", None)
+            x, y = page.evaluate("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                 "(document.getElementById('retry').getBoundingClientRect())")
+            page.tap(x, y)
+            assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok", f"{fault}: the retry did not load the game"
+
+    def test_files_of_two_builds_reload_once_and_then_say_so(self):
+        page = self.fresh()
+        with open(os.path.join(WEB, "index.data"), "rb") as f:
+            other = f.read()[:-16] + b"0123456789abcdef"  # the data of another build
+        page.on("Fetch.requestPaused", lambda params: page.send(
+            "Fetch.fulfillRequest", requestId=params["requestId"], responseCode=200,
+            responseHeaders=[{"name": "Content-Type", "value": "application/octet-stream"}],
+            body=base64.b64encode(other).decode()))
+        page.call("Fetch.enable", patterns=[{"urlPattern": "*/index.data"}])
+        page.call("Page.addScriptToEvaluateOnNewDocument",
+                  source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
+        page.open(self.server.url + "?script=web_menu.script")
+        title = page.wait_for_title(["ilavi: "], 60)
+        assert title.startswith("ilavi: failed: the game did not load: index.data is not of build"), title
+        assert page.evaluate("sessionStorage.loads") == "2", "not one reload: " + page.evaluate("sessionStorage.loads")
+        page.call("Fetch.disable")
+        page.on("Fetch.requestPaused", None)
+        page.evaluate("document.getElementById('retry').click()")
+        assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok"
 
     def test_the_server_answers_checks_with_304_and_compresses_with_brotli_or_gzip(self):
         probe = os.path.join(WEB, "probe.txt")

@@ -1,6 +1,7 @@
-// The page around the game: what the browser must offer, the game's options from the address,
-// the stores kept in the browser's persistent storage, the back key, full screen and the
-// offline cache. Runs before the game's own script.
+// The page around the game: the start page while the game downloads, what the browser must
+// offer, the game's options from the address, the stores kept in the browser's persistent
+// storage, the back key, full screen and the offline cache. Runs before the game's own script,
+// which it starts once the game's data is in.
 "use strict";
 
 (function () {
@@ -10,6 +11,125 @@
     problem.style.display = "flex";
   }
   const params = new URLSearchParams(location.search);
+  const script = params.get("script");
+
+  // The start page (#start in index.html): the download's progress until the game's first
+  // frame replaces it, or the news that the download failed, with a button to try again.
+  // This build's id and the sizes of its two big files, filled in by scripts/stamp-web.
+  const BUILD = "@BUILD@";
+  const SIZES = "@SIZES@";
+  const start = document.getElementById("start");
+  const arrived = {};
+  function showProgress(name, bytes) {
+    arrived[name] = bytes;
+    let got = 0, all = 0;
+    for (const file in SIZES) { got += Math.min(arrived[file] || 0, SIZES[file]); all += SIZES[file]; }
+    const percent = all ? Math.floor(100 * got / all) : 0;
+    document.getElementById("percent").textContent = "%" + percent;
+    document.querySelector("#bar div").style.width = percent + "%";
+  }
+  let loadFailed = false;
+  function showLoadFailure(why) {
+    if (loadFailed) return;
+    loadFailed = true;
+    console.error("ilavi: the game did not load: " + why);
+    start.className = "failed";
+    if (script !== null) document.title = "ilavi: failed: the game did not load: " + why;
+  }
+  function hideStart() {
+    start.remove();
+    try { sessionStorage.removeItem(RELOADED); } catch (e) { /* no storage: nothing was kept */ }
+  }
+
+  // Files of two builds are never run together (a new build half copied to the host, an old
+  // file kept somewhere): the page loads again once, from the network, and if the files still
+  // disagree it says that it did not load (the button tries again), never reloading on its own.
+  const RELOADED = "ilavi-reloaded-for-mixed-build";
+  function mixedBuild(name) {
+    const err = new Error(name + " is not of build " + BUILD);
+    err.mixedBuild = true;
+    return err;
+  }
+  function failLoad(err) {
+    if (loadFailed) return;
+    let again = false;
+    try { again = err && err.mixedBuild && !sessionStorage.getItem(RELOADED); } catch (e) { again = false; }
+    if (!again) { showLoadFailure(String(err && err.message || err)); return; }
+    loadFailed = true;
+    sessionStorage.setItem(RELOADED, "1");
+    const dropped = "caches" in window ? caches.keys().then(function (names) {
+      return Promise.all(names.filter(function (n) { return n.startsWith("ilavi-build-"); })
+        .map(function (n) { return caches.delete(n); }));
+    }) : Promise.resolve();
+    dropped.catch(function () {}).then(function () { location.reload(); });
+  }
+  function checkPageBuild() {
+    const meta = document.querySelector('meta[name="ilavi-build"]');
+    if (!meta || meta.content !== BUILD) throw mixedBuild("index.html");
+  }
+
+  // The two big files, fetched here (the preload links in index.html already asked for them)
+  // so that their bytes are counted as they arrive. The code compiles as it arrives.
+  function counting(body, name) {
+    const reader = body.getReader();
+    let bytes = 0;
+    return new ReadableStream({
+      pull: function (out) {
+        return reader.read().then(function (step) {
+          if (step.done) { out.close(); return; }
+          bytes += step.value.byteLength;
+          showProgress(name, bytes);
+          out.enqueue(step.value);
+        }, function (cut) { throw new Error(name + ": " + (cut && cut.message || cut)); });
+      },
+      cancel: function (why) { return reader.cancel(why); },
+    });
+  }
+  function download(name) {
+    return fetch(name, { credentials: "same-origin" }).then(function (r) {
+      if (!r.ok) throw new Error(name + ": HTTP " + r.status);
+      return new Response(counting(r.body, name), { headers: { "Content-Type": r.headers.get("Content-Type") || "" } });
+    }, function (offline) { throw new Error(name + ": " + (offline && offline.message || offline)); });
+  }
+  function compileGameCode() {
+    return download("index.wasm").then(function (r) {
+      const wasm = new Response(r.body, { headers: { "Content-Type": "application/wasm" } });
+      return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm)
+        : wasm.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+    }).then(function (module) {
+      const mark = WebAssembly.Module.customSections(module, "ilavi-build")[0];
+      if (!mark || new TextDecoder().decode(mark) !== BUILD) throw mixedBuild("index.wasm");
+      return module;
+    });
+  }
+  function fetchGameData() {
+    return download("index.data").then(function (r) { return r.arrayBuffer(); }).then(function (buffer) {
+      if (new TextDecoder().decode(new Uint8Array(buffer, Math.max(0, buffer.byteLength - BUILD.length))) !== BUILD)
+        throw mixedBuild("index.data");
+      return buffer;
+    });
+  }
+  // The game's script (in index.html's template) runs once the data is in: it takes the data
+  // as it starts, and the code from the compile already under way.
+  function loadGame() {
+    const code = compileGameCode();
+    code.catch(failLoad);
+    Module.instantiateWasm = function (imports, receive) {
+      if (Module.ilaviBuild !== BUILD) { failLoad(mixedBuild("index.js")); return {}; }
+      code.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(failLoad);
+      return {};
+    };
+    fetchGameData().then(function (buffer) {
+      Module.getPreloadedPackage = function () { return buffer; };
+      const planned = document.getElementById("game-code").content.querySelector("script");
+      const run = document.createElement("script");
+      run.src = planned.getAttribute("src");
+      run.onerror = function () { failLoad(new Error(run.src + " did not load")); };
+      document.body.appendChild(run);
+    }).catch(failLoad);
+  }
   // The game draws through WebGL, or through a 2D canvas where WebGL is missing; the cheap test
   // comes first.
   const missing = typeof WebAssembly !== "object" ? ["WebAssembly", "WebAssembly"]
@@ -18,17 +138,14 @@
   if (missing) {
     say("Bu tarayıcı İl Avı'nı çalıştıramıyor: " + missing[0] + " desteği yok. Lütfen güncel bir tarayıcı kullanın.");
     if (params.has("script")) document.title = "ilavi: failed: this browser has no " + missing[1];
-    window.Module = { noInitialRun: true, noExitRuntime: true };
     return;
   }
 
   const args = ["--data-dir", "/data"];
-  const script = params.get("script");
   // Only a file served beside the page: a name, never a path or another address.
   if (script !== null) {
     if (!/^[A-Za-z0-9_.-]+$/.test(script) || script.startsWith(".")) {
       document.title = "ilavi: failed: not a script served beside the page: " + script;
-      window.Module = { noInitialRun: true, noExitRuntime: true };
       return;
     }
     args.push("--script", "/script.txt");
@@ -115,15 +232,25 @@
     });
   }
 
-  // The offline worker fetches every file of the game again to keep it: only once the game
-  // shows, so that it does not compete with the start.
+  // The offline worker keeps this build's files, taken from the browser's cache where this
+  // visit left them: registered once the game shows, so that it does not compete with the
+  // start. A new build's worker waits until a page that has loaded lets it take over, so it
+  // never swaps the files under a page that is loading.
   function keepOffline() {
-    if ("serviceWorker" in navigator && location.protocol !== "file:")
-      navigator.serviceWorker.register("sw.js").catch(function () {});
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      function letIn(worker) { if (worker) worker.postMessage("take-over"); }
+      letIn(registration.waiting);
+      registration.addEventListener("updatefound", function () {
+        const worker = registration.installing;
+        if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") letIn(worker); });
+      });
+    }).catch(function () {});
   }
 
   // The canvas's WebGL context, made while the game's code is still arriving: SDL asks the
-  // canvas for one with these attributes and is handed this one.
+  // canvas for one with these attributes and is handed this one. The canvas is opaque black
+  // until the game draws; the start page covers it until then.
   const canvas = document.getElementById("canvas");
   function prepareCanvas() {
     canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
@@ -193,6 +320,7 @@
       const now = performance.now();
       if (!window.ilaviFirstFrameAt) {
         window.ilaviFirstFrameAt = now;
+        hideStart();
         setTimeout(keepOffline);
       }
       frames.push(now - frameStart);
@@ -205,4 +333,10 @@
       if (script !== null) document.title = "ilavi: failed: " + what;
     },
   };
+  try {
+    checkPageBuild();
+    loadGame();
+  } catch (err) {
+    failLoad(err);
+  }
 })();
