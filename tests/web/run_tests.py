@@ -417,7 +417,8 @@ class Cases:
 
     def test_a_failed_download_says_so_in_turkish_and_the_retry_button_works(self):
         for fault, answer in (("index.wasm answers 404", {"responseCode": 404, "body": ""}),
-                              ("index.data's connection is cut", {"errorReason": "ConnectionReset"})):
+                              ("index.data's connection is cut", {"errorReason": "ConnectionReset"}),
+                              ("index.js answers 404", {"responseCode": 404, "body": ""})):
             page = self.fresh(844, 390, 3, True)
             name = fault.split("'")[0].split()[0]
 

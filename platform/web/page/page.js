@@ -1,7 +1,6 @@
 // The page around the game: the start page while the game downloads, what the browser must
 // offer, the game's options from the address, the stores kept in the browser's persistent
-// storage, the back key, full screen and the offline cache. Runs before the game's own script,
-// which it starts once the game's data is in.
+// storage, the back key, full screen and the offline cache. Runs before the game's own script.
 "use strict";
 
 (function () {
@@ -69,66 +68,87 @@
   }
 
   // The two big files, fetched here (the preload links in index.html already asked for them)
-  // so that their bytes are counted as they arrive. The code compiles as it arrives.
-  function counting(body, name) {
-    const reader = body.getReader();
-    let bytes = 0;
-    return new ReadableStream({
-      pull: function (out) {
-        return reader.read().then(function (step) {
-          if (step.done) { out.close(); return; }
-          bytes += step.value.byteLength;
-          showProgress(name, bytes);
-          out.enqueue(step.value);
-        }, function (cut) { throw new Error(name + ": " + (cut && cut.message || cut)); });
-      },
-      cancel: function (why) { return reader.cancel(why); },
+  // so that their bytes are counted as they arrive. The code compiles as it arrives, from the
+  // browser's own answer: a later visit then finds the compiled code in the browser's cache.
+  // From the offline copy (a later visit) the code arrives at once, and its answer is handed
+  // on untouched.
+  function fetched(name) {
+    return fetch(name, { credentials: "same-origin" }).then(function (r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r;
     });
   }
-  function download(name) {
-    return fetch(name, { credentials: "same-origin" }).then(function (r) {
-      if (!r.ok) throw new Error(name + ": HTTP " + r.status);
-      return new Response(counting(r.body, name), { headers: { "Content-Type": r.headers.get("Content-Type") || "" } });
-    }, function (offline) { throw new Error(name + ": " + (offline && offline.message || offline)); });
+  // A failure named after the file it befell.
+  function blamedOn(name) {
+    return function (err) {
+      if (err && err.mixedBuild) throw err;
+      throw new Error(name + ": " + (err && err.message || err));
+    };
+  }
+  // The bytes of an answer as they arrive, into the progress bar and to `into` (which takes each
+  // piece and where it starts); their count at the end, or why they were cut.
+  function counted(answer, name, into) {
+    const reader = answer.body.getReader();
+    let bytes = 0;
+    function next() {
+      return reader.read().then(function (step) {
+        if (step.done) return bytes;
+        if (into) into(step.value, bytes);
+        bytes += step.value.byteLength;
+        showProgress(name, bytes);
+        return next();
+      });
+    }
+    return next();
   }
   function compileGameCode() {
-    return download("index.wasm").then(function (r) {
-      const wasm = new Response(r.body, { headers: { "Content-Type": "application/wasm" } });
-      return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm)
-        : wasm.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
-    }).then(function (module) {
+    return fetched("index.wasm").then(function (r) {
+      const kept = "serviceWorker" in navigator && navigator.serviceWorker.controller;
+      const arrived = kept ? null : counted(r.clone(), "index.wasm");
+      const compiled = WebAssembly.compileStreaming && /^application\/wasm\b/.test(r.headers.get("Content-Type"))
+        ? WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+      return Promise.all([compiled, arrived]);
+    }).then(function (done) {
+      const module = done[0];
       const mark = WebAssembly.Module.customSections(module, "ilavi-build")[0];
       if (!mark || new TextDecoder().decode(mark) !== BUILD) throw mixedBuild("index.wasm");
       return module;
-    });
+    }).catch(blamedOn("index.wasm"));
   }
-  function fetchGameData() {
-    return download("index.data").then(function (r) { return r.arrayBuffer(); }).then(function (buffer) {
-      if (new TextDecoder().decode(new Uint8Array(buffer, Math.max(0, buffer.byteLength - BUILD.length))) !== BUILD)
-        throw mixedBuild("index.data");
-      return buffer;
-    });
+  // The data goes straight into the buffer the game's script is handed as it starts (it reads
+  // it only once its code is running, which waits for the data to be in): this build's size,
+  // ending with its id.
+  function fetchGameData(into) {
+    return fetched("index.data").then(function (r) {
+      return counted(r, "index.data", function (piece, at) {
+        if (at + piece.byteLength > into.length) throw mixedBuild("index.data");
+        into.set(piece, at);
+      });
+    }).then(function (bytes) {
+      const end = new TextDecoder().decode(into.subarray(into.length - BUILD.length));
+      if (bytes !== into.length || end !== BUILD) throw mixedBuild("index.data");
+    }).catch(blamedOn("index.data"));
   }
-  // The game's script (in index.html's template) runs once the data is in: it takes the data
-  // as it starts, and the code from the compile already under way.
+  // The game's script (after page.js in index.html) takes the data's buffer at once, and its
+  // code from the compile already under way once the data is in too.
   function loadGame() {
     const code = compileGameCode();
+    const data = new Uint8Array(SIZES["index.data"]);
+    const dataIn = fetchGameData(data);
     code.catch(failLoad);
+    dataIn.catch(failLoad);
+    // The game's script itself not arriving is told by its element's error event.
+    window.addEventListener("error", function (e) {
+      if (e.target instanceof HTMLScriptElement) failLoad(new Error(e.target.src + ": did not load"));
+    }, true);
+    Module.getPreloadedPackage = function () { return data.buffer; };
     Module.instantiateWasm = function (imports, receive) {
       if (Module.ilaviBuild !== BUILD) { failLoad(mixedBuild("index.js")); return {}; }
-      code.then(function (module) {
-        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      Promise.all([code, dataIn]).then(function (done) {
+        return WebAssembly.instantiate(done[0], imports).then(function (instance) { receive(instance, done[0]); });
       }).catch(failLoad);
       return {};
     };
-    fetchGameData().then(function (buffer) {
-      Module.getPreloadedPackage = function () { return buffer; };
-      const planned = document.getElementById("game-code").content.querySelector("script");
-      const run = document.createElement("script");
-      run.src = planned.getAttribute("src");
-      run.onerror = function () { failLoad(new Error(run.src + " did not load")); };
-      document.body.appendChild(run);
-    }).catch(failLoad);
   }
   // The game draws through WebGL, or through a 2D canvas where WebGL is missing; the cheap test
   // comes first.
@@ -138,6 +158,7 @@
   if (missing) {
     say("Bu tarayıcı İl Avı'nı çalıştıramıyor: " + missing[0] + " desteği yok. Lütfen güncel bir tarayıcı kullanın.");
     if (params.has("script")) document.title = "ilavi: failed: this browser has no " + missing[1];
+    window.Module = { noInitialRun: true, noExitRuntime: true };
     return;
   }
 
@@ -146,6 +167,7 @@
   if (script !== null) {
     if (!/^[A-Za-z0-9_.-]+$/.test(script) || script.startsWith(".")) {
       document.title = "ilavi: failed: not a script served beside the page: " + script;
+      window.Module = { noInitialRun: true, noExitRuntime: true };
       return;
     }
     args.push("--script", "/script.txt");
