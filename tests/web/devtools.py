@@ -206,7 +206,7 @@ class NetworkTally:
                 message = json.loads(self.socket.recv())
             except Exception:  # the browser or the connection closed
                 return
-            method, params, session = message.get("method"), message.get("params", {}), message.get("sessionId")
+            method, params = message.get("method"), message.get("params", {})
             if method == "Target.attachedToTarget":
                 child = params["sessionId"]
                 self._send("Network.enable", child)
@@ -228,7 +228,7 @@ class NetworkTally:
 
     def by_address(self):
         with self.lock:
-            return sorted((self.urls.get(k, "?"), v) for k, v in self.received.items())
+            return sorted((self.urls[k], v) for k, v in self.received.items())
 
     def settled(self):
         """Whether no request is under way."""

@@ -416,11 +416,11 @@ class Cases:
         assert kept == sorted(n for n in PAGE_FILES if n != "sw.js"), f"the offline copy holds {kept}"
 
     def test_a_failed_download_says_so_in_turkish_and_the_retry_button_works(self):
-        for fault, answer in (("index.wasm answers 404", {"responseCode": 404, "body": ""}),
-                              ("index.data's connection is cut", {"errorReason": "ConnectionReset"}),
-                              ("index.js answers 404", {"responseCode": 404, "body": ""})):
+        for name, answer in (("index.wasm", {"responseCode": 404, "body": ""}),  # not found
+                             ("index.data", {"errorReason": "ConnectionReset"}),  # the connection cut
+                             ("index.js", {"responseCode": 404, "body": ""})):
+            fault = f"{name} {answer}"
             page = self.fresh(844, 390, 3, True)
-            name = fault.split("'")[0].split()[0]
 
             def refuse(params, answer=answer):
                 kind = "Fetch.fulfillRequest" if "responseCode" in answer else "Fetch.failRequest"
