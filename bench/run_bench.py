@@ -280,12 +280,12 @@ def main():
         row("web: start, %s, game / that page" % visit, game / probe, "x", "<= %g" % budget if budget else "",
             game / probe <= budget if budget else None)
     # A mid-range phone's first visit, against the time its bytes need on the phone's link.
-    game, link = web["mid_phone_game_ms"], web["mid_phone_link_game_ms"]
-    row("web: mid phone, first visit, navigation to the first picture", game, "ms", "<= 7000 ms", game <= 7000)
-    row("web: mid phone, first visit, its bytes on the link (+4 round trips)", link, "ms", "", None)
+    game, link = web["mid_phone_game_ms"] / 1000, web["mid_phone_link_game_ms"] / 1000
+    row("web: mid phone, first visit, navigation to the first picture", game, "s", "<= 7 s", game <= 7)
+    row("web: mid phone, first visit, its bytes on the link (+4 round trips)", link, "s", "", None)
     row("web: mid phone, first visit, game / its bytes on the link", game / link, "x", "<= 1.25", game / link <= 1.25)
-    probe, link = web["mid_phone_probe_ms"], web["mid_phone_link_probe_ms"]
-    row("web: mid phone, first visit, SDL2 page that only clears", probe, "ms", "", None)
+    probe, link = web["mid_phone_probe_ms"] / 1000, web["mid_phone_link_probe_ms"] / 1000
+    row("web: mid phone, first visit, SDL2 page that only clears", probe, "s", "", None)
     row("web: mid phone, first visit, that page / its bytes on the link", probe / link, "x", "", None)
     for figure, key, budget in (("web: frame at rest, find round, p50", "rest_p50_ms", 2.0),
                                 ("web: frame while panning, p95", "pan_p95_ms", 8.0),
