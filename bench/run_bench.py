@@ -269,12 +269,24 @@ def main():
     subprocess.run([os.path.join(ROOT, "scripts", "build-web"), "--probe"], check=True, stdout=subprocess.DEVNULL)
     web = json.loads(subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench", "web_bench.py")], check=True,
                                     capture_output=True, text=True).stdout)
-    row("web: first visit's transfer, compressed", web["transfer_mb"], "MB", "<= 2.5 MB", web["transfer_mb"] <= 2.5)
-    for visit, prefix in (("first visit", "start"), ("next visit", "restart")):
+    row("web: first visit's transfer, compressed as served", web["transfer_mb"], "MB", "<= 1.2 MB",
+        web["transfer_mb"] <= 1.2)
+    # The first visit on this machine is the browser compiling the code the first time, which a
+    # page cannot change: reported. The next visit is held to the bare page's.
+    for visit, prefix, budget in (("first visit", "start", None), ("next visit", "restart", 1.5)):
         game, probe = web[prefix + "_game_ms"], web[prefix + "_probe_ms"]
         row("web: start, %s, navigation to the first picture" % visit, game, "ms", "", None)
         row("web: start, %s, SDL2 page that only clears" % visit, probe, "ms", "", None)
-        row("web: start, %s, game / that page" % visit, game / probe, "x", "<= 1.5", game / probe <= 1.5)
+        row("web: start, %s, game / that page" % visit, game / probe, "x", "<= %g" % budget if budget else "",
+            game / probe <= budget if budget else None)
+    # A mid-range phone's first visit, against the time its bytes need on the phone's link.
+    game, link = web["mid_phone_game_ms"] / 1000, web["mid_phone_link_game_ms"] / 1000
+    row("web: mid phone, first visit, navigation to the first picture", game, "s", "<= 7 s", game <= 7)
+    row("web: mid phone, first visit, its bytes on the link (+4 round trips)", link, "s", "", None)
+    row("web: mid phone, first visit, game / its bytes on the link", game / link, "x", "<= 1.25", game / link <= 1.25)
+    probe, link = web["mid_phone_probe_ms"] / 1000, web["mid_phone_link_probe_ms"] / 1000
+    row("web: mid phone, first visit, SDL2 page that only clears", probe, "s", "", None)
+    row("web: mid phone, first visit, that page / its bytes on the link", probe / link, "x", "", None)
     for figure, key, budget in (("web: frame at rest, find round, p50", "rest_p50_ms", 2.0),
                                 ("web: frame while panning, p95", "pan_p95_ms", 8.0),
                                 ("web: frame during a pinch, p99", "pinch_p99_ms", 16.7)):

@@ -3,7 +3,8 @@
 downloads as the server sends it, navigation to the first picture of the game and of a bare
 SDL2 page that only clears its canvas (bench/probe/clear_sdl_web.cpp, built with the game), on a
 first visit and on the next one (the browser then has the files, and the compiled code of what
-ran most, in its caches), the game's frame times at
+ran most, in its caches), and on a first visit from a mid-range phone (its processor four times
+slower, a 1.6 Mbit/s link with 150 ms of latency), the game's frame times at
 1280x720 at rest, while panning and pinching (real touch events; the page times each frame's
 work), and the peak of its WebAssembly memory. Used by bench/run_bench.py; alone it prints
 the figures as JSON.
@@ -18,15 +19,18 @@ import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-from devtools import Browser  # noqa: E402
+from devtools import MID_PHONE, Browser  # noqa: E402
 
 WEB = os.path.join(ROOT, "build", "web")
 PROBE = os.path.join(ROOT, "build", "web-cmake", "start-probe")
 # Long enough after a visit for the browser to keep the code it compiled: it waits until no new
 # code has come for 2 s.
 SETTLE_S = 5
+# What a first visit fetches: the page, what the browser asks for beside it, and what the
+# offline worker keeps besides.
 FIRST_VISIT = ["index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
-               "icon-192.png", "sw.js"]
+               "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
+PROBE_VISIT = ["index.html", "index.js", "index.wasm"]
 
 
 def serve(folder):
@@ -35,10 +39,12 @@ def serve(folder):
     return server, server.stdout.readline().split()[1]
 
 
-def transfer(url):
+def transfer(url, files):
+    """The bytes of the files as the server sends them to a browser (which takes Brotli); the
+    server then also has them compressed, for the visits timed after."""
     total = 0
-    for name in FIRST_VISIT:
-        request = urllib.request.Request(url + name, headers={"Accept-Encoding": "gzip"})
+    for name in files:
+        request = urllib.request.Request(url + name, headers={"Accept-Encoding": "br, gzip"})
         with urllib.request.urlopen(request) as reply:
             total += len(reply.read())
     return total
@@ -65,13 +71,34 @@ def first_pictures(url):
         browser.close()
 
 
+def first_picture_on_a_mid_phone(url):
+    """Navigation to the first picture on a first visit from a mid-range phone held sideways."""
+    browser = Browser(844, 390)
+    try:
+        page = browser.page
+        page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3, mobile=True)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.on_a_mid_phone()
+        page.open(url)
+        return page.wait_for("window.ilaviFirstFrameAt", 120, "the first picture")
+    finally:
+        browser.close()
+
+
+def on_the_link_ms(size):
+    """The time a first visit's bytes need on the mid-range phone's link: the bytes at its
+    bandwidth and four round trips (the page, then its files; a connection's set-up)."""
+    return size * 8 / MID_PHONE["down_bps"] * 1000 + 4 * MID_PHONE["latency_ms"]
+
+
 def starts(urls, runs):
-    """The median first and repeat visit's start of each page; the pages take turns, so that the
-    machine's load, which drifts on a shared machine, weighs on each alike."""
+    """The median first visit's, repeat visit's and mid-range phone's first visit's start of
+    each page; the pages take turns, so that the machine's load, which drifts on a shared
+    machine, weighs on each alike."""
     times = [[] for _ in urls]
     for _ in range(runs):
         for url, kept in zip(urls, times):
-            kept.append(first_pictures(url))
+            kept.append(first_pictures(url) + [first_picture_on_a_mid_phone(url)])
     return [[statistics.median(visits) for visits in zip(*t)] for t in times]
 
 
@@ -134,8 +161,11 @@ def measure(runs=5):
     game, game_url = serve(WEB)
     probe, probe_url = serve(PROBE)
     try:
-        out = {"transfer_mb": transfer(game_url) / (1 << 20)}
-        (out["start_game_ms"], out["restart_game_ms"]), (out["start_probe_ms"], out["restart_probe_ms"]) = \
+        game_bytes, probe_bytes = transfer(game_url, FIRST_VISIT), transfer(probe_url, PROBE_VISIT)
+        out = {"transfer_mb": game_bytes / (1 << 20), "mid_phone_link_game_ms": on_the_link_ms(game_bytes),
+               "mid_phone_link_probe_ms": on_the_link_ms(probe_bytes)}
+        (out["start_game_ms"], out["restart_game_ms"], out["mid_phone_game_ms"]), \
+            (out["start_probe_ms"], out["restart_probe_ms"], out["mid_phone_probe_ms"]) = \
             starts([game_url, probe_url], runs)
         out.update(frames(game_url))
         return out

@@ -268,6 +268,19 @@ TEST(SdlSoftwareRenderer, TurkishLettersAreTheirOwnGlyphs) {
     }
 }
 
+TEST(SdlSoftwareRenderer, ALetterOutsideTheFontsDrawsAsABoxNeverAsNothing) {
+    ASSERT_TRUE(fonts()->available());
+    // The fonts are cut to the letters the game shows; a name may still hold any character.
+    // Those outside draw as the missing-glyph box, the same box for each, in both faces.
+    for (bool bold : {false, true}) {
+        Ink one = ink("\u6F22", 40, bold), other = ink("\u0416", 40, bold), two = ink("\u6F22\u0416", 40, bold);
+        EXPECT_GT(one.count, 40) << "a box is drawn";
+        EXPECT_EQ(one.dark, other.dark) << "the same box for each missing letter";
+        EXPECT_NEAR(two.count, 2 * one.count, one.count / 10) << "one box a character";
+        EXPECT_GT(fonts()->width("\u6F22\u0416", 40, bold), 1.5f * fonts()->width("\u6F22", 40, bold));
+    }
+}
+
 TEST(SdlSoftwareRenderer, LabelsAreRenderedOnceAndRecolouredFromTheCache) {
     SoftwareRenderer r(200, 60, fonts());
     SdlPainter& painter = *r.painter();

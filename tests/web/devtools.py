@@ -1,5 +1,6 @@
 """Headless Chromium driven over the DevTools protocol, for the web build's tests and
-benchmarks: start the browser with a fresh profile, open a page, evaluate, touch, capture.
+benchmarks: start the browser with a fresh profile, open a page, evaluate, touch, capture,
+slow it down to a mid-range phone, count what it downloads.
 
 Debian's python3 on purpose (/usr/bin/python3): python3-websocket, which speaks the protocol,
 is Debian's.
@@ -11,10 +12,16 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
 import websocket
+
+
+# A mid-range phone: its processor four times slower than this machine's, on a mobile link
+# (latency added to each request, bandwidth in bits a second).
+MID_PHONE = {"cpu": 4, "latency_ms": 150, "down_bps": 1.6e6, "up_bps": 0.75e6}
 
 
 class Browser:
@@ -72,23 +79,39 @@ class Page:
         self.socket = websocket.create_connection(target["webSocketDebuggerUrl"], suppress_origin=True)
         self.next_id = 0
         self.console = []
+        self.handlers = {}  # event method -> what to do with its params, as events are read
         self.call("Runtime.enable")
         self.call("Page.enable")
         self.call("Log.enable")  # what the browser itself writes to the console (failed requests)
 
     def call(self, method, **params):
         self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        asked = self.next_id  # an event handler may send commands of its own while this waits
+        self.socket.send(json.dumps({"id": asked, "method": method, "params": params}))
         while True:
             message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
+            if message.get("id") == asked:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")
                 return message["result"]
             self._note(message)
 
+    def send(self, method, **params):
+        """A command whose answer is not waited for: the one an event handler may give."""
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+
+    def on(self, method, handler):
+        """Calls handler(params) for each such event read from now on (None: no longer)."""
+        if handler is None:
+            self.handlers.pop(method, None)
+        else:
+            self.handlers[method] = handler
+
     def _note(self, event):
         method, params = event.get("method"), event.get("params", {})
+        if method in self.handlers:
+            self.handlers[method](params)
         if method == "Runtime.consoleAPICalled":
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
         elif method == "Runtime.exceptionThrown":
@@ -119,6 +142,13 @@ class Page:
         raise AssertionError(f"timed out after {timeout:g} s waiting for {what or expression}; "
                              f"title {self.evaluate('document.title')!r}; console: {self.console[-8:]}")
 
+    def on_a_mid_phone(self):
+        """The page from now on as on a mid-range phone (MID_PHONE: processor and network)."""
+        self.call("Emulation.setCPUThrottlingRate", rate=MID_PHONE["cpu"])
+        self.call("Network.enable")
+        self.call("Network.emulateNetworkConditions", offline=False, latency=MID_PHONE["latency_ms"],
+                  downloadThroughput=MID_PHONE["down_bps"] / 8, uploadThroughput=MID_PHONE["up_bps"] / 8)
+
     def title(self):
         return self.evaluate("document.title") or ""
 
@@ -142,3 +172,68 @@ class Page:
     def tap(self, x, y):
         self.touch("touchStart", [(x, y)])
         self.touch("touchEnd", [])
+
+
+class NetworkTally:
+    """The bytes every page and worker of a browser receives (the offline worker's too), from
+    the browser's own network events: a connection of its own, attached to each target as it
+    starts and holding it until its network events are on, read on a thread."""
+
+    def __init__(self, browser):
+        with urllib.request.urlopen(f"http://127.0.0.1:{browser.port}/json/version") as reply:
+            url = json.load(reply)["webSocketDebuggerUrl"]
+        self.socket = websocket.create_connection(url, suppress_origin=True)
+        self.lock = threading.Lock()
+        self.next_id = 0
+        self.received = {}  # request -> bytes
+        self.urls = {}  # request -> address (http and https only: not the browser's own pages)
+        self.pending = set()
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+        self._send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
+
+    def _send(self, method, session=None, **params):
+        with self.lock:
+            self.next_id += 1
+            message = {"id": self.next_id, "method": method, "params": params}
+            if session:
+                message["sessionId"] = session
+            self.socket.send(json.dumps(message))
+
+    def _read(self):
+        while True:
+            try:
+                message = json.loads(self.socket.recv())
+            except Exception:  # the browser or the connection closed
+                return
+            method, params = message.get("method"), message.get("params", {})
+            if method == "Target.attachedToTarget":
+                child = params["sessionId"]
+                self._send("Network.enable", child)
+                self._send("Runtime.runIfWaitingForDebugger", child)
+            elif method == "Network.requestWillBeSent" and params["request"]["url"].startswith("http"):
+                with self.lock:
+                    self.pending.add(params["requestId"])
+                    self.urls[params["requestId"]] = params["request"]["url"]
+            elif method in ("Network.loadingFinished", "Network.loadingFailed") and params["requestId"] in self.urls:
+                # One request seen from two targets (a worker's, say) has one id: counted once.
+                key = params["requestId"]
+                with self.lock:
+                    self.pending.discard(key)
+                    self.received[key] = params.get("encodedDataLength", 0)
+
+    def total(self):
+        with self.lock:
+            return sum(self.received.values())
+
+    def by_address(self):
+        with self.lock:
+            return sorted((self.urls[k], v) for k, v in self.received.items())
+
+    def settled(self):
+        """Whether no request is under way."""
+        with self.lock:
+            return not self.pending
+
+    def close(self):
+        self.socket.close()

@@ -8,7 +8,9 @@ stores' flush), never for a fixed time.
 """
 import argparse
 import base64
+import brotli
 import glob
+import gzip
 import json
 import os
 import shutil
@@ -18,11 +20,13 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.error
 import urllib.parse
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser  # noqa: E402
+from devtools import Browser, NetworkTally  # noqa: E402
 from standin import StandIn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -120,6 +124,22 @@ def changed_share(png_a, png_b, tolerance=30):
             total += 1
             changed += max(abs(p - q) for p, q in zip(a, b)) > tolerance
     return changed / total
+
+
+# What a first visit fetches: the page's five files, what the browser asks for beside them,
+# and what the offline worker keeps.
+PAGE_FILES = ["index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+              "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
+
+
+def served(url, accept="br, gzip"):
+    """The status, headers and raw body of one answer, as the server sends it."""
+    request = urllib.request.Request(url, headers={"Accept-Encoding": accept})
+    try:
+        with urllib.request.urlopen(request) as reply:
+            return reply.status, reply.headers, reply.read()
+    except urllib.error.HTTPError as answer:
+        return answer.code, answer.headers, answer.read()
 
 
 class Cases:
@@ -631,6 +651,140 @@ class Cases:
                         f.write(shots[name])
             tallest = tallest_run(shots["menu"], (0xE0, 0x89, 0x2F)) / 3
             assert 44 <= tallest < 50, f"{w}x{h}: the start buttons are {tallest:.1f} CSS px tall"
+
+    def start_page_state(self, page):
+        return page.evaluate("(s => s ? s.className + '|' + getComputedStyle(s).display + '|' + s.innerText : 'gone')"
+                             "(document.getElementById('start'))")
+
+    def test_a_phone_on_a_slow_link_sees_the_turkish_start_page_at_once(self):
+        page = self.fresh(844, 390, 3, True)
+        page.on_a_mid_phone()
+        url = self.server.url + "?script=web_menu.script"
+        page.open(url)
+        # A second after navigation, by the page's own clock.
+        page.wait_for(f"location.href === {json.dumps(url)} && performance.now() >= 1000", 30, "a second")
+        png = self.shot(page, "loading-844x390@3")
+        state = self.start_page_state(page)
+        assert state.startswith("|flex|") and "İl Avı" in state and "Yükleniyor…" in state, state
+        assert not page.evaluate("!!window.ilaviFirstFrameAt"), "the game was already drawn: the test shows nothing"
+        assert share_of(png, (0, 0, 0)) < 0.5, "the page is black"
+        assert share_of(png, (0xF5, 0xF5, 0xF5), 40) > 0.003, "no text on the start page"
+        assert share_of(png, (0x12, 0x34, 0x56), 6) < 0.97, "the page is bare navy"
+        # The canvas shows with the game's first frame, and the start page goes.
+        assert page.wait_for_title(["ilavi: "], 120) == "ilavi: ok"
+        assert self.start_page_state(page) == "gone"
+        png = self.shot(page, "menu-after-a-slow-start")
+        assert share_of(png, (0xE0, 0x89, 0x2F)) > 0.02, "no menu after the start page"
+
+    def test_a_first_visit_fetches_each_file_once(self):
+        page = self.fresh()
+        tally = NetworkTally(self.browser)
+        try:
+            page.open(self.server.url)
+            page.wait_for("window.ilaviFirstFrameAt", 60, "the first frame")
+            page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, "the offline worker")
+            page.wait_for("caches.keys().then(n => n.length === 1)", 10, "the offline copy")
+            deadline = time.monotonic() + 10
+            while not tally.settled() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            fetched = tally.total()
+            seen = tally.by_address()
+        finally:
+            tally.close()
+        files = sum(len(served(self.server.url + name)[2]) for name in PAGE_FILES)
+        assert fetched <= 1.05 * files, (f"{fetched} bytes fetched for {files} bytes of files:\n" +
+                                         "\n".join(f"{n:9d} {u}" for u, n in seen if n))
+        kept = page.evaluate("caches.keys().then(n => caches.open(n[0])).then(c => c.keys())"
+                             ".then(k => k.map(r => new URL(r.url).pathname.slice(1)).sort())")
+        assert kept == sorted(n for n in PAGE_FILES if n != "sw.js"), f"the offline copy holds {kept}"
+
+    def test_a_failed_download_says_so_in_turkish_and_the_retry_button_works(self):
+        for name, answer in (("index.wasm", {"responseCode": 404, "body": ""}),  # not found
+                             ("index.data", {"errorReason": "ConnectionReset"}),  # the connection cut
+                             ("index.js", {"responseCode": 404, "body": ""})):
+            fault = f"{name} {answer}"
+            page = self.fresh(844, 390, 3, True)
+
+            def refuse(params, answer=answer):
+                kind = "Fetch.fulfillRequest" if "responseCode" in answer else "Fetch.failRequest"
+                page.send(kind, requestId=params["requestId"], **answer)
+            page.on("Fetch.requestPaused", refuse)
+            page.call("Fetch.enable", patterns=[{"urlPattern": "*/" + name}])
+            page.open(self.server.url + "?script=web_menu.script")
+            title = page.wait_for_title(["ilavi: "], 60)
+            assert title.startswith("ilavi: failed: the game did not load: ") and name in title, f"{fault}: {title}"
+            state = self.start_page_state(page)
+            assert state.startswith("failed|flex|") and "Oyun yüklenemedi" in state and "Yeniden dene" in state, \
+                f"{fault}: {state}"
+            self.shot(page, "load-failed-" + name)
+            page.call("Fetch.disable")
+            page.on("Fetch.requestPaused", None)
+            x, y = page.evaluate("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                 "(document.getElementById('retry').getBoundingClientRect())")
+            page.tap(x, y)
+            assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok", f"{fault}: the retry did not load the game"
+
+    def test_files_of_two_builds_reload_once_and_then_say_so(self):
+        page = self.fresh()
+        with open(os.path.join(WEB, "index.data"), "rb") as f:
+            other = f.read()[:-16] + b"0123456789abcdef"  # the data of another build
+        page.on("Fetch.requestPaused", lambda params: page.send(
+            "Fetch.fulfillRequest", requestId=params["requestId"], responseCode=200,
+            responseHeaders=[{"name": "Content-Type", "value": "application/octet-stream"}],
+            body=base64.b64encode(other).decode()))
+        page.call("Fetch.enable", patterns=[{"urlPattern": "*/index.data"}])
+        page.call("Page.addScriptToEvaluateOnNewDocument",
+                  source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
+        page.open(self.server.url + "?script=web_menu.script")
+        title = page.wait_for_title(["ilavi: "], 60)
+        assert title.startswith("ilavi: failed: the game did not load: index.data is not of build"), title
+        assert page.evaluate("sessionStorage.loads") == "2", "not one reload: " + page.evaluate("sessionStorage.loads")
+        page.call("Fetch.disable")
+        page.on("Fetch.requestPaused", None)
+        page.evaluate("document.getElementById('retry').click()")
+        assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok"
+
+    def test_the_server_answers_checks_with_304_and_compresses_with_brotli_or_gzip(self):
+        probe = os.path.join(WEB, "probe.txt")
+        try:
+            with open(probe, "w") as f:
+                f.write("İl Avı " * 200)
+            for name in ("index.html", "index.wasm", "icon-192.png", "probe.txt"):
+                with open(os.path.join(WEB, name), "rb") as f:
+                    plain = f.read()
+                tags = set()
+                for accept, coding in (("gzip, deflate, br, zstd", "br"), ("br;q=0, gzip", "gzip"), ("", None),
+                                       ("identity", None)):
+                    if name.endswith(".png"):
+                        coding = None
+                    status, headers, body = served(self.server.url + name, accept)
+                    assert status == 200 and headers.get("Content-Encoding") == coding, \
+                        f"{name} for {accept!r}: {status} {headers.get('Content-Encoding')}"
+                    decoded = {"br": brotli.decompress, "gzip": gzip.decompress, None: bytes}[coding](body)
+                    assert decoded == plain, f"{name} in {coding}: other bytes"
+                    tag, date = headers["ETag"], headers["Last-Modified"]
+                    tags.add(tag)
+                    for check, expected in (({"If-None-Match": tag}, 304), ({"If-None-Match": '"other", ' + tag}, 304),
+                                            ({"If-Modified-Since": date}, 304), ({"If-None-Match": '"other"'}, 200),
+                                            ({"If-None-Match": '"other"', "If-Modified-Since": date}, 200),
+                                            ({"If-Modified-Since": "Thu, 01 Jan 1970 00:00:00 GMT"}, 200)):
+                        request = urllib.request.Request(self.server.url + name, headers={"Accept-Encoding": accept, **check})
+                        try:
+                            with urllib.request.urlopen(request) as reply:
+                                got, rest = reply.status, reply.read()
+                        except urllib.error.HTTPError as answer:
+                            got, rest = answer.code, answer.read()
+                        assert got == expected and (got == 200 or rest == b""), f"{name} {accept!r} {check}: {got}"
+                assert len(tags) == (1 if name.endswith(".png") else 3), f"{name}: a tag for each encoding: {tags}"
+            # A changed file is a new version: the old tag no longer holds.
+            status, headers, _ = served(self.server.url + "probe.txt")
+            os.utime(probe, ns=(time.time_ns(), time.time_ns() + 2_000_000_000))
+            request = urllib.request.Request(self.server.url + "probe.txt",
+                                             headers={"Accept-Encoding": "br", "If-None-Match": headers["ETag"]})
+            with urllib.request.urlopen(request) as reply:
+                assert reply.status == 200 and reply.headers["ETag"] != headers["ETag"]
+        finally:
+            os.remove(probe)
 
     def close(self):
         if self.browser:

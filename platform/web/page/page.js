@@ -1,6 +1,7 @@
-// The page around the game: what the browser must offer, the game's options from the address,
-// the stores kept in the browser's persistent storage, the notice that covers the game, the
-// back key, full screen and the offline cache. Runs before the game's own script.
+// The page around the game: the start page while the game downloads, what the browser must
+// offer, the game's options from the address, the stores kept in the browser's persistent
+// storage, the notice that covers the game, the back key, full screen and the offline cache.
+// Runs before the game's own script.
 "use strict";
 
 (function () {
@@ -10,6 +11,146 @@
     problem.style.display = "flex";
   }
   const params = new URLSearchParams(location.search);
+  const script = params.get("script");
+
+  // The start page (#start in index.html): the download's progress until the game's first
+  // frame replaces it, or the news that the download failed, with a button to try again.
+  // This build's id and the sizes of its two big files, filled in by scripts/stamp-web.
+  const BUILD = "@BUILD@";
+  const SIZES = "@SIZES@";
+  const start = document.getElementById("start");
+  const arrived = {};
+  function showProgress(name, bytes) {
+    arrived[name] = bytes;
+    let got = 0, all = 0;
+    for (const file in SIZES) { got += Math.min(arrived[file] || 0, SIZES[file]); all += SIZES[file]; }
+    const percent = all ? Math.floor(100 * got / all) : 0;
+    document.getElementById("percent").textContent = "%" + percent;
+    document.querySelector("#bar div").style.width = percent + "%";
+  }
+  let loadFailed = false;
+  function showLoadFailure(why) {
+    if (loadFailed) return;
+    loadFailed = true;
+    console.error("ilavi: the game did not load: " + why);
+    start.className = "failed";
+    if (script !== null) document.title = "ilavi: failed: the game did not load: " + why;
+  }
+  function hideStart() {
+    start.remove();
+    try { sessionStorage.removeItem(RELOADED); } catch (e) { /* no storage: nothing was kept */ }
+  }
+
+  // Files of two builds are never run together (a new build half copied to the host, an old
+  // file kept somewhere): the page loads again once, from the network, and if the files still
+  // disagree it says that it did not load (the button tries again), never reloading on its own.
+  const RELOADED = "ilavi-reloaded-for-mixed-build";
+  function mixedBuild(name) {
+    const err = new Error(name + " is not of build " + BUILD);
+    err.mixedBuild = true;
+    return err;
+  }
+  function failLoad(err) {
+    if (loadFailed) return;
+    let again = false;
+    try { again = err && err.mixedBuild && !sessionStorage.getItem(RELOADED); } catch (e) { again = false; }
+    if (!again) { showLoadFailure(String(err && err.message || err)); return; }
+    loadFailed = true;
+    sessionStorage.setItem(RELOADED, "1");
+    const dropped = "caches" in window ? caches.keys().then(function (names) {
+      return Promise.all(names.filter(function (n) { return n.startsWith("ilavi-build-"); })
+        .map(function (n) { return caches.delete(n); }));
+    }) : Promise.resolve();
+    dropped.catch(function () {}).then(function () { location.reload(); });
+  }
+  function checkPageBuild() {
+    const meta = document.querySelector('meta[name="ilavi-build"]');
+    if (!meta || meta.content !== BUILD) throw mixedBuild("index.html");
+  }
+
+  // The two big files, fetched here (the preload links in index.html already asked for them)
+  // so that their bytes are counted as they arrive. The code compiles as it arrives, from the
+  // browser's own answer: a later visit then finds the compiled code in the browser's cache.
+  // From the offline copy (a later visit) the code arrives at once, and its answer is handed
+  // on untouched.
+  function fetched(name) {
+    return fetch(name, { credentials: "same-origin" }).then(function (r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r;
+    });
+  }
+  // A failure named after the file it befell.
+  function blamedOn(name) {
+    return function (err) {
+      if (err && err.mixedBuild) throw err;
+      throw new Error(name + ": " + (err && err.message || err));
+    };
+  }
+  // The bytes of an answer as they arrive, into the progress bar and to `into` (which takes each
+  // piece and where it starts); their count at the end, or why they were cut.
+  function counted(answer, name, into) {
+    const reader = answer.body.getReader();
+    let bytes = 0;
+    function next() {
+      return reader.read().then(function (step) {
+        if (step.done) return bytes;
+        if (into) into(step.value, bytes);
+        bytes += step.value.byteLength;
+        showProgress(name, bytes);
+        return next();
+      });
+    }
+    return next();
+  }
+  function compileGameCode() {
+    return fetched("index.wasm").then(function (r) {
+      const kept = "serviceWorker" in navigator && navigator.serviceWorker.controller;
+      const arrived = kept ? null : counted(r.clone(), "index.wasm");
+      const compiled = WebAssembly.compileStreaming && /^application\/wasm\b/.test(r.headers.get("Content-Type"))
+        ? WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+      return Promise.all([compiled, arrived]);
+    }).then(function (done) {
+      const module = done[0];
+      const mark = WebAssembly.Module.customSections(module, "ilavi-build")[0];
+      if (!mark || new TextDecoder().decode(mark) !== BUILD) throw mixedBuild("index.wasm");
+      return module;
+    }).catch(blamedOn("index.wasm"));
+  }
+  // The data goes straight into the buffer the game's script is handed as it starts (it reads
+  // it only once its code is running, which waits for the data to be in): this build's size,
+  // ending with its id.
+  function fetchGameData(into) {
+    return fetched("index.data").then(function (r) {
+      return counted(r, "index.data", function (piece, at) {
+        if (at + piece.byteLength > into.length) throw mixedBuild("index.data");
+        into.set(piece, at);
+      });
+    }).then(function (bytes) {
+      const end = new TextDecoder().decode(into.subarray(into.length - BUILD.length));
+      if (bytes !== into.length || end !== BUILD) throw mixedBuild("index.data");
+    }).catch(blamedOn("index.data"));
+  }
+  // The game's script (after page.js in index.html) takes the data's buffer at once, and its
+  // code from the compile already under way once the data is in too.
+  function loadGame() {
+    const code = compileGameCode();
+    const data = new Uint8Array(SIZES["index.data"]);
+    const dataIn = fetchGameData(data);
+    code.catch(failLoad);
+    dataIn.catch(failLoad);
+    // The game's script itself not arriving is told by its element's error event.
+    window.addEventListener("error", function (e) {
+      if (e.target instanceof HTMLScriptElement) failLoad(new Error(e.target.src + ": did not load"));
+    }, true);
+    Module.getPreloadedPackage = function () { return data.buffer; };
+    Module.instantiateWasm = function (imports, receive) {
+      if (Module.ilaviBuild !== BUILD) { failLoad(mixedBuild("index.js")); return {}; }
+      Promise.all([code, dataIn]).then(function (done) {
+        return WebAssembly.instantiate(done[0], imports).then(function (instance) { receive(instance, done[0]); });
+      }).catch(failLoad);
+      return {};
+    };
+  }
   // The game draws through WebGL, or through a 2D canvas where WebGL is missing; the cheap test
   // comes first.
   const missing = typeof WebAssembly !== "object" ? ["WebAssembly", "WebAssembly"]
@@ -23,7 +164,6 @@
   }
 
   const args = ["--data-dir", "/data"];
-  const script = params.get("script");
   // Only a file served beside the page: a name, never a path or another address.
   if (script !== null) {
     if (!/^[A-Za-z0-9_.-]+$/.test(script) || script.startsWith(".")) {
@@ -172,15 +312,25 @@
     });
   }
 
-  // The offline worker fetches every file of the game again to keep it: only once the game
-  // shows, so that it does not compete with the start.
+  // The offline worker keeps this build's files, taken from the browser's cache where this
+  // visit left them: registered once the game shows, so that it does not compete with the
+  // start. A new build's worker waits until a page that has loaded lets it take over, so it
+  // never swaps the files under a page that is loading.
   function keepOffline() {
-    if ("serviceWorker" in navigator && location.protocol !== "file:")
-      navigator.serviceWorker.register("sw.js").catch(function () {});
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      function letIn(worker) { if (worker) worker.postMessage("take-over"); }
+      letIn(registration.waiting);
+      registration.addEventListener("updatefound", function () {
+        const worker = registration.installing;
+        if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") letIn(worker); });
+      });
+    }).catch(function () {});
   }
 
   // The canvas's WebGL context, made while the game's code is still arriving: SDL asks the
-  // canvas for one with these attributes and is handed this one.
+  // canvas for one with these attributes and is handed this one. The canvas is opaque black
+  // until the game draws; the start page covers it until then.
   const canvas = document.getElementById("canvas");
   function prepareCanvas() {
     canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
@@ -267,6 +417,7 @@
       const now = performance.now();
       if (!window.ilaviFirstFrameAt) {
         window.ilaviFirstFrameAt = now;
+        hideStart();
         setTimeout(keepOffline);
       }
       frames.push(now - frameStart);
@@ -279,4 +430,10 @@
       if (script !== null) document.title = "ilavi: failed: " + what;
     },
   };
+  try {
+    checkPageBuild();
+    loadGame();
+  } catch (err) {
+    failLoad(err);
+  }
 })();

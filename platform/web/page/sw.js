@@ -1,37 +1,79 @@
 // The offline cache: the game's files are kept on the first visit, so the next starts without
-// the network. Each build has a cache of its own (its name carries the build's fingerprint);
-// a new build's worker fills its cache and drops the old ones, and the next visit uses it.
+// the network. Each build has a cache of its own (its name carries the build's id). The files
+// are taken from the browser's own cache, where the visit that registered this worker left
+// them, not fetched again; each of the five the page is made of carries the build's id, and one
+// of another build is fetched anew or not kept. A new build's worker fills its cache, waits
+// until a page that has loaded lets it take over (never while a page is loading), and then
+// drops the old caches: the next visit uses it.
 "use strict";
-const CACHE = "ilavi-build-@BUILD@";
-const FILES = ["./", "index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
-               "icon-192.png", "icon-512.png", "assets/privacy.html"];
+const BUILD = "@BUILD@";
+const CACHE = "ilavi-build-" + BUILD;
+// index.wasm and index.data end with the id; the others hold it.
+const MARKED = { "index.html": "holds", "page.js": "holds", "index.js": "holds", "index.wasm": "ends",
+                 "index.data": "ends" };
+const FILES = Object.keys(MARKED).concat(["manifest.webmanifest", "icon-192.png", "icon-512.png",
+                                          "assets/privacy.html"]);
+
+function ofThisBuild(file, answer) {
+  if (!answer.ok) return Promise.resolve(false);
+  if (!MARKED[file]) return Promise.resolve(true);
+  return answer.clone().arrayBuffer().then(function (buffer) {
+    const bytes = new Uint8Array(buffer);
+    const text = new TextDecoder().decode(MARKED[file] === "ends" ? bytes.subarray(bytes.length - BUILD.length) : bytes);
+    return MARKED[file] === "ends" ? text === BUILD : text.includes(BUILD);
+  });
+}
+
+// The file from the browser's cache if it is of this build, else from the network.
+function keep(cache, file) {
+  return fetch(file, { cache: "force-cache" }).then(function (kept) {
+    return ofThisBuild(file, kept).then(function (same) { return same ? kept : fetch(file, { cache: "no-cache" }); });
+  }).then(function (answer) {
+    return ofThisBuild(file, answer).then(function (same) {
+      if (!same) throw new Error(file + " is not of build " + BUILD);
+      return cache.put(file, answer);
+    });
+  });
+}
 
 self.addEventListener("install", function (e) {
-  e.waitUntil(caches.open(CACHE).then(function (c) { return c.addAll(FILES); }).then(function () {
-    return self.skipWaiting();
+  e.waitUntil(caches.open(CACHE).then(function (c) {
+    return Promise.all(FILES.map(function (file) { return keep(c, file); }));
   }));
+});
+
+self.addEventListener("message", function (e) {
+  if (e.data === "take-over") self.skipWaiting();
 });
 
 self.addEventListener("activate", function (e) {
   e.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (n) { return n.startsWith("ilavi-build-") && n !== CACHE; })
       .map(function (n) { return caches.delete(n); }));
-  }).then(function () { return self.clients.claim(); }));
+  }));
 });
 
-// The game's own files from the cache. Anything else of the page's (a script, say) from the
-// network, its last answer kept for when the network is gone.
+// The game's own files from the cache (one missing, say after the page dropped a cache that
+// mixed builds, is fetched and kept again if it is of this build). Anything else of the page's
+// (a script, say) from the network, its last answer kept for when the network is gone.
 self.addEventListener("fetch", function (e) {
   if (e.request.method !== "GET") return;
   const url = new URL(e.request.url);
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
-  const file = url.pathname.slice(scope.pathname.length) || "./";
+  const file = url.pathname.slice(scope.pathname.length) || "index.html";
   // The board's answers are the leaderboard's, live: never one kept from before.
   if (file === "board" || file.startsWith("board/")) return;
   e.respondWith(caches.open(CACHE).then(function (c) {
-    if (FILES.indexOf(file) >= 0)
-      return c.match(file).then(function (hit) { return hit || fetch(e.request); });
+    if (FILES.indexOf(file) >= 0) {
+      return c.match(file).then(function (hit) {
+        return hit || fetch(e.request).then(function (answer) {
+          const copy = answer.clone();
+          ofThisBuild(file, copy).then(function (same) { if (same) return c.put(file, copy); }).catch(function () {});
+          return answer;
+        });
+      });
+    }
     return fetch(e.request).then(function (answer) {
       if (answer.ok) c.put(e.request, answer.clone());
       return answer;
