@@ -167,6 +167,17 @@ def sizes():
     return program, assets
 
 
+def phone_rows(row, web):
+    """The phone's panning frames, and what binaryen's wasm-opt -Oz would change: the code's
+    transfer as a host sends it precompressed, and the same frames (measured in turns)."""
+    pan, oz_pan = web["phone_pan_p95_ms"], web["oz_phone_pan_p95_ms"]
+    row("web: phone 844x390@3, processor x4 slower, panning, names on, p95", pan, "ms", "<= 16.7 ms", pan <= 16.7)
+    for kind, key in (("gzip -9", "wasm_gzip_kb"), ("Brotli -q 11", "wasm_brotli_kb")):
+        row("web: index.wasm as built (-O3), %s" % kind, web[key] / 1024, "MB", "", None)
+        row("web: index.wasm, %s, saved by wasm-opt -Oz" % kind, web[key] - web["oz_" + key], "KB", "", None)
+    row("web: phone panning p95 after wasm-opt -Oz", oz_pan, "ms", "", None)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=9, help="runs of each program for the start figures")
@@ -292,6 +303,7 @@ def main():
                                 ("web: frame during a pinch, p99", "pinch_p99_ms", 16.7)):
         row(figure, web[key], "ms", "<= %g ms" % budget, web[key] is not None and web[key] <= budget)
     row("web: WebAssembly memory at its peak", web["wasm_memory_mb"], "MB", "<= 64 MB", web["wasm_memory_mb"] <= 64)
+    phone_rows(row, web)
 
     print()
     print("Machine: " + where)

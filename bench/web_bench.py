@@ -6,16 +6,22 @@ first visit and on the next one (the browser then has the files, and the compile
 ran most, in its caches), and on a first visit from a mid-range phone (its processor four times
 slower, a 1.6 Mbit/s link with 150 ms of latency), the game's frame times at
 1280x720 at rest, while panning and pinching (real touch events; the page times each frame's
-work), and the peak of its WebAssembly memory. Used by bench/run_bench.py; alone it prints
-the figures as JSON.
+work), and the peak of its WebAssembly memory; frames while panning the explorer with its names
+on, on a phone (844x390 at pixel ratio 3, the processor four times slower), and the code's
+transfer and those frames again after binaryen's wasm-opt -Oz. Used by bench/run_bench.py;
+alone it prints the figures as JSON.
 """
+import gzip
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import time
 import urllib.request
+
+import brotli
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
@@ -151,10 +157,83 @@ def frames(url):
         browser.close()
 
 
+# A mid-range phone held sideways: 844x390 CSS pixels at pixel ratio 3 (2532x1170 drawn), its
+# processor four times slower than this machine's.
+PHONE = (844, 390, 3)
+PHONE_SLOWDOWN = 4
+PHONE_RUNS = 3
+
+
+def phone_pan(url):
+    """The 95th percentile of the phone's frame times while a finger drags the explorer's map
+    with the province names on, zoomed in by a pinch to twice the whole map's size, where most
+    names show and the map can move."""
+    w, h, ratio = PHONE
+    browser = Browser(w, h)
+    try:
+        page = browser.page
+        page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=ratio, mobile=True)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.open(url + "?script=web_bench_names.script")
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the game")
+        time.sleep(3)  # the explorer open, its names on
+        page.call("Emulation.setCPUThrottlingRate", rate=PHONE_SLOWDOWN)
+
+        def gesture(steps):
+            page.evaluate("ilaviFrameTimes.length = 0")
+            for kind, points in steps:
+                page.touch(kind, points)
+                time.sleep(1 / 60)
+            return page.evaluate("ilaviFrameTimes.slice()")
+
+        cx, cy = w / 2, h / 2
+        gesture([("touchStart", [(cx - 40, cy), (cx + 40, cy)])] +
+                [("touchMove", [(cx - d / 2, cy), (cx + d / 2, cy)]) for d in range(80, 160, 8)] +
+                [("touchEnd", [])])
+        pan = [("touchStart", [(150, cy)])]
+        for _ in range(3):
+            pan += [("touchMove", [(x, cy)]) for x in range(150, 700, 10)]
+            pan += [("touchMove", [(x, cy)]) for x in range(700, 150, -10)]
+        pan.append(("touchEnd", []))
+        return quantile(gesture(pan), 0.95)
+    finally:
+        browser.close()
+
+
+def compressed_sizes(path):
+    """A file's bytes as a static host would send them precompressed: gzip -9 and Brotli -q 11."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return len(gzip.compress(data, 9)), len(brotli.compress(data, quality=11))
+
+
+def wasm_opt(game_url, runs=PHONE_RUNS):
+    """binaryen's wasm-opt -Oz over the built index.wasm (emscripten links it at -O3): the code's
+    transfer both ways, and the phone's panning frames of both pages, taking turns."""
+    shrunk = os.path.join(ROOT, "build", "web-oz")
+    shutil.rmtree(shrunk, ignore_errors=True)
+    shutil.copytree(WEB, shrunk)
+    # The page uses WebAssembly's own exceptions, which wasm-opt must be told it may keep.
+    subprocess.run(["wasm-opt", "-Oz", "--enable-exception-handling", os.path.join(WEB, "index.wasm"),
+                    "-o", os.path.join(shrunk, "index.wasm")], check=True)
+    server, url = serve(shrunk)
+    try:
+        pans = {game_url: [], url: []}
+        for _ in range(runs):
+            for page in (game_url, url):
+                pans[page].append(phone_pan(page))
+    finally:
+        server.terminate()
+    (gz, br), (oz_gz, oz_br) = (compressed_sizes(os.path.join(folder, "index.wasm")) for folder in (WEB, shrunk))
+    return {"phone_pan_p95_ms": statistics.median(pans[game_url]), "oz_phone_pan_p95_ms": statistics.median(pans[url]),
+            "wasm_gzip_kb": gz / 1024, "wasm_brotli_kb": br / 1024, "oz_wasm_gzip_kb": oz_gz / 1024,
+            "oz_wasm_brotli_kb": oz_br / 1024}
+
+
 def measure(runs=5):
     if not all(os.path.isfile(os.path.join(folder, "index.html")) for folder in (WEB, PROBE)):
         subprocess.run([os.path.join(ROOT, "scripts", "build-web"), "--probe"], check=True)
-    for script in ("web_bench_rest.script",):
+    for script in ("web_bench_rest.script", "web_bench_names.script"):
         with open(os.path.join(ROOT, "tests", "web", "scripts", script)) as src, \
                 open(os.path.join(WEB, script), "w") as dst:
             dst.write(src.read())
@@ -168,6 +247,7 @@ def measure(runs=5):
             (out["start_probe_ms"], out["restart_probe_ms"], out["mid_phone_probe_ms"]) = \
             starts([game_url, probe_url], runs)
         out.update(frames(game_url))
+        out.update(wasm_opt(game_url))
         return out
     finally:
         game.terminate()

@@ -24,11 +24,10 @@ namespace {
 
 constexpr int kW = 400, kH = 225;
 constexpr long kTiny = 8;
+constexpr long kSeams = 40;
 
 // Pixels of two pictures that differ by more than a rounding in some channel.
-long differing(const SoftwareRenderer& a, const SoftwareRenderer& b) {
-    const SDL_Surface* p = a.surface();
-    const SDL_Surface* q = b.surface();
+long differing(const SDL_Surface* p, const SDL_Surface* q) {
     long count = 0;
     for (int y = 0; y < kH; ++y) {
         const auto* r = reinterpret_cast<const std::uint8_t*>(p->pixels) + static_cast<std::ptrdiff_t>(y) * p->pitch;
@@ -43,6 +42,8 @@ long differing(const SoftwareRenderer& a, const SoftwareRenderer& b) {
     }
     return count;
 }
+
+long differing(const SoftwareRenderer& a, const SoftwareRenderer& b) { return differing(a.surface(), b.surface()); }
 
 // Pixels of two pictures that differ by more than resampling blurs: a channel by more than 40.
 long farOff(const SoftwareRenderer& a, const SoftwareRenderer& b) {
@@ -157,6 +158,67 @@ TEST_F(LayerCacheTest, PansMoveThePictureAndDrawOnlyWhatComesIntoView) {
     }
     EXPECT_GT(counts().directFrames, direct);
     EXPECT_EQ(frames(3), 0) << "the zoom held still and the picture is not sharp again";
+}
+
+// A painter on a renderer's own target, as a window's GPU renderer is: SDL's software renderer
+// over a surface, without the painter drawing into its pixels itself, so that the kept picture
+// is one of the renderer's textures.
+struct TargetScreen {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    explicit TargetScreen(const FontLibrary* fonts) {
+        if (renderer) painter = std::make_unique<SdlPainter>(renderer, fonts);
+    }
+    ~TargetScreen() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    void paint(const DrawList& list) {
+        painter->paint(list);
+        SDL_RenderFlush(renderer);
+    }
+};
+
+// There too a pan moves the picture (the texture copied onto a second one) and draws only the
+// strips that come into view, and shows what a fresh drawing shows. SDL's own triangles round
+// their edges a little differently inside a strip than across the whole picture: a few dozen
+// pixels of a border may differ, a strip left stale or a picture moved wrong shows in hundreds.
+TEST_F(LayerCacheTest, PansOnARenderersOwnTargetMoveItsTexture) {
+    TargetScreen cached(fonts_.get()), fresh(fonts_.get());
+    ASSERT_TRUE(cached.painter && fresh.painter);
+    cached.painter->setLayerCache(true);
+    auto frame = [&] {
+        game_.step();
+        game_.backend().engine().draw(list_);
+        cached.paint(list_);
+        fresh.paint(list_);
+        return differing(cached.surface, fresh.surface);
+    };
+    ASSERT_TRUE(game_.press("startExplorer"));
+    game_.press("namesButton");
+    for (int i = 0; i < 8; ++i) {
+        game_.backend().pointerMove({kW / 2.0f, kH / 2.0f});
+        game_.backend().wheel(0.1f);
+        frame();
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_LE(frame(), kTiny) << "the zoom held still";
+    const LayerCache::Counts& counts = cached.painter->layerCache()->counts();
+    const auto full = counts.fullRenders;
+    const Vec2 c{kW / 2.0f, kH / 2.0f};
+    for (Vec2 d : {Vec2{70, 0}, Vec2{-60, -50}, Vec2{0, 60}}) {
+        game_.backend().pointerPress(c);
+        frame();
+        for (int k = 1; k <= 6; ++k) {
+            game_.backend().pointerMove({c.x + d.x * static_cast<float>(k) / 6, c.y + d.y * static_cast<float>(k) / 6});
+            EXPECT_LE(frame(), kSeams) << "dragging by " << d.x << ", " << d.y;
+        }
+        game_.backend().pointerRelease({c.x + d.x, c.y + d.y});
+        for (int i = 0; i < 20; ++i) EXPECT_LE(frame(), kSeams) << "after the fling of " << d.x << ", " << d.y;
+    }
+    EXPECT_GT(counts.moves, 0u);
+    EXPECT_EQ(counts.fullRenders, full) << "a pan drew the whole picture again";
 }
 
 // On a screen that keeps two pictures, zooming in and back out to the whole map, and in again

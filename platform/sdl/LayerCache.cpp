@@ -126,7 +126,9 @@ struct LayerCache::Store {
 LayerCache::LayerCache(SDL_Renderer* renderer, const FontLibrary* fonts, SDL_Surface* memory, SdlPainter& screen)
     : renderer_(renderer), fonts_(fonts), memory_(memory), screen_(screen) {}
 
-LayerCache::~LayerCache() = default;
+LayerCache::~LayerCache() {
+    if (spare_) SDL_DestroyTexture(spare_);
+}
 
 void LayerCache::invalidate() {
     for (Store* s : {store_.get(), other_.get()})
@@ -177,7 +179,8 @@ void LayerCache::render(const WorldLayer& layer, const std::vector<SDL_Rect>& ar
         SDL_RenderFlush(store_->software);
         store_->painter->releaseUnusedPictures();
     } else {
-        SDL_SetRenderTarget(renderer_, store_->texture);
+        // Already the target when the picture was just moved.
+        if (SDL_GetRenderTarget(renderer_) != store_->texture) SDL_SetRenderTarget(renderer_, store_->texture);
         screen_.draw(scratch_.commands);
         SDL_SetRenderTarget(renderer_, nullptr);
     }
@@ -205,15 +208,46 @@ bool LayerCache::moveUnder(const WorldView& view, std::vector<SDL_Rect>& dirty) 
     // Back under the view by whole pixels, so what stays in the picture stays sharp.
     const double ddx = std::round(static_cast<double>(view.center.x - picture.center.x) * ppu);
     const double ddy = std::round(-static_cast<double>(view.center.y - picture.center.y) * ppu);
-    if (!store_->surface || !(std::abs(ddx) < pw && std::abs(ddy) < ph)) return false;
+    if (!(std::abs(ddx) < pw && std::abs(ddy) < ph)) return false;
     const int dx = static_cast<int>(ddx), dy = static_cast<int>(ddy);
-    shiftPixels(store_->surface, -dx, -dy);
+    if (store_->surface) {
+        shiftPixels(store_->surface, -dx, -dy);
+    } else if (!shiftTexture(-dx, -dy)) {
+        return false;
+    }
     picture.center = {picture.center.x + static_cast<float>(dx) / ppu, picture.center.y - static_cast<float>(dy) / ppu};
     if (dx > 0) dirty.push_back({pw - dx, 0, dx, ph});
     if (dx < 0) dirty.push_back({0, 0, -dx, ph});
     if (dy > 0) dirty.push_back({0, ph - dy, pw, dy});
     if (dy < 0) dirty.push_back({0, 0, pw, -dy});
     ++counts_.moves;
+    return true;
+}
+
+bool LayerCache::shiftTexture(int dx, int dy) {
+    Store& s = *store_;
+    if (spare_ && (spareWidth_ != s.width || spareHeight_ != s.height)) {
+        SDL_DestroyTexture(spare_);
+        spare_ = nullptr;
+    }
+    if (!spare_) {
+        spare_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
+        if (!spare_) return false;
+        SDL_SetTextureBlendMode(spare_, SDL_BLENDMODE_NONE);
+        spareWidth_ = s.width;
+        spareHeight_ = s.height;
+    }
+    // A texture cannot be copied onto itself: the picture goes over onto the spare, moved,
+    // and the two change places. What comes into view is drawn next, over whatever was there,
+    // with the spare still the target: each change of target costs a wait on the GPU.
+    const int w = s.width - std::abs(dx), h = s.height - std::abs(dy);
+    const SDL_Rect src{std::max(0, -dx), std::max(0, -dy), w, h}, dst{std::max(0, dx), std::max(0, dy), w, h};
+    SDL_SetRenderTarget(renderer_, spare_);
+    if (SDL_RenderCopy(renderer_, s.texture, &src, &dst) != 0) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return false;
+    }
+    std::swap(s.texture, spare_);
     return true;
 }
 
@@ -330,6 +364,7 @@ void LayerCache::draw(const WorldLayer& layer, Color clear) {
     } else {
         renderAll(layer, v.center, clear, v.pixelsPerUnit);
     }
+    if (!memory_) SDL_SetRenderTarget(renderer_, nullptr);  // a moved texture picture may still be it
     show(v, clear);
 }
 

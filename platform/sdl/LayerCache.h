@@ -83,6 +83,9 @@ private:
     void render(const WorldLayer& layer, const std::vector<SDL_Rect>& areas, const WorldView& view, bool intoPicture,
                 Color clear);
     bool moveUnder(const WorldView& view, std::vector<SDL_Rect>& dirty);
+    // The texture picture moved by (dx, dy) pixels, through the spare texture; false when it
+    // cannot be.
+    bool shiftTexture(int dx, int dy);
     // What changed since a picture showing `drawn` was drawn, as pixel areas of `view`; false
     // when too much moved for areas to say it (the whole picture is then drawn again).
     bool changes(const WorldLayer& layer, const std::vector<WorldItem>& drawn, const WorldView& view,
@@ -104,6 +107,8 @@ private:
     SdlPainter& screen_;
     std::unique_ptr<Store> store_;  // the picture at the zoom that held last
     std::unique_ptr<Store> other_;  // the one at a zoom before, kept for the way back
+    SDL_Texture* spare_ = nullptr;  // what a texture picture is moved onto (see shiftTexture)
+    int spareWidth_ = 0, spareHeight_ = 0;
     float lastPixelsPerUnit_ = 0;   // the previous frame's zoom
     long twoPicturesAbove_ = kTwoPicturesAbove;
     DrawList scratch_;

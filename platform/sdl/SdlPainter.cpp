@@ -329,9 +329,11 @@ void SdlPainter::drawPicture(const DrawCommand& c) {
     const float x1 = std::min(c.rect.x + c.rect.w, shown.xMax()), y1 = std::min(c.rect.y + c.rect.h, shown.yMax());
     if (!(x1 > x0 && y1 > y0)) return;
     const double sx = p->width / static_cast<double>(c.rect.w), sy = p->height / static_cast<double>(c.rect.h);
+    // A texel more on each side: a renderer that rounds the destination to whole pixels then
+    // still covers every pixel of the clip, which cuts what lies past it.
     auto texel = [](double v, int limit) { return std::clamp(static_cast<int>(v), 0, limit); };
-    const int u0 = texel(std::floor((x0 - c.rect.x) * sx), p->width), v0 = texel(std::floor((y0 - c.rect.y) * sy), p->height);
-    const int u1 = texel(std::ceil((x1 - c.rect.x) * sx), p->width), v1 = texel(std::ceil((y1 - c.rect.y) * sy), p->height);
+    const int u0 = texel(std::floor((x0 - c.rect.x) * sx) - 1, p->width), v0 = texel(std::floor((y0 - c.rect.y) * sy) - 1, p->height);
+    const int u1 = texel(std::ceil((x1 - c.rect.x) * sx) + 1, p->width), v1 = texel(std::ceil((y1 - c.rect.y) * sy) + 1, p->height);
     if (u1 <= u0 || v1 <= v0) return;
     const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     const SDL_FRect dst{static_cast<float>(c.rect.x + u0 / sx), static_cast<float>(c.rect.y + v0 / sy),

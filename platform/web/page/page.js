@@ -343,6 +343,29 @@
       GL.initExtensions = function (context) { (context || GL.currentContext).initExtensionsDone = true; };
   }
 
+  // SDL asks whether the framebuffer is complete each time it starts drawing into a texture (the
+  // map's kept picture, moved as the map pans), and the browser can answer only once the GPU has
+  // done all it was given: milliseconds of waiting each time. A framebuffer whose colour is a
+  // given texture stays as complete as it was (SDL never gives a texture another size), so the
+  // browser is asked once a texture.
+  function askCompletenessOnce() {
+    const gl = canvas.getContext("webgl");  // the one prepareCanvas made
+    if (!gl) return;
+    const complete = new WeakSet();
+    let attached = null;
+    const attach = gl.framebufferTexture2D, check = gl.checkFramebufferStatus;
+    gl.framebufferTexture2D = function (target, attachment, textarget, texture) {
+      attached = attachment === gl.COLOR_ATTACHMENT0 ? texture : null;
+      return attach.apply(gl, arguments);
+    };
+    gl.checkFramebufferStatus = function (target) {
+      if (attached && complete.has(attached)) return gl.FRAMEBUFFER_COMPLETE;
+      const status = check.call(gl, target);
+      if (attached && status === gl.FRAMEBUFFER_COMPLETE) complete.add(attached);
+      return status;
+    };
+  }
+
   // The leaderboard's service, from config.json beside the page (never from the address bar),
   // reaches the game as a file it reads at start: the hosted database's address and token, or
   // a board's address. Without one, our own board at <origin>/board when the host has one (it
@@ -375,7 +398,7 @@
     // While the code arrives: the canvas's context, and the stores' database opened, so that
     // reading them in preRun (which needs the game's memory) starts on an open database.
     preInit: [prepareCanvas, function () { IDBFS.getDB("/data", function () {}); }],
-    preRun: [noExtensions, function () {
+    preRun: [noExtensions, askCompletenessOnce, function () {
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
       addRunDependency("ilavi-stores");
