@@ -1,0 +1,23 @@
+// Picks the store a URL names.
+#include "server/SqliteStore.h"
+#include "server/Store.h"
+
+#include <stdexcept>
+
+namespace ilavi::board {
+
+std::unique_ptr<Store> openStore(const std::string& url, const std::filesystem::path& dataDir) {
+    constexpr std::string_view kSqlite = "sqlite:";
+    if (url.rfind(kSqlite, 0) == 0) {
+        std::filesystem::path file = url.substr(kSqlite.size());
+        if (file.empty()) file = dataDir / "board.sqlite";
+        try {
+            return std::make_unique<SqliteStore>(file);
+        } catch (const db::SqliteError& e) {
+            throw std::runtime_error("cannot open the store " + file.string() + ": " + e.what());
+        }
+    }
+    throw std::runtime_error("the store is sqlite:PATH or postgresql://..., not " + url.substr(0, url.find(':')));
+}
+
+}  // namespace ilavi::board
