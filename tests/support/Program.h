@@ -16,6 +16,8 @@ public:
     // `environment` entries ("NAME=value") are added to the test's own environment, in place
     // of an entry of the same name.
     explicit Program(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+    // Another program of the build (the board): its output and its errors both come back.
+    Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -34,6 +36,8 @@ public:
     const std::string& errorsSoFar() const { return all_; }
 
 private:
+    Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment,
+            bool withOutput);
     int reap();
 
     pid_t pid_ = -1;
