@@ -1,4 +1,5 @@
 // Picks the store a URL names.
+#include "server/PostgresStore.h"
 #include "server/SqliteStore.h"
 #include "server/Store.h"
 
@@ -15,6 +16,13 @@ std::unique_ptr<Store> openStore(const std::string& url, const std::filesystem::
             return std::make_unique<SqliteStore>(file);
         } catch (const db::SqliteError& e) {
             throw std::runtime_error("cannot open the store " + file.string() + ": " + e.what());
+        }
+    }
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+        try {
+            return std::make_unique<PostgresStore>(url);
+        } catch (const StoreUnavailable& e) {
+            throw std::runtime_error(std::string("cannot open the PostgreSQL store: ") + e.what());
         }
     }
     throw std::runtime_error("the store is sqlite:PATH or postgresql://..., not " + url.substr(0, url.find(':')));

@@ -45,11 +45,15 @@ std::string gzipped(const std::string& data) {
     return out;
 }
 
+// Quality 9, not 11: a tenth smaller is not worth keeping the page's first visitor waiting
+// seconds for the game's code (0.2 s against 5 s for 3 MB).
+constexpr int kBrotliQuality = 9;
+
 std::string brotlied(const std::string& data) {
     std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
     std::string out(size ? size : data.size() + 1024, '\0');
     size = out.size();
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(),
+    if (!BrotliEncoderCompress(kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(),
                                reinterpret_cast<const uint8_t*>(data.data()), &size,
                                reinterpret_cast<uint8_t*>(out.data()))) {
         throw std::runtime_error("brotli");

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -106,6 +107,26 @@ TEST(BoardServer, AnAcknowledgedWriteSurvivesKillNine) {
         ASSERT_EQ(put->status, 200);
         ASSERT_TRUE(board.program().killNow());
     }
+}
+
+TEST(BoardServer, ServesHttpsWithTheCertificateMadeOnce) {
+    TempDir dir;
+    const std::string make = std::string(ILAVI_SOURCE_DIR) + "/scripts/board-cert '" + dir.path().string() + "' >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const auto cert = dir.path() / "board-cert.pem";
+    const auto made = std::filesystem::last_write_time(cert);
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(cert), made);  // the same addresses: the same certificate
+    BoardServer board({"--data-dir", dir.path().string(), "--tls-cert", cert.string(), "--tls-key",
+                       (dir.path() / "board-key.pem").string()});
+    ASSERT_TRUE(board.ready()) << board.program().errorsSoFar();
+    EXPECT_EQ(board.banner().back().rfind("serving https://127.0.0.1:", 0), 0u);
+    httplib::SSLClient https("127.0.0.1", board.port());
+    https.set_ca_cert_path(cert.c_str());
+    https.enable_server_certificate_verification(true);
+    auto put = https.Put("/Bul/-Na.json", withSecret(newSecret()), kRecord, "application/json");
+    ASSERT_TRUE(put) << httplib::to_string(put.error());
+    EXPECT_EQ(put->status, 200);
 }
 
 TEST(BoardServer, PrintsTheAddressesAPhoneCanOpen) {

@@ -30,15 +30,19 @@ WEB = os.path.join(ROOT, "build", "web")
 
 
 class Server:
-    """scripts/serve-web on a free port of 127.0.0.1; stop() and start() keep the port."""
+    """The page served as ./play --web serves it: ilavi-board with the page's folder and the board
+    under /board/, on a free port of 127.0.0.1, with a data folder of its own; stop() and start()
+    keep the port and the board's records."""
 
     def __init__(self):
         self.port = 0
+        self.data = tempfile.mkdtemp(prefix="ilavi-board-")
         self.start()
 
     def start(self):
-        self.process = subprocess.Popen([os.path.join(ROOT, "scripts", "serve-web"), "--port", str(self.port),
-                                         "--dir", WEB], stdout=subprocess.PIPE, text=True)
+        board = os.environ.get("ILAVI_BOARD", os.path.join(ROOT, "build", "test", "ilavi-board"))
+        self.process = subprocess.Popen([board, "--port", str(self.port), "--web", WEB, "--data-dir", self.data],
+                                        stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("serving "):
             raise SystemExit("the web server did not start: " + line)
@@ -48,6 +52,7 @@ class Server:
     def stop(self):
         self.process.terminate()
         self.process.wait(10)
+        self.process.stdout.close()
 
 
 def pixels(png):
@@ -353,6 +358,7 @@ class Cases:
         if self.browser:
             self.browser.close()
         self.server.stop()
+        shutil.rmtree(self.server.data, ignore_errors=True)
 
 
 def main():
