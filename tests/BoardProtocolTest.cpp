@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <thread>
+
 namespace ilavi::test {
 namespace {
 
@@ -193,6 +196,24 @@ TEST_P(BoardProtocol, TheFirstWriteBindsTheKeyInEveryCategory) {
     // Removed, the key stays bound: nobody else takes it over.
     EXPECT_EQ(put("-Na", record("Bora", 10, 1), bob_).status, 403);
     EXPECT_EQ(send(boardRequest("PUT", recordPath("-Na"), "null", alice_)).status, 200);
+}
+
+TEST_P(BoardProtocol, WritesAtOnceEachLandAndAKeyIsBoundOnce) {
+    constexpr int kWriters = 24;
+    std::vector<int> contested(kWriters), own(kWriters);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([&, i] {
+            const std::string secret = newSecret();
+            contested[i] = put("-Nshared", record("P" + std::to_string(i), 1, i), secret).status;
+            own[i] = put("-Nown" + std::to_string(i), record("P" + std::to_string(i), 1, i), secret).status;
+        });
+    }
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(std::count(contested.begin(), contested.end(), 200), 1);
+    EXPECT_EQ(std::count(contested.begin(), contested.end(), 403), kWriters - 1);
+    EXPECT_EQ(std::count(own.begin(), own.end(), 200), kWriters);
+    EXPECT_EQ(json::parse(top()).size(), static_cast<std::size_t>(kWriters + 1));
 }
 
 TEST_P(BoardProtocol, PrintSilentAnswersNoContent) {
