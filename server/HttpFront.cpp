@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace ilavi::board {
 namespace {
 
 constexpr std::string_view kBoardPrefix = "/board";
+constexpr int kListenBacklog = 1024;
 
 std::string pathOf(const std::string& target) { return target.substr(0, target.find('?')); }
 
@@ -162,6 +164,16 @@ int serveBoard(Board& board, const BoardOptions& options, const std::function<vo
         res.set_header("Access-Control-Max-Age", "600");
     });
 
+    // httplib listens with a backlog of 5: a class's phones connecting together would wait
+    // seconds for SYN retransmits. Its listening socket is taken as it is made, and made to
+    // listen again with room for them. SO_REUSEADDR lets a restart take the port at once;
+    // no SO_REUSEPORT, so a second board on the same port fails instead of sharing it.
+    int listener = -1;
+    server->set_socket_options([&listener](int sock) {
+        int on = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        listener = sock;
+    });
     StopOnSignal stopper(*server);
     const int port = options.port == 0 ? server->bind_to_any_port(options.host) :
                      server->bind_to_port(options.host, options.port) ? options.port : -1;
@@ -169,6 +181,7 @@ int serveBoard(Board& board, const BoardOptions& options, const std::function<vo
         error = "cannot listen on " + options.host + " port " + std::to_string(options.port);
         return 1;
     }
+    if (listener >= 0) ::listen(listener, kListenBacklog);
     listening(port);
     server->listen_after_bind();
     return 0;

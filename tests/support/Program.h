@@ -23,6 +23,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // The next line of errors; nullopt when the program closed them or `limit` passed.
     std::optional<std::string> nextLine(std::chrono::milliseconds limit);
