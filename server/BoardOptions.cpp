@@ -25,7 +25,9 @@ const char* boardUsage() {
            "  --web DIR                also serve the page in DIR; the board is then under /board/\n"
            "  --tls-cert FILE --tls-key FILE   HTTPS with this certificate and key (PEM)\n"
            "  --writes-per-minute N    per player key and per client address (20; 0: no limit)\n"
-           "  --threads N              connections served at once (64)\n";
+           "  --threads N              connections served at once (64)\n"
+           "  --client-address-header NAME   behind a proxy: the header holding the caller's address\n"
+           "                           (X-Forwarded-For, X-Real-IP); its last entry is used\n";
 }
 
 std::filesystem::path defaultDataDir() {
@@ -65,6 +67,8 @@ std::optional<BoardOptions> parseBoardOptions(int argc, const char* const* argv,
             o.tlsKey = value;
         } else if (name == "--writes-per-minute") {
             if (!number(value, 0, 1000000, o.writesPerMinute)) error = "--writes-per-minute takes a whole number";
+        } else if (name == "--client-address-header") {
+            o.clientAddressHeader = value;
         } else if (name == "--threads") {
             if (!number(value, 1, 1024, o.threads)) error = "--threads takes a number from 1 to 1024";
         } else {

@@ -17,6 +17,10 @@ struct BoardOptions {
     std::optional<std::filesystem::path> web;  // the page's folder; the board then answers under /board/
     std::optional<std::filesystem::path> tlsCert, tlsKey;
     int writesPerMinute = 20;  // per player key and per client address; 0: no limit
+    // Behind a reverse proxy or a load balancer every request comes from its address: the
+    // header it puts the caller's address in (X-Forwarded-For, X-Real-IP), whose last entry
+    // is then the client address. Empty: the connection's own address.
+    std::string clientAddressHeader;
     int threads = 64;
     bool help = false;
 };

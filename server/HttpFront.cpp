@@ -64,13 +64,25 @@ void answerFile(httplib::Response& res, const StaticReply& reply) {
     });
 }
 
-BoardRequest boardRequest(const httplib::Request& req, std::string path) {
+// The caller's address: the connection's, or behind a proxy the last entry of the header it
+// sets (earlier entries are whatever the caller sent, so they are never trusted).
+std::string clientAddress(const httplib::Request& req, const std::string& header) {
+    if (header.empty() || !req.has_header(header)) return req.remote_addr;
+    const std::string value = req.get_header_value(header);
+    std::string_view last = value;
+    if (const auto comma = last.rfind(','); comma != std::string_view::npos) last.remove_prefix(comma + 1);
+    while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+    while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+    return last.empty() ? req.remote_addr : std::string(last);
+}
+
+BoardRequest boardRequest(const httplib::Request& req, std::string path, const std::string& addressHeader) {
     BoardRequest r;
     r.method = req.method == "HEAD" ? "GET" : req.method;
     r.path = std::move(path);
     r.params.insert(req.params.begin(), req.params.end());
     if (req.has_header(kSecretHeader)) r.secret = req.get_header_value(kSecretHeader);
-    r.client = req.remote_addr;
+    r.client = clientAddress(req, addressHeader);
     r.body = req.body;
     return r;
 }
@@ -138,10 +150,11 @@ int serveBoard(Board& board, const BoardOptions& options, const std::function<vo
         res.set_content(errorBody(text), "application/json; charset=utf-8");
     });
 
-    auto handle = [&board, &files, servesPage](const httplib::Request& req, httplib::Response& res) {
+    const std::string addressHeader = options.clientAddressHeader;
+    auto handle = [&board, &files, servesPage, addressHeader](const httplib::Request& req, httplib::Response& res) {
         const std::string path = pathOf(req.target);
         if (auto below = boardPath(path, servesPage)) {
-            answer(res, board.handle(boardRequest(req, std::move(*below))));
+            answer(res, board.handle(boardRequest(req, std::move(*below), addressHeader)));
         } else if (req.method == "GET" || req.method == "HEAD") {
             answerFile(res, files->get(path, req.get_header_value("Accept-Encoding"), req.get_header_value("If-None-Match"),
                                        req.get_header_value("If-Modified-Since")));

@@ -85,6 +85,34 @@ TEST(BoardServer, AnswersAPageOnAnotherOriginAndRefusesLargeBodies) {
     }
 }
 
+TEST(BoardServer, LimitsWritesByTheAddressAProxyNames) {
+    TempDir dir;
+    const auto writes = [&](BoardServer& board, const std::vector<std::string>& forwarded) {
+        std::vector<int> statuses;
+        auto http = board.client();
+        for (std::size_t i = 0; i < forwarded.size(); ++i) {
+            auto put = http->Put("/Bul/-N" + std::to_string(i) + ".json",
+                                 {{"X-Ilavi-Secret", newSecret()}, {"X-Forwarded-For", forwarded[i]}}, kRecord,
+                                 "application/json");
+            statuses.push_back(put ? put->status : -1);
+            if (put && put->status == 429) {
+                EXPECT_GE(std::stoi(put->get_header_value("Retry-After")), 1);
+            }
+        }
+        return statuses;
+    };
+    // Behind a proxy: the last entry is the proxy's word; what the caller put before it is not.
+    BoardServer proxied({"--data-dir", (dir.path() / "a").string(), "--writes-per-minute", "2",
+                         "--client-address-header", "X-Forwarded-For"});
+    ASSERT_TRUE(proxied.ready()) << proxied.program().errorsSoFar();
+    EXPECT_EQ(writes(proxied, {"10.0.0.1", "1.1.1.1, 10.0.0.1", "2.2.2.2, 10.0.0.1", "10.0.0.2"}),
+              (std::vector<int>{200, 200, 429, 200}));
+    // Not behind one: the header is whatever the caller wrote, and is ignored.
+    BoardServer direct({"--data-dir", (dir.path() / "b").string(), "--writes-per-minute", "2"});
+    ASSERT_TRUE(direct.ready()) << direct.program().errorsSoFar();
+    EXPECT_EQ(writes(direct, {"10.0.0.1", "10.0.0.2", "10.0.0.3"}), (std::vector<int>{200, 200, 429}));
+}
+
 TEST(BoardServer, AnAcknowledgedWriteSurvivesKillNine) {
     TempDir dir;
     const std::vector<std::string> args{"--data-dir", dir.path().string(), "--writes-per-minute", "0"};
