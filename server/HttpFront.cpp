@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -151,6 +153,18 @@ int serveBoard(Board& board, const BoardOptions& options, const std::function<vo
     });
 
     const std::string addressHeader = options.clientAddressHeader;
+    // A fault of ours is a 500 in the board's form; what it was goes to the log only.
+    server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr fault) {
+        try {
+            std::rethrow_exception(fault);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ilavi-board: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "ilavi-board: an unknown fault\n");
+        }
+        res.status = 500;
+        res.set_content(errorBody("Internal error"), "application/json; charset=utf-8");
+    });
     auto handle = [&board, &files, servesPage, addressHeader](const httplib::Request& req, httplib::Response& res) {
         const std::string path = pathOf(req.target);
         if (auto below = boardPath(path, servesPage)) {

@@ -3,6 +3,7 @@
 #include "server/SqliteStore.h"
 #include "server/Store.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace ilavi::board {
@@ -13,7 +14,12 @@ std::unique_ptr<Store> openStore(const std::string& url, const std::filesystem::
         std::filesystem::path file = url.substr(kSqlite.size());
         if (file.empty()) file = dataDir / "board.sqlite";
         try {
-            return std::make_unique<SqliteStore>(file);
+            auto store = std::make_unique<SqliteStore>(file);
+            if (const auto& moved = store->movedAside()) {
+                std::fprintf(stderr, "ilavi-board: %s could not be read; it was moved to %s and a new store begun\n",
+                             file.string().c_str(), moved->string().c_str());
+            }
+            return store;
         } catch (const db::SqliteError& e) {
             throw std::runtime_error("cannot open the store " + file.string() + ": " + e.what());
         }

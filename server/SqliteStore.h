@@ -24,6 +24,9 @@ public:
     explicit SqliteStore(const std::filesystem::path& file);  // throws db::SqliteError
     ~SqliteStore() override;
 
+    // Where an unreadable file was moved when the store was opened, if it was.
+    const std::optional<std::filesystem::path>& movedAside() const { return writer_.movedAside(); }
+
     std::vector<KeyedRecord> firstByTime(const std::string& category, int limit) override;
     std::optional<Record> record(const std::string& category, const std::string& key) override;
     WriteResult write(const std::string& category, const std::string& key, const std::string& secretHash,

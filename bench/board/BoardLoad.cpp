@@ -137,7 +137,7 @@ SELECT player_key, username, score, time FROM records WHERE category = 'Bul' ORD
 )";
 
 // pgbench's players (transactions) a second, without its connection time.
-double pgbenchPlayersPerSecond(const test::PostgresCluster& cluster, const std::string& url,
+double pgbenchPlayersPerSecond(const std::string& url,
                                const std::filesystem::path& dir, int players, int atOnce) {
     const auto script = dir / "players.sql";
     std::ofstream(script) << kPgbenchScript;
@@ -145,7 +145,6 @@ double pgbenchPlayersPerSecond(const test::PostgresCluster& cluster, const std::
     const std::string command = "/usr/lib/postgresql/15/bin/pgbench -n -c " + std::to_string(atOnce) + " -j 8 -t " +
                                 std::to_string(std::max(1, players / atOnce)) + " -f '" + script.string() + "' '" + url +
                                 "' >'" + out.string() + "' 2>&1";
-    (void)cluster;
     if (std::system(command.c_str()) != 0) return 0;
     std::ifstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -202,17 +201,19 @@ int main(int argc, char** argv) {
             auto& o = out["postgresql"];
             std::vector<std::string> args = common;
             args.insert(args.end(), {"--store", cluster.newDatabase()});
-            test::BoardServer board(args);
-            if (board.ready()) {
-                o["board"] = figures(throughBoard(board, players, atOnce));
-                o["peak_mb"] = peakMegabytes(board.program().pid());
-            }
+            {
+                test::BoardServer board(args);
+                if (board.ready()) {
+                    o["board"] = figures(throughBoard(board, players, atOnce));
+                    o["peak_mb"] = peakMegabytes(board.program().pid());
+                }
+            }  // gone before the yardstick, with its connections
             // The yardstick's database has the board's schema: a board made it, then went.
             const std::string url = cluster.newDatabase();
             std::vector<std::string> schema = common;
             schema.insert(schema.end(), {"--store", url});
             { test::BoardServer maker(schema); }
-            o["yardstick"] = {{"players_per_s", pgbenchPlayersPerSecond(cluster, url, dir, players, atOnce)}};
+            o["yardstick"] = {{"players_per_s", pgbenchPlayersPerSecond(url, dir, players, atOnce)}};
         }
     }
     std::error_code ec;
