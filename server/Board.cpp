@@ -1,5 +1,6 @@
 #include "server/Board.h"
 
+#include "server/PercentDecoding.h"
 #include "server/Secret.h"
 
 #include "platform/db/DbPath.h"
@@ -18,30 +19,6 @@ const char* const kDenied = "Permission denied";
 const char* const kInvalidPath = "Invalid path: Invalid token in path";
 
 BoardReply error(int status, std::string_view text) { return {status, errorBody(text), 0}; }
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// One percent-encoded segment, decoded; nullopt for a '%' not followed by two hex digits.
-std::optional<std::string> percentDecoded(std::string_view segment) {
-    std::string out;
-    for (std::size_t i = 0; i < segment.size(); ++i) {
-        if (segment[i] != '%') {
-            out += segment[i];
-            continue;
-        }
-        if (i + 2 >= segment.size()) return std::nullopt;
-        const int high = hexDigit(segment[i + 1]), low = hexDigit(segment[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
 
 // The keys of "/a/b.json" (each decoded on its own, so an encoded '/' stays inside its key),
 // or why the path is no node: 404 without ".json", 400 for a bad key.

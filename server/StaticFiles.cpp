@@ -1,5 +1,7 @@
 #include "server/StaticFiles.h"
 
+#include "server/PercentDecoding.h"
+
 #include <brotli/encode.h>
 #include <zlib.h>
 
@@ -59,29 +61,6 @@ std::string brotlied(const std::string& data) {
         throw std::runtime_error("brotli");
     }
     out.resize(size);
-    return out;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
     return out;
 }
 
