@@ -53,8 +53,8 @@ public:
 };
 
 const char* const kMethods[] = {"GET", "PUT", "PATCH", "DELETE", "POST"};
-const char* const kSecrets[] = {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBA",
-                                "short"};
+const char* const kSecrets[] = {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                                "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBA", "short"};
 
 }  // namespace
 
@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto amp = query.find('&');
             const std::string_view item = query.substr(0, amp);
             const auto eq = item.find('=');
-            request.params.emplace(std::string(item.substr(0, eq)), eq == std::string_view::npos ? "" : std::string(item.substr(eq + 1)));
+            request.params.emplace(std::string(item.substr(0, eq)),
+                                   eq == std::string_view::npos ? "" : std::string(item.substr(eq + 1)));
             query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
         }
     }
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!kStatuses.count(reply.status)) __builtin_trap();
     if ((reply.status == 204) != reply.body.empty()) __builtin_trap();
     if (!reply.body.empty() && nlohmann::json::parse(reply.body, nullptr, false).is_discarded()) __builtin_trap();
-    if (reply.status != 200 && reply.status != 204 && (store.records != before || store.owners != owners)) __builtin_trap();
+    if (reply.status != 200 && reply.status != 204 && (store.records != before || store.owners != owners))
+        __builtin_trap();
     return 0;
 }

@@ -46,7 +46,8 @@ std::vector<std::string> reachableUrls(const std::string& host, int port, bool t
     std::vector<std::string> urls;
     for (const auto& h : hosts) {
         const bool v6 = h.find(':') != std::string::npos;
-        urls.push_back(std::string(tls ? "https" : "http") + "://" + (v6 ? "[" + h + "]" : h) + ":" + std::to_string(port) + "/");
+        urls.push_back(std::string(tls ? "https" : "http") + "://" + (v6 ? "[" + h + "]" : h) + ":" +
+                       std::to_string(port) + "/");
     }
     return urls;
 }

@@ -70,8 +70,7 @@ BoardReply unavailable(const StoreUnavailable& e) {
 
 std::string errorBody(std::string_view text) { return JsonObject().add("error", text).str(); }
 
-Board::Board(Store& store, int writesPerMinute)
-    : store_(store), byClient_(writesPerMinute), byKey_(writesPerMinute) {}
+Board::Board(Store& store, int writesPerMinute) : store_(store), byClient_(writesPerMinute), byKey_(writesPerMinute) {}
 
 BoardReply Board::handle(const BoardRequest& request) {
     BoardReply refusal;
@@ -90,8 +89,10 @@ BoardReply Board::handle(const BoardRequest& request) {
 }
 
 BoardReply Board::read(const std::vector<std::string>& keys, const BoardRequest& request) {
-    for (const char* unsupported : {"limitToLast", "startAt", "startAfter", "endAt", "endBefore", "equalTo", "shallow"}) {
-        if (param(request, unsupported)) return error(400, std::string(unsupported) + " is not supported by this board");
+    for (const char* unsupported :
+         {"limitToLast", "startAt", "startAfter", "endAt", "endBefore", "equalTo", "shallow"}) {
+        if (param(request, unsupported))
+            return error(400, std::string(unsupported) + " is not supported by this board");
     }
     const std::string* orderBy = param(request, "orderBy");
     const std::string* limitText = param(request, "limitToFirst");
@@ -141,7 +142,10 @@ BoardReply Board::write(const std::vector<std::string>& keys, const BoardRequest
     if (!request.secret || !isSecretForm(*request.secret)) return error(401, kDenied);
     const std::string& category = keys[0];
     const std::string& key = keys[1];
-    if (auto wait = byKey_.take(key)) return {429, errorBody("Too many requests"), *wait};
+    const std::string hash = secretHash(*request.secret);
+    // Counted for the key with this secret: writes sent with a wrong one, whoever sends them,
+    // never hold the key's owner back.
+    if (auto wait = byKey_.take(key + ' ' + hash)) return {429, errorBody("Too many requests"), *wait};
 
     // What the request asks for, read before the store is touched.
     std::string invalid;
@@ -169,7 +173,7 @@ BoardReply Board::write(const std::vector<std::string>& keys, const BoardRequest
         return WriteDecision{WriteDecision::Kind::Put, *merged};
     };
 
-    switch (store_.write(category, key, secretHash(*request.secret), decide)) {
+    switch (store_.write(category, key, hash, decide)) {
         case WriteResult::Denied:
             return error(403, kDenied);
         case WriteResult::Refused:

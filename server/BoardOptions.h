@@ -13,7 +13,7 @@ struct BoardOptions {
     // "sqlite:PATH", "sqlite:" (the data folder's board.sqlite) or "postgresql://...";
     // --store, else ILAVI_BOARD_STORE, else "sqlite:".
     std::string store = "sqlite:";
-    std::filesystem::path dataDir;            // --data-dir, else the game's own data folder
+    std::filesystem::path dataDir;             // --data-dir, else the game's own data folder
     std::optional<std::filesystem::path> web;  // the page's folder; the board then answers under /board/
     std::optional<std::filesystem::path> tlsCert, tlsKey;
     int writesPerMinute = 20;  // per player key and per client address; 0: no limit

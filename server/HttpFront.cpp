@@ -60,10 +60,11 @@ void answerFile(httplib::Response& res, const StaticReply& reply) {
     // A fixed-length provider: the bytes go out as they are (httplib compresses only what it
     // sends in chunks), shared with the cache rather than copied.
     auto body = reply.body;
-    res.set_content_provider(body->size(), reply.type, [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        sink.write(body->data() + offset, std::min(length, body->size() - offset));
-        return true;
-    });
+    res.set_content_provider(body->size(), reply.type,
+                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                                 return true;
+                             });
 }
 
 // The caller's address: the connection's, or behind a proxy the last entry of the header it
@@ -121,7 +122,8 @@ int serveBoard(Board& board, const BoardOptions& options, const std::function<vo
     if (options.tlsCert) {
         server = std::make_unique<httplib::SSLServer>(options.tlsCert->c_str(), options.tlsKey->c_str());
         if (!server->is_valid()) {
-            error = "cannot use the certificate " + options.tlsCert->string() + " with the key " + options.tlsKey->string();
+            error =
+                "cannot use the certificate " + options.tlsCert->string() + " with the key " + options.tlsKey->string();
             return 1;
         }
     } else {
@@ -170,8 +172,9 @@ int serveBoard(Board& board, const BoardOptions& options, const std::function<vo
         if (auto below = boardPath(path, servesPage)) {
             answer(res, board.handle(boardRequest(req, std::move(*below), addressHeader)));
         } else if (req.method == "GET" || req.method == "HEAD") {
-            answerFile(res, files->get(path, req.get_header_value("Accept-Encoding"), req.get_header_value("If-None-Match"),
-                                       req.get_header_value("If-Modified-Since")));
+            answerFile(res,
+                       files->get(path, req.get_header_value("Accept-Encoding"), req.get_header_value("If-None-Match"),
+                                  req.get_header_value("If-Modified-Since")));
         } else {
             res.status = 405;
             res.set_header("Allow", "GET, HEAD");
@@ -202,8 +205,9 @@ int serveBoard(Board& board, const BoardOptions& options, const std::function<vo
         listener = sock;
     });
     StopOnSignal stopper(*server);
-    const int port = options.port == 0 ? server->bind_to_any_port(options.host) :
-                     server->bind_to_port(options.host, options.port) ? options.port : -1;
+    const int port = options.port == 0                                  ? server->bind_to_any_port(options.host)
+                     : server->bind_to_port(options.host, options.port) ? options.port
+                                                                        : -1;
     if (port < 0) {
         error = "cannot listen on " + options.host + " port " + std::to_string(options.port);
         return 1;

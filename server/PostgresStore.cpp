@@ -157,13 +157,15 @@ void PostgresStore::migrate() {
 std::vector<KeyedRecord> PostgresStore::firstByTime(const std::string& category, int limit) {
     return retried([&] {
         Session s(*this);
-        auto r = s.run("SELECT player_key, username, score, time FROM records WHERE category = $1 "
-                       "ORDER BY time, player_key LIMIT $2",
-                       {category, std::to_string(limit)});
+        auto r = s.run(
+            "SELECT player_key, username, score, time FROM records WHERE category = $1 "
+            "ORDER BY time, player_key LIMIT $2",
+            {category, std::to_string(limit)});
         std::vector<KeyedRecord> found;
         for (int i = 0; i < PQntuples(r.get()); ++i) {
-            found.push_back({PQgetvalue(r.get(), i, 0), Record{PQgetvalue(r.get(), i, 1), std::stoll(PQgetvalue(r.get(), i, 2)),
-                                                               std::stoll(PQgetvalue(r.get(), i, 3))}});
+            found.push_back(
+                {PQgetvalue(r.get(), i, 0), Record{PQgetvalue(r.get(), i, 1), std::stoll(PQgetvalue(r.get(), i, 2)),
+                                                   std::stoll(PQgetvalue(r.get(), i, 3))}});
         }
         return found;
     });
@@ -172,10 +174,11 @@ std::vector<KeyedRecord> PostgresStore::firstByTime(const std::string& category,
 std::optional<Record> PostgresStore::record(const std::string& category, const std::string& key) {
     return retried([&]() -> std::optional<Record> {
         Session s(*this);
-        auto r = s.run("SELECT username, score, time FROM records WHERE category = $1 AND player_key = $2",
-                       {category, key});
+        auto r =
+            s.run("SELECT username, score, time FROM records WHERE category = $1 AND player_key = $2", {category, key});
         if (PQntuples(r.get()) == 0) return std::nullopt;
-        return Record{PQgetvalue(r.get(), 0, 0), std::stoll(PQgetvalue(r.get(), 0, 1)), std::stoll(PQgetvalue(r.get(), 0, 2))};
+        return Record{PQgetvalue(r.get(), 0, 0), std::stoll(PQgetvalue(r.get(), 0, 1)),
+                      std::stoll(PQgetvalue(r.get(), 0, 2))};
     });
 }
 
@@ -196,8 +199,9 @@ WriteResult PostgresStore::write(const std::string& category, const std::string&
         if (bound && !sameHash(*bound, secretHash)) return done(WriteResult::Denied);
         std::optional<Record> current;
         {
-            auto r = s.run("SELECT username, score, time FROM records WHERE category = $1 AND player_key = $2 FOR UPDATE",
-                           {category, key});
+            auto r =
+                s.run("SELECT username, score, time FROM records WHERE category = $1 AND player_key = $2 FOR UPDATE",
+                      {category, key});
             if (PQntuples(r.get())) {
                 current = Record{PQgetvalue(r.get(), 0, 0), std::stoll(PQgetvalue(r.get(), 0, 1)),
                                  std::stoll(PQgetvalue(r.get(), 0, 2))};
@@ -209,19 +213,21 @@ WriteResult PostgresStore::write(const std::string& category, const std::string&
         if (!bound) {
             // Another instance may bind the key at the same moment: the first insert wins, and
             // the other then meets the winner's hash.
-            auto r = s.run("INSERT INTO players(player_key, secret_hash) VALUES($1, $2) ON CONFLICT DO NOTHING RETURNING 1",
-                           {key, secretHash});
+            auto r =
+                s.run("INSERT INTO players(player_key, secret_hash) VALUES($1, $2) ON CONFLICT DO NOTHING RETURNING 1",
+                      {key, secretHash});
             if (PQntuples(r.get()) == 0) {
                 bound = owner();
                 if (!bound || !sameHash(*bound, secretHash)) return done(WriteResult::Denied);
             }
         }
         if (decision.kind == WriteDecision::Kind::Put) {
-            s.run("INSERT INTO records(category, player_key, username, score, time) VALUES($1, $2, $3, $4, $5) "
-                  "ON CONFLICT(category, player_key) DO UPDATE SET username = EXCLUDED.username, "
-                  "score = EXCLUDED.score, time = EXCLUDED.time",
-                  {category, key, decision.record.username, std::to_string(decision.record.score),
-                   std::to_string(decision.record.time)});
+            s.run(
+                "INSERT INTO records(category, player_key, username, score, time) VALUES($1, $2, $3, $4, $5) "
+                "ON CONFLICT(category, player_key) DO UPDATE SET username = EXCLUDED.username, "
+                "score = EXCLUDED.score, time = EXCLUDED.time",
+                {category, key, decision.record.username, std::to_string(decision.record.score),
+                 std::to_string(decision.record.time)});
         } else {
             s.run("DELETE FROM records WHERE category = $1 AND player_key = $2", {category, key});
         }

@@ -32,8 +32,8 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
 bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029; }
 
 bool isBlank(char32_t cp) {
-    return cp == ' ' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200B) || cp == 0x202F ||
-           cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
+    return cp == ' ' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200B) || cp == 0x202F || cp == 0x205F ||
+           cp == 0x3000 || cp == 0xFEFF;
 }
 
 // A whole number from `low` to `high`: an integer, or a number with no fraction (12.0).
@@ -61,14 +61,17 @@ std::optional<json> parseObject(std::string_view body, std::string& error) {
     // others: the board refuses it rather than pick one.
     bool repeated = false;
     std::vector<std::string> names;
-    json value = json::parse(body, [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1) {
-            const auto& name = parsed.get_ref<const std::string&>();
-            if (std::find(names.begin(), names.end(), name) != names.end()) repeated = true;
-            names.push_back(name);
-        }
-        return true;
-    }, false);
+    json value = json::parse(
+        body,
+        [&](int depth, json::parse_event_t event, json& parsed) {
+            if (event == json::parse_event_t::key && depth == 1) {
+                const auto& name = parsed.get_ref<const std::string&>();
+                if (std::find(names.begin(), names.end(), name) != names.end()) repeated = true;
+                names.push_back(name);
+            }
+            return true;
+        },
+        false);
     if (repeated) {
         error = "Invalid data; a member is named twice.";
         return std::nullopt;
@@ -122,7 +125,9 @@ bool readMembers(const json& value, RecordChange& change, std::string& error) {
 }  // namespace
 
 std::optional<Record> RecordChange::appliedTo(const std::optional<Record>& current) const {
-    auto pick = [](const auto& mine, const auto* theirs) { return mine ? mine : theirs ? std::optional(*theirs) : std::nullopt; };
+    auto pick = [](const auto& mine, const auto* theirs) {
+        return mine ? mine : theirs ? std::optional(*theirs) : std::nullopt;
+    };
     const auto name = pick(username, current ? &current->username : nullptr);
     const auto s = pick(score, current ? &current->score : nullptr);
     const auto t = pick(time, current ? &current->time : nullptr);

@@ -148,8 +148,8 @@ std::vector<KeyedRecord> SqliteStore::firstByTime(const std::string& category, i
 std::optional<Record> SqliteStore::record(const std::string& category, const std::string& key) {
     return guarded([&]() -> std::optional<Record> {
         Reader reader(*this);
-        auto query = (*reader).prepare(
-            "SELECT username, score, time FROM records WHERE category = ?1 AND player_key = ?2");
+        auto query =
+            (*reader).prepare("SELECT username, score, time FROM records WHERE category = ?1 AND player_key = ?2");
         query.bind(1, category).bind(2, key);
         if (!query.step()) return std::nullopt;
         return Record{query.text(0), query.integer(1), query.integer(2)};
@@ -181,7 +181,8 @@ WriteResult SqliteStore::apply(const Job& job) {
     }
     std::optional<Record> current;
     {
-        auto read = writer_.prepare("SELECT username, score, time FROM records WHERE category = ?1 AND player_key = ?2");
+        auto read =
+            writer_.prepare("SELECT username, score, time FROM records WHERE category = ?1 AND player_key = ?2");
         read.bind(1, job.category).bind(2, job.key);
         if (read.step()) current = Record{read.text(0), read.integer(1), read.integer(2)};
     }
@@ -190,9 +191,10 @@ WriteResult SqliteStore::apply(const Job& job) {
     if (decision.kind == WriteDecision::Kind::Remove && !current) return WriteResult::Done;
     if (decision.kind == WriteDecision::Kind::Put) {
         writer_
-            .prepare("INSERT INTO records(category, player_key, username, score, time) VALUES(?1, ?2, ?3, ?4, ?5) "
-                     "ON CONFLICT(category, player_key) DO UPDATE SET username = excluded.username, "
-                     "score = excluded.score, time = excluded.time")
+            .prepare(
+                "INSERT INTO records(category, player_key, username, score, time) VALUES(?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT(category, player_key) DO UPDATE SET username = excluded.username, "
+                "score = excluded.score, time = excluded.time")
             .bind(1, job.category)
             .bind(2, job.key)
             .bind(3, decision.record.username)
@@ -200,10 +202,16 @@ WriteResult SqliteStore::apply(const Job& job) {
             .bind(5, decision.record.time)
             .run();
     } else {
-        writer_.prepare("DELETE FROM records WHERE category = ?1 AND player_key = ?2").bind(1, job.category).bind(2, job.key).run();
+        writer_.prepare("DELETE FROM records WHERE category = ?1 AND player_key = ?2")
+            .bind(1, job.category)
+            .bind(2, job.key)
+            .run();
     }
     if (!bound) {
-        writer_.prepare("INSERT INTO players(player_key, secret_hash) VALUES(?1, ?2)").bind(1, job.key).bind(2, job.secretHash).run();
+        writer_.prepare("INSERT INTO players(player_key, secret_hash) VALUES(?1, ?2)")
+            .bind(1, job.key)
+            .bind(2, job.secretHash)
+            .run();
     }
     return WriteResult::Done;
 }

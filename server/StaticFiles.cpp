@@ -21,16 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::map<std::string, std::string> kTypes{
-    {".html", "text/html; charset=utf-8"},   {".js", "text/javascript"},
-    {".wasm", "application/wasm"},           {".data", "application/octet-stream"},
-    {".json", "application/json"},           {".webmanifest", "application/manifest+json"},
-    {".script", "text/plain; charset=utf-8"}, {".css", "text/css"},
-    {".txt", "text/plain; charset=utf-8"},   {".png", "image/png"},
-    {".svg", "image/svg+xml"},               {".ico", "image/x-icon"}};
+const std::map<std::string, std::string> kTypes{{".html", "text/html; charset=utf-8"},
+                                                {".js", "text/javascript"},
+                                                {".wasm", "application/wasm"},
+                                                {".data", "application/octet-stream"},
+                                                {".json", "application/json"},
+                                                {".webmanifest", "application/manifest+json"},
+                                                {".script", "text/plain; charset=utf-8"},
+                                                {".css", "text/css"},
+                                                {".txt", "text/plain; charset=utf-8"},
+                                                {".png", "image/png"},
+                                                {".svg", "image/svg+xml"},
+                                                {".ico", "image/x-icon"}};
 // What is worth compressing: text and the game's code and data (pictures are compressed already).
-const std::set<std::string> kCompressed{".html", ".js",     ".wasm", ".data", ".json",
-                                        ".webmanifest", ".script", ".css", ".txt", ".svg"};
+const std::set<std::string> kCompressed{".html",        ".js",     ".wasm", ".data", ".json",
+                                        ".webmanifest", ".script", ".css",  ".txt",  ".svg"};
 
 std::string gzipped(const std::string& data) {
     z_stream z{};
@@ -142,7 +147,8 @@ std::optional<fs::path> StaticFiles::resolve(const std::string& target) const {
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         if (part.empty()) continue;
         // No "..", no hidden files, nothing a file name never holds.
-        if (part.front() == '.' || part.find('\\') != std::string_view::npos || part.find('\0') != std::string_view::npos) {
+        if (part.front() == '.' || part.find('\\') != std::string_view::npos ||
+            part.find('\0') != std::string_view::npos) {
             return std::nullopt;
         }
         relative /= std::string(part);
@@ -181,8 +187,8 @@ std::shared_ptr<StaticFiles::Version> StaticFiles::version(const fs::path& file)
     return made;
 }
 
-StaticReply StaticFiles::get(const std::string& target, const std::string& acceptEncoding, const std::string& ifNoneMatch,
-                             const std::string& ifModifiedSince) {
+StaticReply StaticFiles::get(const std::string& target, const std::string& acceptEncoding,
+                             const std::string& ifNoneMatch, const std::string& ifModifiedSince) {
     StaticReply reply;
     const auto file = resolve(target);
     if (!file) return reply;
@@ -196,7 +202,9 @@ StaticReply StaticFiles::get(const std::string& target, const std::string& accep
     if (!reply.encoding.empty()) {
         std::lock_guard lock(v->compressing);
         auto& kept = reply.encoding == "br" ? v->brotli : v->gzip;
-        if (!kept) kept = std::make_shared<const std::string>(reply.encoding == "br" ? brotlied(*v->plain) : gzipped(*v->plain));
+        if (!kept)
+            kept =
+                std::make_shared<const std::string>(reply.encoding == "br" ? brotlied(*v->plain) : gzipped(*v->plain));
         reply.body = kept;
     }
     const std::time_t modified = unixTime(v->modified);

@@ -30,13 +30,16 @@ int main(int argc, char** argv) {
     }
     Board board(*store, options->writesPerMinute);
     const bool tls = options->tlsCert.has_value();
-    const int status = serveBoard(board, *options, [&](int port) {
-        for (const auto& url : reachableUrls(options->host, port, tls)) {
-            std::printf("serving %s\n", url.c_str());
-            if (options->web) std::printf("  the board: %sboard/\n", url.c_str());
-        }
-        std::fflush(stdout);
-    }, error);
+    const int status = serveBoard(
+        board, *options,
+        [&](int port) {
+            for (const auto& url : reachableUrls(options->host, port, tls)) {
+                std::printf("serving %s\n", url.c_str());
+                if (options->web) std::printf("  the board: %sboard/\n", url.c_str());
+            }
+            std::fflush(stdout);
+        },
+        error);
     if (status != 0) std::fprintf(stderr, "ilavi-board: %s\n", error.c_str());
     return status;
 }

@@ -114,8 +114,10 @@ TEST_P(BoardProtocol, RefusesAnythingElseAndWritesNothing) {
         {"PUT", recordPath("-Nx"), record("Ev\ne", 10, 1), bob_, 400, "username"},
         {"PUT", recordPath("-Nx"), record("Ev\x7F", 10, 1), bob_, 400, "username"},
         {"PUT", recordPath("-Nx"), record("ABCDEFGHIJKLMNOPQ", 10, 1), bob_, 400, "username"},
-        {"PUT", recordPath("-Nx"), record("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
-                                          "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80x", 10, 1),
+        {"PUT", recordPath("-Nx"),
+         record("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+                "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80x",
+                10, 1),
          bob_, 400, "username"},
         {"PUT", recordPath("-Nx"), R"({"username":7,"score":10,"time":1})", bob_, 400, "username"},
         {"PUT", recordPath("-Nx"), record("Eve", -1, 1), bob_, 400, "score"},
@@ -132,7 +134,11 @@ TEST_P(BoardProtocol, RefusesAnythingElseAndWritesNothing) {
         // Reads: only what is indexed and bounded.
         {"GET", cat + ".json?orderBy=time&limitToFirst=10", "", {}, 400, "orderBy must be a valid JSON encoded path"},
         {"GET", cat + ".json?limitToFirst=10", "", {}, 400, "orderBy must be defined"},
-        {"GET", cat + ".json?orderBy=\"score\"&limitToFirst=10", "", {}, 400,
+        {"GET",
+         cat + ".json?orderBy=\"score\"&limitToFirst=10",
+         "",
+         {},
+         400,
          "Index not defined, add \".indexOn\": \"score\", for path \"/Bul: Şehir Adı (Kolay)\", to the rules"},
         {"GET", recordPath("-Na") + "?orderBy=\"time\"&limitToFirst=1", "", {}, 400, "Index not defined"},
         {"GET", cat + ".json?orderBy=\"time\"&limitToFirst=101", "", {}, 400, "limitToFirst"},
@@ -163,7 +169,8 @@ TEST_P(BoardProtocol, UsernamesCountUtf16Units) {
         {"ŞşİıĞğÜüÖöÇçÂâÎî", 200},  // 16 Turkish letters, two bytes each in UTF-8
         {"ABCDEFGHIJKLMNOP", 200},
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
-         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 200},  // eight emoji: two units each
+         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         200},  // eight emoji: two units each
         {" Ali ", 200},
         {"Oyuncu", 200},
     };
@@ -229,7 +236,9 @@ TEST_P(BoardProtocol, TooManyWritesWaitAndChangeNothing) {
     // One address, three keys: the fourth write of the minute waits.
     for (int i = 0; i < 3; ++i) {
         const auto key = "-Nk" + std::to_string(i);
-        EXPECT_EQ(limited.handle(boardRequest("PUT", recordPath(key), record("A", 1, 1), newSecret(), "10.0.0.7")).status, 200);
+        EXPECT_EQ(
+            limited.handle(boardRequest("PUT", recordPath(key), record("A", 1, 1), newSecret(), "10.0.0.7")).status,
+            200);
     }
     const auto refused = limited.handle(boardRequest("PUT", recordPath("-Nk9"), record("A", 1, 1), alice_, "10.0.0.7"));
     EXPECT_EQ(refused.status, 429);
@@ -243,6 +252,22 @@ TEST_P(BoardProtocol, TooManyWritesWaitAndChangeNothing) {
     }
     EXPECT_EQ(limited.handle(boardRequest("PUT", recordPath("-Nb"), record("B", 1, 9), bob_, "10.0.2.1")).status, 429);
     EXPECT_EQ(send(boardRequest("GET", recordPath("-Nb"))).body, record("B", 1, 2));
+    // Writes to a key with a wrong secret are refused, and never use up its owner's minute.
+    for (int i = 0; i < 3; ++i) {
+        const auto client = "10.0.3." + std::to_string(i);
+        EXPECT_EQ(
+            limited.handle(boardRequest("PUT", recordPath("-Nc"), record("C", 1, 1), i ? bob_ : alice_, client)).status,
+            i ? 403 : 200);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(limited
+                      .handle(boardRequest("PUT", recordPath("-Nc"), record("M", 1, 1), newSecret(),
+                                           "10.0.4." + std::to_string(i)))
+                      .status,
+                  403);
+    }
+    EXPECT_EQ(limited.handle(boardRequest("PUT", recordPath("-Nc"), record("C", 1, 0), alice_, "10.0.5.1")).status,
+              200);
     // Reads are never limited.
     for (int i = 0; i < 10; ++i) EXPECT_EQ(limited.handle(boardRequest("GET", kTop, "", {}, "10.0.0.7")).status, 200);
 }

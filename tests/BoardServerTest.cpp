@@ -41,14 +41,16 @@ TEST(BoardServer, AnswersAPageOnAnotherOriginAndRefusesLargeBodies) {
     auto http = board.client();
     const std::string secret = newSecret();
 
-    auto preflight = http->Options("/Bul/-Na.json", {{"Origin", "http://page.example"},
-                                                      {"Access-Control-Request-Method", "PUT"},
-                                                      {"Access-Control-Request-Headers", "content-type,x-ilavi-secret"}});
+    auto preflight =
+        http->Options("/Bul/-Na.json", {{"Origin", "http://page.example"},
+                                        {"Access-Control-Request-Method", "PUT"},
+                                        {"Access-Control-Request-Headers", "content-type,x-ilavi-secret"}});
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 204);
     EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
     for (const char* method : {"GET", "PUT", "PATCH", "DELETE"}) {
-        EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find(method), std::string::npos) << method;
+        EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find(method), std::string::npos)
+            << method;
     }
     EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("X-Ilavi-Secret"), std::string::npos);
 
@@ -139,7 +141,8 @@ TEST(BoardServer, AnAcknowledgedWriteSurvivesKillNine) {
 
 TEST(BoardServer, ServesHttpsWithTheCertificateMadeOnce) {
     TempDir dir;
-    const std::string make = std::string(ILAVI_SOURCE_DIR) + "/scripts/board-cert '" + dir.path().string() + "' >/dev/null";
+    const std::string make =
+        std::string(ILAVI_SOURCE_DIR) + "/scripts/board-cert '" + dir.path().string() + "' >/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
     const auto cert = dir.path() / "board-cert.pem";
     const auto made = std::filesystem::last_write_time(cert);
@@ -180,8 +183,8 @@ protected:
         std::filesystem::create_symlink(dir_.path() / "secret.txt", page_ / "out.txt");
         std::filesystem::create_symlink(dir_.path(), page_ / "up");
         std::filesystem::create_symlink(page_ / "sub" / "note.txt", page_ / "in.txt");
-        board_ = std::make_unique<BoardServer>(std::vector<std::string>{
-            "--data-dir", (dir_.path() / "data").string(), "--web", page_.string()});
+        board_ = std::make_unique<BoardServer>(
+            std::vector<std::string>{"--data-dir", (dir_.path() / "data").string(), "--web", page_.string()});
         ASSERT_TRUE(board_->ready()) << board_->program().errorsSoFar();
         http_ = board_->client();
     }
@@ -196,11 +199,25 @@ TEST_F(BoardWeb, ServesOnlyFilesInsideTheFolder) {
     // A symlink is followed only to a file inside the folder; ".." is never taken (a browser
     // has already resolved it in any address it sends).
     const std::vector<std::pair<std::string, int>> table = {
-        {"/", 200}, {"/index.html", 200}, {"/sub/note.txt", 200}, {"/in.txt", 200}, {"/sub/../index.html", 404},
-        {"/sub/", 404}, {"/sub", 404}, {"/missing.js", 404}, {"/.hidden", 404},
-        {"/../secret.txt", 404}, {"/%2e%2e/secret.txt", 404}, {"/%2E%2E%2Fsecret.txt", 404},
-        {"/sub/%2e%2e/%2e%2e/secret.txt", 404}, {"/sub/..%2f..%2fsecret.txt", 404}, {"/out.txt", 404},
-        {"/up/secret.txt", 404}, {"/up/web/index.html", 200}, {"/index.html%00.png", 404}, {"/%zz", 404},
+        {"/", 200},
+        {"/index.html", 200},
+        {"/sub/note.txt", 200},
+        {"/in.txt", 200},
+        {"/sub/../index.html", 404},
+        {"/sub/", 404},
+        {"/sub", 404},
+        {"/missing.js", 404},
+        {"/.hidden", 404},
+        {"/../secret.txt", 404},
+        {"/%2e%2e/secret.txt", 404},
+        {"/%2E%2E%2Fsecret.txt", 404},
+        {"/sub/%2e%2e/%2e%2e/secret.txt", 404},
+        {"/sub/..%2f..%2fsecret.txt", 404},
+        {"/out.txt", 404},
+        {"/up/secret.txt", 404},
+        {"/up/web/index.html", 200},
+        {"/index.html%00.png", 404},
+        {"/%zz", 404},
         {"/sub\\..\\..\\secret.txt", 404},
     };
     for (const auto& [path, status] : table) {
@@ -229,7 +246,9 @@ TEST_F(BoardWeb, CompressesAsAskedAndAnswersNotModified) {
         EXPECT_EQ(reply->status, 200);
         EXPECT_EQ(reply->body, js) << encoding;  // the client undoes the encoding
         const std::string expected = std::string(encoding) == "br" || std::string(encoding) == "gzip, deflate, br"
-                                         ? "br" : std::string(encoding).find("gzip") != std::string::npos ? "gzip" : "";
+                                         ? "br"
+                                     : std::string(encoding).find("gzip") != std::string::npos ? "gzip"
+                                                                                               : "";
         EXPECT_EQ(reply->get_header_value("Content-Encoding"), expected) << encoding;
         EXPECT_EQ(reply->get_header_value("Vary"), "Accept-Encoding");
     }

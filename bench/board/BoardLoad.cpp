@@ -81,8 +81,8 @@ Figures simulate(int players, int atOnce, Play play) {
     }
     for (auto& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    return {players / seconds, percentile(latencies, 0.5), percentile(latencies, 0.99), percentile(writes, 0.99),
-            percentile(reads, 0.99), failed};
+    return {players / seconds,        percentile(latencies, 0.5), percentile(latencies, 0.99),
+            percentile(writes, 0.99), percentile(reads, 0.99),    failed};
 }
 
 Figures throughBoard(const test::BoardServer& board, int players, int atOnce) {
@@ -95,7 +95,9 @@ Figures throughBoard(const test::BoardServer& board, int players, int atOnce) {
         timed(true, [&] { return ok(http->Put(path, secret, record(time), "application/json")); });
         timed(true, [&] { return ok(http->Put(path, secret, record(time - 1000), "application/json")); });
         for (int i = 0; i < 2; ++i) {
-            timed(false, [&] { return ok(http->Get(std::string(kCategoryPath) + ".json?orderBy=%22time%22&limitToFirst=100")); });
+            timed(false, [&] {
+                return ok(http->Get(std::string(kCategoryPath) + ".json?orderBy=%22time%22&limitToFirst=100"));
+            });
         }
     });
 }
@@ -137,14 +139,13 @@ SELECT player_key, username, score, time FROM records WHERE category = 'Bul' ORD
 )";
 
 // pgbench's players (transactions) a second, without its connection time.
-double pgbenchPlayersPerSecond(const std::string& url,
-                               const std::filesystem::path& dir, int players, int atOnce) {
+double pgbenchPlayersPerSecond(const std::string& url, const std::filesystem::path& dir, int players, int atOnce) {
     const auto script = dir / "players.sql";
     std::ofstream(script) << kPgbenchScript;
     const auto out = dir / "pgbench.txt";
     const std::string command = "/usr/lib/postgresql/15/bin/pgbench -n -c " + std::to_string(atOnce) + " -j 8 -t " +
-                                std::to_string(std::max(1, players / atOnce)) + " -f '" + script.string() + "' '" + url +
-                                "' >'" + out.string() + "' 2>&1";
+                                std::to_string(std::max(1, players / atOnce)) + " -f '" + script.string() + "' '" +
+                                url + "' >'" + out.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) return 0;
     std::ifstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -162,7 +163,7 @@ double peakMegabytes(pid_t pid) {
 }
 
 nlohmann::json figures(const Figures& f) {
-    return {{"players_per_s", f.playersPerSecond}, {"p50_ms", f.p50},       {"p99_ms", f.p99},
+    return {{"players_per_s", f.playersPerSecond}, {"p50_ms", f.p50},          {"p99_ms", f.p99},
             {"write_p99_ms", f.writeP99},          {"read_p99_ms", f.readP99}, {"failed", f.failed}};
 }
 

@@ -38,7 +38,8 @@ int freePort() {
 
 bool PostgresCluster::available() {
     if (!std::filesystem::exists(kBin / "initdb")) return false;
-    return !asRoot() || (std::system("id postgres >/dev/null 2>&1") == 0 && std::filesystem::exists("/usr/sbin/runuser"));
+    return !asRoot() ||
+           (std::system("id postgres >/dev/null 2>&1") == 0 && std::filesystem::exists("/usr/sbin/runuser"));
 }
 
 bool PostgresCluster::run(const std::string& command) const {
@@ -60,11 +61,13 @@ PostgresCluster::PostgresCluster() {
 bool PostgresCluster::start() {
     const std::string options = "-p " + std::to_string(port_) + " -k " + dir_.string() +
                                 " -c listen_addresses=127.0.0.1 -c max_connections=300 -c shared_buffers=32MB";
-    return run(kBin.string() + "/pg_ctl -w -t 60 -D " + (dir_ / "data").string() + " -l " + (dir_ / "server.log").string() +
-               " -o \"" + options + "\" start");
+    return run(kBin.string() + "/pg_ctl -w -t 60 -D " + (dir_ / "data").string() + " -l " +
+               (dir_ / "server.log").string() + " -o \"" + options + "\" start");
 }
 
-void PostgresCluster::stop() { run(kBin.string() + "/pg_ctl -w -D " + (dir_ / "data").string() + " -m immediate stop"); }
+void PostgresCluster::stop() {
+    run(kBin.string() + "/pg_ctl -w -D " + (dir_ / "data").string() + " -m immediate stop");
+}
 
 PostgresCluster::~PostgresCluster() {
     if (ok_) stop();
