@@ -93,10 +93,11 @@ std::optional<std::string> processEnvironment(const std::string& name) {
     return std::nullopt;
 }
 
-ParsedOptions parseOptions(const std::vector<std::string>& args, const Environment& env) {
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Environment& env, const std::string& pageOrigin) {
     ParsedOptions out;
     Options& o = out.options;
-    std::optional<std::string> url, auth;
+    o.pageOrigin = pageOrigin;
+    std::optional<std::string> url, auth, board;
     Parser p{args, 0, {}};
     auto fail = [&](std::string message) {
         out.error = withoutSecrets(std::move(message), args, env);
@@ -135,6 +136,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
             std::string v;
             if (!text(v)) return fail(p.error);
             url = v;
+        } else if (name == "--board-url") {
+            std::string v;
+            if (!text(v)) return fail(p.error);
+            board = v;
         } else if (name == "--database-auth") {
             std::string v;
             if (!text(v)) return fail(p.error);
@@ -175,15 +180,29 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
     }
 
     o.assetDir = defaultAssetDir();
-    if (!url) url = env("ILAVI_DATABASE_URL");
+    // One leaderboard service: what the command line names wins over the environment.
+    if (url && board && !url->empty() && !board->empty())
+        return fail("--database-url and --board-url name two leaderboards; give one");
+    if (!url && !board) {
+        url = env("ILAVI_DATABASE_URL");
+        board = env("ILAVI_BOARD_URL");
+        if (url && board && !url->empty() && !board->empty())
+            return fail("ILAVI_DATABASE_URL and ILAVI_BOARD_URL name two leaderboards; set one");
+    }
     if (!auth) auth = env("ILAVI_DATABASE_AUTH");
     o.databaseUrl = url.value_or("");
+    o.boardUrl = board.value_or("");
     o.databaseAuth = auth.value_or("");
-    // The hosted client would refuse the address and fault every upload: say so now instead.
+    // The client would refuse the address and fault every upload: say so now instead.
     if (!o.databaseUrl.empty()) {
         if (auto error = db::databaseUrlError(o.databaseUrl); !error.empty())
             return fail("the database URL (--database-url or ILAVI_DATABASE_URL): " + error +
                         " (plain http:// is only for 127.0.0.1, localhost or [::1])");
+    }
+    if (!o.boardUrl.empty()) {
+        if (auto error = db::databaseUrlError(o.boardUrl, o.pageOrigin); !error.empty())
+            return fail("the board URL (--board-url or ILAVI_BOARD_URL): " + error +
+                        " (plain http:// is only for 127.0.0.1, localhost, [::1] or the page's own origin)");
     }
     return out;
 }
@@ -197,6 +216,9 @@ std::string optionsHelp() {
   --database-url URL     the hosted leaderboard (environment: ILAVI_DATABASE_URL);
                          without it an embedded leaderboard is used
   --database-auth TOKEN  the hosted leaderboard's token (environment: ILAVI_DATABASE_AUTH)
+  --board-url URL        our own leaderboard service, ilavi-board, instead of the hosted
+                         one (environment: ILAVI_BOARD_URL); each player's records can be
+                         written only from the device that made them
   --window WxH           window size, like 1280x720 (the default); also the picture size
                          of --headless
   --fullscreen           fill the screen

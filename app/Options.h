@@ -15,6 +15,11 @@ struct Options {
     std::string assetDir;      // the game's assets (the map, the privacy page): defaultAssetDir()
     std::string databaseUrl;   // --database-url, else ILAVI_DATABASE_URL; empty: embedded leaderboard
     std::string databaseAuth;  // --database-auth, else ILAVI_DATABASE_AUTH; a secret
+    // --board-url, else ILAVI_BOARD_URL: our own board (ilavi-board) instead of the hosted
+    // database; at most one of the two is set.
+    std::string boardUrl;
+    // The browser only: the page's own origin, where a board may be plain http. Not an option.
+    std::string pageOrigin;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
@@ -37,8 +42,10 @@ struct ParsedOptions {
 // Looks a variable up in the environment; nullopt when it is not set.
 using Environment = std::function<std::optional<std::string>(const std::string& name)>;
 
-// Reads the arguments after the program's name.
-ParsedOptions parseOptions(const std::vector<std::string>& args, const Environment& env);
+// Reads the arguments after the program's name. `pageOrigin`: the page's own origin, in the
+// browser.
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Environment& env,
+                           const std::string& pageOrigin = {});
 // The folder the game's assets are read from: assets/ under the working directory when the map
 // is there (the program run from its own folder, or the page, which packs them at /assets), else
 // the one in the source tree the program was built from.

@@ -153,8 +153,10 @@ bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status)
         status = 0;
         return false;
     }
-    c.databaseUrl = o.databaseUrl;
-    c.databaseAuth = o.databaseAuth;
+    c.databaseUrl = o.boardUrl.empty() ? o.databaseUrl : o.boardUrl;
+    c.databaseIsBoard = !o.boardUrl.empty();
+    c.databaseAuth = o.boardUrl.empty() ? o.databaseAuth : std::string();  // a token is the hosted service's
+    c.pageOrigin = o.pageOrigin;
     c.privacyUrl = o.privacyUrl;
     c.storeUrl = o.storeUrl;
     c.seed = o.seed;

@@ -41,8 +41,10 @@ void tellPlayer(const char* text) {
     }, text);
 }
 
-// The hosted leaderboard from the page's config.json, {"databaseUrl": ..., "databaseAuth": ...},
-// as the options the desktop takes; none when the page has none. The token is never printed.
+// The leaderboard's service from the page's config.json, as the options the desktop takes:
+// {"databaseUrl": ..., "databaseAuth": ...} for the hosted database, {"boardUrl": ...} for our
+// own board (the page writes <origin>/board there when the host names none and has one); none
+// when the page has none. The token is never printed.
 std::vector<std::string> configOptions() {
     std::ifstream in("/config.json", std::ios::binary);
     if (!in) return {};
@@ -51,9 +53,11 @@ std::vector<std::string> configOptions() {
         const auto it = config.is_object() ? config.find(name) : config.end();
         return it != config.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
+    if (const std::string board = text("boardUrl"); !board.empty() && text("databaseUrl").empty())
+        return {"--board-url", board};
     const std::string url = text("databaseUrl");
     if (url.empty()) {
-        std::cerr << "ilavi: config.json names no databaseUrl; the leaderboard is kept in the page\n";
+        std::cerr << "ilavi: config.json names no databaseUrl or boardUrl; the leaderboard is kept in the page\n";
         return {};
     }
     std::vector<std::string> options{"--database-url", url};
@@ -64,12 +68,26 @@ std::vector<std::string> configOptions() {
     return options;
 }
 
+// The page's own origin ("http://192.168.1.5:8090"), where a board may be plain http; its
+// length in bytes, which is more than `size` - 1 when it did not fit.
+EM_JS(int, ilavi_page_origin, (char* out, int size), {
+  stringToUTF8(location.origin, out, size);
+  return lengthBytesUTF8(location.origin);
+});
+
+std::string pageOrigin() {
+    char origin[512];
+    const int length = ilavi_page_origin(origin, sizeof origin);
+    return length > 0 && length < static_cast<int>(sizeof origin) ? std::string(origin, static_cast<std::size_t>(length))
+                                                                   : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args = configOptions();
     args.insert(args.end(), argv + 1, argv + argc);
-    ilavi::ParsedOptions parsed = ilavi::parseOptions(args, ilavi::processEnvironment);
+    ilavi::ParsedOptions parsed = ilavi::parseOptions(args, ilavi::processEnvironment, pageOrigin());
     if (!parsed.ok()) {
         std::cerr << "ilavi: " << parsed.error << '\n';
         setTitle("ilavi: failed: " + parsed.error);

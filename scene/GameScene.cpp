@@ -36,6 +36,8 @@ void addServices(Scene& scene, const GameConfig& config) {
     DbSettings db;
     db.databaseUrl = config.databaseUrl;
     db.authToken = config.databaseAuth;
+    db.board = config.databaseIsBoard;
+    db.pageOrigin = config.pageOrigin;
     db.dataDir = config.dataDir;
     host.database = openDatabase(db, scene.mainThread());
     host.random = config.seed ? std::make_unique<Random>(static_cast<std::uint32_t>(*config.seed)) : std::make_unique<Random>();

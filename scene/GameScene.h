@@ -19,6 +19,8 @@ struct GameConfig {
     const MapAsset* map = nullptr;  // the provinces, read by the program (owned by it); required
     std::string databaseUrl;   // the hosted leaderboard; empty: the embedded one
     std::string databaseAuth;  // the hosted database's token: a secret, never logged or shown
+    bool databaseIsBoard = false;  // databaseUrl is our own board (ilavi-board), not the hosted database
+    std::string pageOrigin;    // the browser only: the page's own origin, where a board may be plain http
     std::string privacyUrl;    // empty: the game's own default
     std::string storeUrl;      // empty: the game's own default
     std::optional<std::uint64_t> seed;        // makes the game's random draws repeatable

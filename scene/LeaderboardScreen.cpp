@@ -104,6 +104,8 @@ void buildLeaderboardScreen(SceneParts& parts) {
                [&buttons] { buttons.setActive(!buttons.activeSelf()); });
     GameObject& arrow = uiObject(scene, category, "Arrow", {1, 0.5f}, {-24, 0}, {48, 48});
     makeLabel(arrow, "▾", theme::buttonTextSize, theme::primaryText);
+    // Over the foot of the list, under the chooser.
+    buildRefusalNotice(scene, root, kMargin, 80);
     // The chooser lies over the list while it is open.
     buttons.setSiblingIndex(root.childCount() - 1);
 

@@ -302,6 +302,8 @@ struct MenuBuilder {
         GameObject& text = uiFill(scene, plate, "menuNoticeText", 16);
         makeLabel(text, "", theme::smallSize, theme::bodyText);
         plate.addComponent<MenuNotice>().label = &text;
+        // A refusal is news of this run: in the same place, over the start's notice.
+        buildRefusalNotice(scene, mainMenu, 40 + theme::touchMin + 14, 80);
     }
 
     GameObject& settings(GameObject& menu, GameObject& mainMenu, Animator& cardsPop) {

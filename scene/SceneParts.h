@@ -37,5 +37,8 @@ void buildLeaderboardScreen(SceneParts& parts);
 void buildUsernameScreen(SceneParts& parts);
 void buildPauseScreen(SceneParts& parts);
 void buildDiskNotice(SceneParts& parts);  // a full disk's notice, over everything
+// The notice of a record the leaderboard refused, as a plate `height` high whose bottom edge
+// lies `bottom` above the bottom of `screen` (the menu's, the leaderboard's).
+void buildRefusalNotice(Scene& scene, GameObject& screen, float bottom, float height);
 
 }  // namespace ilavi

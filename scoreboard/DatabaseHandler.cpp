@@ -19,6 +19,9 @@ namespace {
 const char* const kUserKey = "UserKey";
 const char* const kRowTag = "copyUserPanel";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+// The service was reached and said no (or answered with nothing usable): no connection is
+// to blame, and the player should not look for one.
+const char* const kReadRefused = "Liderlik tablosu sunucusu isteği geri çevirdi.";
 const char* const kNoRecords = "Henüz kayıt yok";
 const Color kOwnRowColor{0, 1, 0, 1};
 
@@ -57,12 +60,21 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
         if (!me || me->destroyed() || !rows || !label) return;
         if (newestRequest_[rowsId] != request) return;  // a newer request for this list is under way
         if (done.isFaulted()) {
-            if (UIManager::instance) UIManager::instance->setText(label, kReadFailed);
+            if (UIManager::instance) UIManager::instance->setText(label, done.isRefused() ? kReadRefused : kReadFailed);
             return;
         }
         if (!done.isCompleted()) return;
         showTopUsers(done.result(), *rows, *label);
     });
+}
+
+std::string DatabaseHandler::refusalNotice() const {
+    if (refused_.empty()) return {};
+    const char* why = lastRefused_ == 403   ? ": oyuncu kimliğiniz başka bir cihaza bağlı"
+                      : lastRefused_ == 401 ? ": kimliğiniz doğrulanamadı"
+                      : lastRefused_ == 400 || lastRefused_ == 413 ? ": kayıt geçersiz"
+                                                                   : "";
+    return std::string("Liderlik tablosu rekorunuzu kabul etmedi") + why + ". Rekorunuz bu cihazda saklı.";
 }
 
 void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {

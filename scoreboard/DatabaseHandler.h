@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/Component.h"
 #include "platform/storage/Prefs.h"
@@ -48,6 +49,10 @@ public:
     // they load and keeps the failure text if the read fails. Returns at once.
     void printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel, GameObject* loadingText);
 
+    // Empty, or one Turkish sentence for the player while the service refuses one of the
+    // player's records (a key bound to another device, say); the record is kept on the device.
+    std::string refusalNotice() const;
+
     // Drops the answer still on its way for this list: the screen it was asked for was left, and
     // the list must not take its rows into the next game's.
     void forgetTopUsers(GameObject* scrollPanel);
@@ -66,6 +71,8 @@ private:
     void sendRecord(const std::string& category, const std::string& name);
     // Records of the player made before the device kept them: a perfect best is one.
     void keepEarlierRecords();
+    // Makes the device's secret for a player key that has none yet, and hands it to the database.
+    void keepSecret();
 
     // The newest request made for each list (by its row template): an older answer that comes
     // after it is dropped, so a list never shows the rows of two requests.
@@ -73,6 +80,10 @@ private:
     std::uint64_t requests_ = 0;
     // Each list's read still under way, cancelled when the list no longer wants it.
     std::unordered_map<std::uint64_t, std::weak_ptr<DbTask>> pendingRead_;
+    // The categories whose record the service refused in this run, and the HTTP status of the
+    // latest refusal, which words the notice.
+    std::unordered_set<std::string> refused_;
+    long lastRefused_ = 0;
 };
 
 }  // namespace ilavi

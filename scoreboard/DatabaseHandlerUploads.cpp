@@ -4,9 +4,17 @@
 // it ("uploaded"). Whenever the record under the player's current name differs from what was
 // taken (the game was killed before the database had it, the name changed since, the outbox
 // could not be written), it is sent again: at every start and after a change of name. The
-// database client keeps what it took until the service has it, also across restarts.
+// database client keeps what it took until the service has it, also across restarts; a record
+// counts as "uploaded" only once the service itself has taken it. One the service refuses
+// stays on the device, not "uploaded", and the player is told (refusalNotice).
+//
+// With the player key the device makes its secret ("UserSecret"), which our own board binds
+// to the key at its first write, so that no other device can write the player's records. Both
+// are made only while the preferences can be kept: a key made from a store that could not be
+// read would be a second identity of the same player.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +23,7 @@
 #include "modes/FindVariants.h"
 #include "modes/RecordTime.h"
 #include "platform/db/Database.h"
+#include "platform/db/PlayerSecret.h"
 #include "platform/engine/Scene.h"
 #include "platform/json/JsonWriter.h"
 #include "scoreboard/CloudKey.h"
@@ -27,6 +36,7 @@ namespace ilavi {
 namespace {
 
 const char* const kUserKey = "UserKey";
+const char* const kUserSecret = "UserSecret";
 const char* const kUpload = "upload";
 const char* const kUploaded = "uploaded";
 
@@ -71,6 +81,7 @@ std::vector<std::string> categories() {
 void DatabaseHandler::start() {
     Prefs* p = prefs();
     if (!p) return;
+    keepSecret();
     keepEarlierRecords();
     const std::string name = currentName(*p);
     for (const std::string& category : categories()) {
@@ -118,12 +129,30 @@ void DatabaseHandler::writeUser(const std::string& category, const std::string& 
     if (!p) return;
     Database* db = database();
     if (db && isOneKey(category)) {
-        if (p->getString(kUserKey).empty())
-            alsoStore.setString(kUserKey, db->rootReference().child(category).push().key());
+        if (p->getString(kUserKey).empty() && p->readable()) {
+            const std::string secret = db::makePlayerSecret();
+            if (!secret.empty()) {
+                alsoStore.setString(kUserKey, db->rootReference().child(category).push().key());
+                alsoStore.setString(kUserSecret, secret);
+            }
+        }
         alsoStore.setString(category + kUpload, recordText(score, time));
     }
     p->commit(alsoStore);
+    if (db) db->setWriteSecret(p->getString(kUserSecret));
     if (db && isOneKey(category)) sendRecord(category, name);
+}
+
+// A player key made before the device kept a secret gets its secret now, once: no board has
+// seen the key yet, so the first write binds it to this device.
+void DatabaseHandler::keepSecret() {
+    Prefs* p = prefs();
+    Database* db = database();
+    if (!p || !db) return;
+    if (!p->getString(kUserKey).empty() && !db::isPlayerSecret(p->getString(kUserSecret)) && p->readable()) {
+        if (const std::string secret = db::makePlayerSecret(); !secret.empty()) p->setString(kUserSecret, secret);
+    }
+    db->setWriteSecret(p->getString(kUserSecret));
 }
 
 void DatabaseHandler::changeUsername(const std::string& category, const std::string& newUsername) {
@@ -138,11 +167,23 @@ void DatabaseHandler::sendRecord(const std::string& category, const std::string&
     auto record = readRecord(p->getString(category + kUpload));
     if (!isOneKey(key) || !record) return;
     const std::string body = toJson(User(name, record->score, record->time));
-    auto task = db->rootReference().child(category).child(key).setRawJsonValueAsync(body);
-    task->continueWith([taken = guarded([this, category, body] {
-                            if (Prefs* p = prefs()) p->setString(category + kUploaded, body);
-                        })](DbTask& done) {
+    auto task = db->rootReference().child(category).child(key).setRawJsonValueConfirmedAsync(body);
+    // Only once the service itself has taken the text is it "uploaded"; a refusal leaves the
+    // record as it is, on the device and in the outbox, and tells the player.
+    auto refusal = std::make_shared<long>(0);
+    auto taken = guarded([this, category, body] {
+        refused_.erase(category);
+        if (Prefs* p = prefs()) p->setString(category + kUploaded, body);
+    });
+    auto refused = guarded([this, category, refusal] {
+        refused_.insert(category);
+        lastRefused_ = *refusal;
+    });
+    task->continueWith([taken, refused, refusal](DbTask& done) {
         if (done.isCompleted() && !done.isFaulted()) taken();
+        if (!done.isRefused()) return;
+        *refusal = done.refusedStatus();
+        refused();
     });
 }
 

@@ -59,6 +59,16 @@ TEST(AppOptions, DefaultsAndWhatEachOptionSets) {
          [](const Options& o) { return o.databaseUrl == "http://127.0.0.1:8080"; }},
         {{"--database-url", ""}, {{"ILAVI_DATABASE_URL", "https://db.example.org"}},
          [](const Options& o) { return o.databaseUrl.empty(); }},
+        // Our own board, from the command line or the environment; what the command line names
+        // (a board or the hosted database) wins over either in the environment.
+        {{"--board-url", "https://board.example.org/board"}, {},
+         [](const Options& o) { return o.boardUrl == "https://board.example.org/board" && o.databaseUrl.empty(); }},
+        {{}, {{"ILAVI_BOARD_URL", "http://127.0.0.1:8090/board"}},
+         [](const Options& o) { return o.boardUrl == "http://127.0.0.1:8090/board" && o.databaseUrl.empty(); }},
+        {{"--database-url", "https://cli.example.org"}, {{"ILAVI_BOARD_URL", "https://board.example.org"}},
+         [](const Options& o) { return o.databaseUrl == "https://cli.example.org" && o.boardUrl.empty(); }},
+        {{"--board-url", "https://board.example.org"}, {{"ILAVI_DATABASE_URL", "https://db.example.org"}},
+         [](const Options& o) { return o.boardUrl == "https://board.example.org" && o.databaseUrl.empty(); }},
     };
     for (const auto& c : cases) {
         ParsedOptions p = parse(c.args, c.env);
@@ -93,6 +103,11 @@ TEST(AppOptions, BadValuesSayWhatIsWrong) {
         {{"--database-url", "http://db.example.org"}, {}, "database address must use https"},
         {{"--database-url=HTTP://10.0.0.2:8080/"}, {}, "plain http:// is only for 127.0.0.1, localhost or [::1]"},
         {{"--database-url", "https://db.example.org/?auth=x"}, {}, "plain https address"},
+        {{"--board-url", "http://192.168.1.5:8090/board"}, {}, "the board URL (--board-url or ILAVI_BOARD_URL)"},
+        {{"--board-url", "https://b.example.org", "--database-url", "https://db.example.org"}, {},
+         "name two leaderboards"},
+        {{}, {{"ILAVI_BOARD_URL", "https://b.example.org"}, {"ILAVI_DATABASE_URL", "https://db.example.org"}},
+         "name two leaderboards"},
         {{"--fullscreen=yes"}, {}, "--fullscreen takes no value"},
         {{"--fulscreen"}, {}, "unknown option --fulscreen"},
         {{"-x"}, {}, "unknown option -x"},
@@ -103,6 +118,31 @@ TEST(AppOptions, BadValuesSayWhatIsWrong) {
         EXPECT_NE(p.error.find(c.message), std::string::npos)
             << ::testing::PrintToString(c.args) << " gave: \"" << p.error << "\"";
     }
+}
+
+// The page's own origin may hold a plain-http board, and only a board: a hosted database's
+// token would cross the network in the clear.
+TEST(AppOptions, PlainHttpIsTakenForABoardAtThePagesOwnOriginOnly) {
+    const auto none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    const std::string origin = "http://192.168.1.5:8090";
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {
+        {{"--board-url", "http://192.168.1.5:8090/board"}, true},
+        {{"--board-url", "http://192.168.1.5:8090"}, true},
+        {{"--board-url", "HTTP://192.168.1.5:8090/board"}, true},
+        {{"--board-url", "http://192.168.1.5:8091/board"}, false},
+        {{"--board-url", "http://192.168.1.5:80900/board"}, false},
+        {{"--board-url", "http://192.168.1.5:8090.evil.example/board"}, false},
+        {{"--board-url", "http://192.168.1.55:8090/board"}, false},
+        {{"--database-url", "http://192.168.1.5:8090/board"}, false},
+    };
+    for (const auto& c : cases) {
+        ParsedOptions p = parseOptions(c.args, none, origin);
+        EXPECT_EQ(p.ok(), c.ok) << ::testing::PrintToString(c.args) << ": " << p.error;
+    }
+    EXPECT_FALSE(parseOptions({"--board-url", "http://192.168.1.5:8090/board"}, none, "https://192.168.1.5:8090").ok());
 }
 
 TEST(AppOptions, NoMessageShowsTheDatabaseToken) {

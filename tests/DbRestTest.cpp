@@ -223,40 +223,77 @@ TEST_F(DbRest, WritesAreTriedAgainUntilAcceptedAndInOrderPerPath) {
     EXPECT_EQ(server_.valueAt("cat/key"), (json{{"time", 1}, {"username", "Efe"}}));
 }
 
-TEST_F(DbRest, AWriteTheServiceRefusesAsInvalidIsDropped) {
-    open();
-    server_.inject(Fault::error(400, "Invalid data; couldn't parse JSON object."), 1);
-    writeQueued("cat/bad", 1);
-    writeQueued("cat/good", 2);
-    ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
-    EXPECT_EQ(server_.count("PUT", "/cat/bad"), 1);
-    EXPECT_EQ(server_.valueAt("cat"), (json{{"good", 2}}));
-}
-
-TEST_F(DbRest, AWriteRefusedForGoodIsDroppedAfterBoundedTriesAndHoldsNothingBack) {
-    struct Case {
-        const char* name;
-        int status;
-        int tries;
-    };
-    for (const Case& c : {Case{"bad value", 400, 1}, Case{"credential", 401, db::DeliveryPlan::kRefusedTries},
-                          Case{"rules", 403, db::DeliveryPlan::kRefusedTries}}) {
-        SCOPED_TRACE(c.name);
+TEST_F(DbRest, AWriteRefusedForGoodIsKeptTriedOnceARunAndHoldsNothingBack) {
+    for (const int status : {400, 401, 403, 404, 413}) {
+        SCOPED_TRACE(status);
         server_.clearFaults();
         server_.setTree(nullptr);
-        server_.inject(Fault::error(c.status, "Permission denied").at("/cat/bad"));
+        server_.inject(Fault::error(status, "Permission denied").at("/cat/bad"));
         const int before = server_.count("PUT", "/cat/bad");
         open();
         writeQueued("cat/bad", json{{"time", 1}});
         writeQueued("cat/bad/username", "Efe");  // inside the refused write: must not wait for it
         writeQueued("cat/good", 2);
-        ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
-        EXPECT_EQ(server_.count("PUT", "/cat/bad") - before, c.tries);
+        ASSERT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 1; }));
+        // With 5 ms between tries, a refused write sent again would be sent many times here.
+        drainUntil(queue_, [] { return false; }, 150ms);
+        EXPECT_EQ(server_.count("PUT", "/cat/bad") - before, 1);
+        EXPECT_EQ(rest().queuedWrites(), 1u) << "the refused write is kept";
         EXPECT_EQ(server_.valueAt("cat"), (json{{"bad", {{"username", "Efe"}}}, {"good", 2}}));
+        // The next run (another service, a mended token...) tries it once more.
         db_.reset();
         server_.clearFaults();
+        open();
+        EXPECT_TRUE(arrives("cat/bad/time", 1));
+        EXPECT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
+        db_.reset();
         std::filesystem::remove(dir_.path() / "outbox.sqlite");
     }
+}
+
+TEST_F(DbRest, AConfirmedWriteFinishesWhenTheServiceTookItOrRefusedIt) {
+    server_.stop();
+    open();
+    auto taken = db_->getReference("cat/a").setRawJsonValueConfirmedAsync(R"({"time":1})");
+    drainUntil(queue_, [] { return false; }, 100ms);
+    EXPECT_FALSE(taken->isCompleted()) << "finished before the service had it";
+    server_.inject(Fault::error(403, "Permission denied").at("/cat/b"));
+    auto refused = db_->getReference("cat/b").setRawJsonValueConfirmedAsync(R"({"time":2})");
+    server_.start();
+    ASSERT_TRUE(finish(queue_, taken));
+    EXPECT_FALSE(taken->isFaulted()) << taken->error();
+    ASSERT_TRUE(finish(queue_, refused));
+    EXPECT_TRUE(refused->isRefused());
+    EXPECT_EQ(refused->refusedStatus(), 403);
+    EXPECT_EQ(refused->error(), "HTTP 403: Permission denied");
+    // The refused text again in this run: refused at once, as the service said, nothing sent.
+    server_.clearFaults();
+    const int refusedPuts = server_.count("PUT", "/cat/b");
+    auto refusedAgain = db_->getReference("cat/b").setRawJsonValueConfirmedAsync(R"({"time":2})");
+    ASSERT_TRUE(finish(queue_, refusedAgain));
+    EXPECT_EQ(refusedAgain->refusedStatus(), 403);
+    EXPECT_EQ(server_.count("PUT", "/cat/b"), refusedPuts);
+    // The same text again, already taken: done at once, nothing sent.
+    const int puts = server_.count("PUT", "/cat/a");
+    auto again = db_->getReference("cat/a").setRawJsonValueConfirmedAsync(R"({"time":1})");
+    ASSERT_TRUE(finish(queue_, again));
+    EXPECT_FALSE(again->isFaulted());
+    EXPECT_EQ(server_.count("PUT", "/cat/a"), puts);
+}
+
+TEST_F(DbRest, AReadTellsTheServiceRefusingFromNoConnection) {
+    open();
+    server_.inject(Fault::error(403, "Permission denied"), 1);
+    auto refused = await(db_->getReference("cat").getValueAsync());
+    EXPECT_TRUE(refused->isRefused());
+    EXPECT_EQ(refused->refusedStatus(), 403);
+    server_.inject(Fault::malformed(), 1);
+    auto unusable = await(db_->getReference("cat").getValueAsync());
+    EXPECT_TRUE(unusable->isRefused());
+    server_.stop();
+    auto unreached = await(db_->getReference("cat").getValueAsync());
+    EXPECT_TRUE(unreached->isFaulted());
+    EXPECT_FALSE(unreached->isRefused());
 }
 
 TEST_F(DbRest, ADeliveredWriteTheOutboxCannotDropWaitsBeforeItIsSentAgain) {

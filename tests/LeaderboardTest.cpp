@@ -25,6 +25,7 @@ using namespace std::chrono_literals;
 
 const char* const kNoNetwork = "İnternet Bağlantısı Yok";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+const char* const kReadRefused = "Liderlik tablosu sunucusu isteği geri çevirdi.";
 const char* const kNoRecords = "Henüz kayıt yok";
 
 GameObject& loadingLabel(GameHarness& game) {
@@ -168,14 +169,22 @@ TEST(Leaderboard, WithoutANetworkTheLabelSaysSoAndTheRowsStillComeIfTheReadSucce
     EXPECT_EQ(rows(game).size(), 3u);
 }
 
+// No connection (nothing listens, no answer in time) reads otherwise than a service that
+// answered and said no, or answered with nothing usable.
 TEST(Leaderboard, AFailedReadLeavesTheFailureTextAndTheGameGoesOn) {
-    const std::vector<std::pair<const char*, std::function<void(StandInServer&)>>> cases = {
-        {"500", [](StandInServer& s) { s.inject(Fault::error(500, "Internal server error")); }},
-        {"refused", [](StandInServer& s) { s.stop(); }},
-        {"timeout", [](StandInServer& s) { s.inject(Fault::silent()); }},
-        {"malformed", [](StandInServer& s) { s.inject(Fault::malformed()); }},
+    struct Case {
+        const char* name;
+        std::function<void(StandInServer&)> breakIt;
+        const char* text;
     };
-    for (const auto& [name, breakIt] : cases) {
+    const std::vector<Case> cases = {
+        {"500", [](StandInServer& s) { s.inject(Fault::error(500, "Internal server error")); }, kReadRefused},
+        {"403", [](StandInServer& s) { s.inject(Fault::error(403, "Permission denied")); }, kReadRefused},
+        {"refused", [](StandInServer& s) { s.stop(); }, kReadFailed},
+        {"timeout", [](StandInServer& s) { s.inject(Fault::silent()); }, kReadFailed},
+        {"malformed", [](StandInServer& s) { s.inject(Fault::malformed()); }, kReadRefused},
+    };
+    for (const auto& [name, breakIt, text] : cases) {
         SCOPED_TRACE(name);
         StandInServer server;
         server.setTree({{"Bul: Şehir Adı (Kolay)", tree(records(2))}});
@@ -186,7 +195,7 @@ TEST(Leaderboard, AFailedReadLeavesTheFailureTextAndTheGameGoesOn) {
         breakIt(server);
 
         game.press("leaderboardButton");
-        ASSERT_TRUE(game.waitFor([&] { return loadingLabel(game).getComponent<Text>()->text == kReadFailed; }));
+        ASSERT_TRUE(game.waitFor([&, text = text] { return loadingLabel(game).getComponent<Text>()->text == text; }));
         game.run(0.5f);
         EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
         EXPECT_TRUE(rows(game).empty());

@@ -33,6 +33,7 @@ using namespace std::chrono_literals;
 
 const char* const kCategory = "Bul: Şehir Adı (Kolay)";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
+const char* const kReadRefused = "Liderlik tablosu sunucusu isteği geri çevirdi.";
 const char* const kNoRecords = "Henüz kayıt yok";
 
 GameObject& loadingLabel(GameHarness& game) {
@@ -62,9 +63,9 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
     };
     const std::vector<Case> cases = {
         {"slow past the time limit", Fault::slow(900ms), kReadFailed, {}},
-        {"401", Fault::error(401, "Permission denied"), kReadFailed, {}},
-        {"404", Fault::error(404, "Firebase error. Please ensure that you have the URL of your database"), kReadFailed, {}},
-        {"503", Fault::error(503, "Service Unavailable"), kReadFailed, {}},
+        {"401", Fault::error(401, "Permission denied"), kReadRefused, {}},
+        {"404", Fault::error(404, "Firebase error. Please ensure that you have the URL of your database"), kReadRefused, {}},
+        {"503", Fault::error(503, "Service Unavailable"), kReadRefused, {}},
         {"truncated", Fault::truncated(), kReadFailed, {}},
         {"oversized", Fault::sized(5u << 20), kReadFailed, {}},
         {"a number", Fault::raw("42"), kReadFailed, {}},
@@ -119,7 +120,7 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
         game.press("refreshButton");
         // A write that meets a reply of the Raw kind, whose status line says 200, has been
         // accepted as far as the game can tell; one that meets any other failure waits.
-        const bool waits = c.label == kReadFailed && c.fault.kind != Fault::Kind::Raw;
+        const bool waits = (c.label == kReadFailed || c.label == kReadRefused) && c.fault.kind != Fault::Kind::Raw;
         if (c.label) {
             ASSERT_TRUE(game.waitFor([&] { return loadingText(game) == c.label; }));
             EXPECT_TRUE(loadingLabel(game).activeInHierarchy());
@@ -147,8 +148,16 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
         EXPECT_EQ(game.prefs().getString("Username"), "");
 
         // Once the service is well again, the result arrives (a broken service that said 200
-        // to it has taken it, as far as the game can tell).
+        // to it has taken it, as far as the game can tell). One it refused for good (401, 404)
+        // stays on the device, not sent again in this run, until the next result replaces it.
         server.clearFaults();
+        const bool refused = c.fault.kind == Fault::Kind::Status && (c.fault.status == 401 || c.fault.status == 404);
+        if (refused) {
+            game.run(0.3f);
+            EXPECT_EQ(rest.queuedWrites(), 1u);
+            EXPECT_NE(server.valueAt(std::string(kCategory) + "/" + key + "/time"), time);
+            continue;
+        }
         if (waits) {
             ASSERT_TRUE(game.waitFor([&] { return server.valueAt(std::string(kCategory) + "/" + key + "/time") == time; }));
         }

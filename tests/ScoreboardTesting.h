@@ -26,12 +26,13 @@ inline Database& gameDatabase(GameHarness& game) { return *game.scene().service<
 
 // Opens the game's hosted database again with limits of a fraction of a second, before the
 // player does anything. The game's handler takes the new one, as it takes the database at
-// every call.
-inline void shortenDatabaseLimits(GameHarness& game, const std::string& url) {
+// every call. `board`: the address is our own board's.
+inline void shortenDatabaseLimits(GameHarness& game, const std::string& url, bool board = false) {
     using namespace std::chrono_literals;
     auto* host = game.findAny("Services")->getComponent<ServiceHost>();
     DbSettings s;
     s.databaseUrl = url;
+    s.board = board;
     s.dataDir = game.dataDir();
     s.connectTimeout = 300ms;
     s.requestTimeout = 400ms;

@@ -126,7 +126,7 @@ TEST(SecurityToken, TheTokenIsInRequestsOnly) {
     TempDir dir;
     const fs::path script = dir.path() / "board.script";
     std::ofstream(script) << "frames 2\ntap leaderboardButton\nsleep 1.5\n"
-                             "expect-text loadingText İnternet bağlantısında bir sorunla karşılaşıldı.\n"
+                             "expect-text loadingText Liderlik tablosu sunucusu isteği geri çevirdi.\n"
                              "screenshot shot.png\n";
     const auto run = [&](const std::string& args) {
         const std::string command = "cd '" + dir.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +

@@ -37,6 +37,17 @@ public:
     // already checked; the backend finishes `task` through DbTask::deliver or deliverFault.
     virtual void write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) = 0;
     virtual void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) = 0;
+    // A write whose task finishes only once the service has taken it, or is refused when the
+    // service said no for good (DbTask::isRefused); one the run ends before stays unfinished.
+    // A backend that holds the data itself finishes it as write() does.
+    virtual void writeConfirmed(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) {
+        write(path, std::move(value), std::move(task));
+    }
+
+    // The secret of the player's device, which a board (DbSettings::board) binds to the
+    // player's key at its first write; a board sends no write until it has one. Other backends
+    // have no use for it. Main thread.
+    virtual void setWriteSecret(const std::string& /*secret*/) {}
 
     const std::shared_ptr<db::DbChannel>& channel() const { return channel_; }
 

@@ -39,6 +39,12 @@ std::shared_ptr<DbTask> DatabaseReference::setRawJsonValueAsync(std::string_view
     return request(std::move(value), {});
 }
 
+std::shared_ptr<DbTask> DatabaseReference::setRawJsonValueConfirmedAsync(std::string_view jsonText) const {
+    auto value = DbWriteValue::parse(jsonText, nullptr, false);
+    if (value.is_discarded()) return request(nullptr, {}, "malformed JSON", true);
+    return request(std::move(value), {}, {}, true);
+}
+
 std::shared_ptr<DbTask> DatabaseReference::setValueAsync(nlohmann::json value) const {
     return request(std::move(value), {});
 }
@@ -52,7 +58,7 @@ Query DatabaseReference::orderByChild(std::string_view name) const {
 }
 
 std::shared_ptr<DbTask> DatabaseReference::request(std::optional<DbWriteValue> value, const DbQuery& query,
-                                                   std::string error) const {
+                                                   std::string error, bool confirmed) const {
     Database* database = channel_ ? channel_->database() : nullptr;
     if (!database) {
         auto task = std::make_shared<DbTask>(nullptr);
@@ -69,6 +75,8 @@ std::shared_ptr<DbTask> DatabaseReference::request(std::optional<DbWriteValue> v
     if (error.empty() && value) error = db::prepareValue(*value, db::kMaxDepth - path_.size());
     if (!error.empty()) {
         task->deliverFault(std::move(error));
+    } else if (value && confirmed) {
+        database->writeConfirmed(path_, std::move(*value), task);
     } else if (value) {
         database->write(path_, std::move(*value), task);
     } else {

@@ -42,6 +42,9 @@ public:
 
     // Replaces the node with the value of a JSON text; a null value removes it.
     std::shared_ptr<DbTask> setRawJsonValueAsync(std::string_view jsonText) const;
+    // The same, with a task that finishes when the service itself has taken the value, not
+    // when the device holds it for sending (Database::writeConfirmed).
+    std::shared_ptr<DbTask> setRawJsonValueConfirmedAsync(std::string_view jsonText) const;
     // Replaces the node with a value: a string, a number, a bool, null (removes), or JSON.
     std::shared_ptr<DbTask> setValueAsync(nlohmann::json value) const;
     std::shared_ptr<DbTask> removeValueAsync() const { return setValueAsync(nullptr); }
@@ -58,9 +61,10 @@ public:
 
 private:
     friend class Query;
-    // A write when `value` is set, otherwise a read; `error` fails the request from the start.
+    // A write when `value` is set (waiting for the service when `confirmed`), otherwise a
+    // read; `error` fails the request from the start.
     std::shared_ptr<DbTask> request(std::optional<DbWriteValue> value, const DbQuery& query,
-                                    std::string error = {}) const;
+                                    std::string error = {}, bool confirmed = false) const;
 
     std::shared_ptr<db::DbChannel> channel_;
     DbPath path_;

@@ -8,7 +8,9 @@
 namespace ilavi::db {
 
 // Why `url` cannot be the database's address, or "": https, or plain http to this machine
-// only (127.0.0.1, localhost, [::1]); no query, fragment or credentials in it.
-std::string databaseUrlError(std::string_view url);
+// only (127.0.0.1, localhost, [::1]); no query, fragment or credentials in it. `plainOrigin`,
+// when given, is one more origin ("http://host:port") whose plain http is taken: the page's
+// own, for a board beside it.
+std::string databaseUrlError(std::string_view url, std::string_view plainOrigin = {});
 
 }  // namespace ilavi::db

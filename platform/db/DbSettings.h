@@ -14,6 +14,13 @@ struct DbSettings {
     std::string databaseUrl;
     // A credential for the hosted database. A secret: it goes into requests and nowhere else.
     std::string authToken;
+    // The address names our own board (ilavi-board), not the hosted database: it binds each
+    // player key to the secret of the device that wrote it first (Database::setWriteSecret),
+    // and takes no token.
+    bool board = false;
+    // The browser only: the page's own origin ("http://192.168.1.5:8090"). A board there may be
+    // plain http, since the page itself came that way.
+    std::string pageOrigin;
     // The player's data folder: the embedded database and the outbox of unsent writes.
     std::filesystem::path dataDir;
 

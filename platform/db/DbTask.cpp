@@ -53,6 +53,16 @@ void DbTask::deliverFault(std::string reason) {
     });
 }
 
+void DbTask::deliverRefusal(long status, std::string reason) {
+    if (!channel_) return;
+    channel_->post([self = shared_from_this(), status, reason = std::move(reason)]() mutable {
+        if (self->completed_) return;
+        self->refused_ = true;
+        self->refusedStatus_ = status;
+        self->finish(true, {}, std::move(reason));
+    });
+}
+
 void DbTask::failDetached(std::string reason) {
     channel_.reset();
     completed_ = true;

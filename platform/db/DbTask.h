@@ -47,6 +47,10 @@ public:
     bool isCompleted() const { return completed_; }
     bool isFaulted() const { return faulted_; }
     const std::string& error() const { return error_; }  // a short reason when faulted
+    // Faulted because the service answered and said no (an HTTP error status, or an answer
+    // that is not data), as against not being reached at all; the status, 0 when it gave none.
+    bool isRefused() const { return refused_; }
+    long refusedStatus() const { return refusedStatus_; }
     const DataSnapshot& result() const { return result_; }
 
     // Runs `fn` on the main thread, from the queue, once the task has finished: also when it
@@ -56,6 +60,8 @@ public:
     // Backend side, from any thread: the task finishes when the main thread drains the queue.
     void deliver(DataSnapshot result);
     void deliverFault(std::string reason);
+    // A fault the service itself gave: `status` is its HTTP status (0 for an unusable answer).
+    void deliverRefusal(long status, std::string reason);
 
     // Finishes a task whose database is gone: it reads as faulted and runs nothing.
     void failDetached(std::string reason);
@@ -73,6 +79,8 @@ private:
     std::atomic<bool> cancelled_{false};
     bool completed_ = false;
     bool faulted_ = false;
+    bool refused_ = false;
+    long refusedStatus_ = 0;
     std::string error_;
     DataSnapshot result_;
     std::vector<std::function<void(DbTask&)>> continuations_;

@@ -390,6 +390,8 @@ std::string Prefs::openNotice() const { return impl_->notice; }
 
 std::string Prefs::writeNotice() const { return impl_->writeFailed ? kWriteNotice : std::string(); }
 
+bool Prefs::readable() const { return impl_->notice != kUnavailableNotice; }
+
 bool Prefs::persistent() const { return impl_->db != nullptr || !impl_->pendingFile.empty(); }
 
 }  // namespace ilavi

@@ -67,6 +67,10 @@ public:
 
     // True when values are written to disk (false for openInMemory and after a failed open).
     bool persistent() const;
+    // False when the store on disk could not be read or cannot be written this run: its values
+    // are then this run's only, and nothing that must outlive the run (a player key) may be
+    // made from them. True for a store in memory and for one moved aside and made anew.
+    bool readable() const;
 
 private:
     struct Impl;

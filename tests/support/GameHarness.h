@@ -32,6 +32,7 @@ public:
         int width = 1920;
         int height = 1080;
         std::string databaseUrl;  // empty: the embedded leaderboard in the data folder
+        bool board = false;       // databaseUrl is our own board, not the hosted database
         std::uint64_t seed = 1;
         std::string privacyUrl;  // empty: the page that ships with the game
         std::string storeUrl;    // empty: no store page

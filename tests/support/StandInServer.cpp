@@ -100,7 +100,10 @@ const char* reason(int status) {
         case 204: return "No Content";
         case 400: return "Bad Request";
         case 401: return "Unauthorized";
+        case 403: return "Forbidden";
         case 404: return "Not Found";
+        case 413: return "Payload Too Large";
+        case 429: return "Too Many Requests";
         case 405: return "Method Not Allowed";
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
@@ -116,10 +119,35 @@ void sendAll(int fd, std::string_view data) {
     }
 }
 
-std::string head(int status, std::size_t length) {
+std::string head(int status, std::size_t length, int retryAfter = 0) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) +
            "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(length) +
+           (retryAfter > 0 ? "\r\nRetry-After: " + std::to_string(retryAfter) : std::string()) +
            "\r\nConnection: close\r\n\r\n";
+}
+
+// The record a board takes: exactly {username, score, time} in that order, a name of 1 to 16
+// UTF-16 units that is not only spaces and has no control characters, a whole score 0-81, a
+// whole time of 0 or more.
+bool isBoardRecord(const std::string& text) {
+    const auto record = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!record.is_object() || record.size() != 3) return false;
+    auto it = record.begin();
+    if (it.key() != "username" || !it->is_string()) return false;
+    const std::string name = it->get<std::string>();
+    std::size_t units = 0;
+    bool onlySpaces = true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7f) return false;
+        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+        if (c != ' ') onlySpaces = false;
+    }
+    if (units < 1 || units > 16 || onlySpaces) return false;
+    ++it;
+    if (it.key() != "score" || !it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 81) return false;
+    ++it;
+    return it.key() == "time" && it->is_number_integer() && it->get<long long>() >= 0;
 }
 
 std::string errorBody(std::string_view text) { return json{{"error", text}}.dump(); }
@@ -297,6 +325,17 @@ void StandInServer::handle(int fd) {
     request.method = line.substr(0, space1);
     request.target = line.substr(space1 + 1, space2 - space1 - 1);
     request.body = data.substr(headEnd + 4, bodyLength);
+    for (std::size_t at = data.find("\r\n"); at < headEnd;) {
+        const std::size_t end = data.find("\r\n", at + 2);
+        const std::string header = data.substr(at + 2, std::min(end, headEnd) - at - 2);
+        if (const auto colon = header.find(':'); colon != std::string::npos) {
+            std::string name = header.substr(0, colon);
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            const auto value = header.find_first_not_of(' ', colon + 1);
+            request.headers[name] = value == std::string::npos ? "" : header.substr(value);
+        }
+        at = end;
+    }
     const auto question = request.target.find('?');
     std::string rawPath = request.target.substr(0, question);
     std::map<std::string, std::string> query;
@@ -348,7 +387,7 @@ void StandInServer::handle(int fd) {
                 return;
             }
             case Kind::Status:
-                reply = {fault->status, errorBody(fault->text)};
+                reply = {fault->status, errorBody(fault->text), fault->retryAfter};
                 break;
             case Kind::Truncated:
                 sendAll(fd, head(200, 1000) + R"({"a":{"time":1)");
@@ -366,11 +405,49 @@ void StandInServer::handle(int fd) {
         }
     } else if (!isNode) {
         reply = {404, errorBody("Not a database node")};
+    } else if (auto refusal = boardRefusal(request, keys)) {
+        reply = *refusal;
     } else {
         reply = answer(request, query);
     }
-    sendAll(fd, head(reply.status, reply.body.size()) + reply.body);
+    sendAll(fd, head(reply.status, reply.body.size(), reply.retryAfter) + reply.body);
     ::close(fd);
+}
+
+void StandInServer::actAsBoard(int writesPerMinute, int retryAfterSeconds) {
+    std::lock_guard lock(mutex_);
+    board_ = true;
+    writesPerMinute_ = writesPerMinute;
+    retryAfterSeconds_ = retryAfterSeconds;
+}
+
+std::map<std::string, std::string> StandInServer::boundSecrets() const {
+    std::lock_guard lock(mutex_);
+    return secrets_;
+}
+
+std::optional<StandInServer::Reply> StandInServer::boardRefusal(const Request& request,
+                                                                const std::vector<std::string>& keys) {
+    std::lock_guard lock(mutex_);
+    if (!board_ || request.method == "GET") return std::nullopt;
+    if (request.method == "POST" || keys.size() != 2) return Reply{400, errorBody("Not a player's record")};
+    const auto secret = request.headers.find("x-ilavi-secret");
+    if (secret == request.headers.end() || secret->second.empty()) return Reply{401, errorBody("Permission denied")};
+    if (request.body.size() > 4096) return Reply{413, errorBody("Record too large")};
+    const std::string& key = keys[1];
+    if (const auto bound = secrets_.find(key); bound != secrets_.end() && bound->second != secret->second)
+        return Reply{403, errorBody("Permission denied")};
+    if (request.method != "DELETE" && !isBoardRecord(request.body)) return Reply{400, errorBody("Invalid record")};
+    if (writesPerMinute_ > 0) {
+        auto& times = writes_[key];
+        const auto now = std::chrono::steady_clock::now();
+        while (!times.empty() && now - times.front() > std::chrono::minutes(1)) times.pop_front();
+        if (static_cast<int>(times.size()) >= writesPerMinute_)
+            return Reply{429, errorBody("Too many writes"), retryAfterSeconds_};
+        times.push_back(now);
+    }
+    secrets_.emplace(key, secret->second);  // trust on first use
+    return std::nullopt;
 }
 
 StandInServer::Reply StandInServer::answer(const Request& request, const std::map<std::string, std::string>& query) {

@@ -1,7 +1,10 @@
 // A stand-in for the hosted database in tests: HTTP/1.1 on 127.0.0.1 at a free port,
 // speaking the REST subset the game uses over an in-memory JSON tree, with faults that can
 // be switched on (slow, silent, refused, error statuses, broken bodies). An ordered query's
-// reply lists its members in a scrambled order, as the service allows itself to.
+// reply lists its members in a scrambled order, as the service allows itself to. As a board
+// (actAsBoard) it also keeps our own board's rules: each player key bound to the secret of its
+// first write, records of exactly {username, score, time}, bodies of 4 KB at most, and a
+// limit on writes answered 429 with Retry-After.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +34,7 @@ public:
         std::size_t size = 0;                // Sized: a 200 reply of a JSON string this many bytes long
         std::string path;                    // only requests to this decoded path ("/a/b"); "" all
         std::string method;                  // only requests of this method ("PUT"); "" all
+        int retryAfter = 0;                  // Status: sent as Retry-After (seconds) when > 0
 
         Fault at(std::string only) && {
             path = std::move(only);
@@ -39,16 +44,20 @@ public:
             method = std::move(only);
             return std::move(*this);
         }
-
-        static Fault slow(std::chrono::milliseconds delay) { return {Kind::Slow, delay, 200, {}, 0, {}, {}}; }
-        static Fault silent() { return {Kind::Silent, {}, 200, {}, 0, {}, {}}; }  // accepts, never answers
-        static Fault error(int status, std::string text) {
-            return {Kind::Status, {}, status, std::move(text), 0, {}, {}};
+        Fault after(int seconds) && {
+            retryAfter = seconds;
+            return std::move(*this);
         }
-        static Fault truncated() { return {Kind::Truncated, {}, 200, {}, 0, {}, {}}; }
-        static Fault malformed() { return {Kind::Malformed, {}, 200, {}, 0, {}, {}}; }
-        static Fault sized(std::size_t bytes) { return {Kind::Sized, {}, 200, {}, bytes, {}, {}}; }
-        static Fault raw(std::string body) { return {Kind::Raw, {}, 200, std::move(body), 0, {}, {}}; }
+
+        static Fault slow(std::chrono::milliseconds delay) { return {Kind::Slow, delay, 200, {}, 0, {}, {}, 0}; }
+        static Fault silent() { return {Kind::Silent, {}, 200, {}, 0, {}, {}, 0}; }  // accepts, never answers
+        static Fault error(int status, std::string text) {
+            return {Kind::Status, {}, status, std::move(text), 0, {}, {}, 0};
+        }
+        static Fault truncated() { return {Kind::Truncated, {}, 200, {}, 0, {}, {}, 0}; }
+        static Fault malformed() { return {Kind::Malformed, {}, 200, {}, 0, {}, {}, 0}; }
+        static Fault sized(std::size_t bytes) { return {Kind::Sized, {}, 200, {}, bytes, {}, {}, 0}; }
+        static Fault raw(std::string body) { return {Kind::Raw, {}, 200, std::move(body), 0, {}, {}, 0}; }
     };
 
     struct Request {
@@ -56,6 +65,7 @@ public:
         std::string target;  // as sent, query string included
         std::string path;    // decoded, "/a/b" ("/" for the root)
         std::string body;
+        std::map<std::string, std::string> headers;  // names in lower case
     };
 
     StandInServer();  // listening when it returns
@@ -75,6 +85,13 @@ public:
     void inject(Fault fault, int times = -1);
     void clearFaults();
 
+    // Answers as our own board does from now on. `writesPerMinute`: the writes one player key
+    // may make in a minute before the rest are answered 429 with a Retry-After of
+    // `retryAfterSeconds` (0: no limit).
+    void actAsBoard(int writesPerMinute = 0, int retryAfterSeconds = 5);
+    // The secret each player key is bound to ("category/key" is not needed: keys are global).
+    std::map<std::string, std::string> boundSecrets() const;
+
     nlohmann::json tree() const;
     nlohmann::json valueAt(std::string_view path) const;  // "a/b"
     void setTree(nlohmann::json tree);
@@ -87,7 +104,10 @@ private:
     struct Reply {
         int status = 200;
         std::string body;
+        int retryAfter = 0;
     };
+    // A board's refusal of a write, or nullopt when its rules let it through.
+    std::optional<Reply> boardRefusal(const Request& request, const std::vector<std::string>& keys);
 
     void listenOn(std::uint16_t port);
     void serve();
@@ -109,6 +129,11 @@ private:
     std::deque<std::pair<Fault, int>> faults_;
     std::vector<Request> log_;
     std::vector<int> silent_;  // connections left unanswered, closed at stop
+    bool board_ = false;
+    int writesPerMinute_ = 0;
+    int retryAfterSeconds_ = 5;
+    std::map<std::string, std::string> secrets_;  // player key -> the secret bound to it
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> writes_;  // per player key
 };
 
 }  // namespace ilavi::test

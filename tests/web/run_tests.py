@@ -305,6 +305,61 @@ class Cases:
             os.remove(config)
             service.stop()
 
+    def test_the_page_on_its_own_origin_keeps_its_leaderboard_at_board(self):
+        # No config.json: the page finds the board beside it, at <origin>/board, over plain
+        # http, and a perfect game's record goes there with the device's secret in its header.
+        board = StandIn(board=True, web=WEB).start()
+        try:
+            page = self.fresh()
+            page.open(board.origin + "/?script=find_easy.script&seed=3")
+            title = page.wait_for_title(["ilavi: "], 180)
+            assert title == "ilavi: ok", f"{title}; console: {page.console[-8:]}"
+            deadline = time.monotonic() + 30
+            while not board.writes() and time.monotonic() < deadline:
+                page.evaluate("1")  # keeps the page's console read
+                time.sleep(0.1)
+            writes = board.writes()
+            assert len(writes) == 1, f"{len(writes)} writes reached the board; console: {page.console[-8:]}"
+            path = urllib.parse.unquote(writes[0]["path"])
+            assert path.startswith("/board/Bul: Şehir Adı (Kolay)/"), path
+            key = path.split("/")[3].split(".json")[0]
+            record = board.tree["Bul: Şehir Adı (Kolay)"][key]
+            assert record["score"] == 10 and record["username"], record
+            secret = writes[0]["secret"]
+            assert len(secret) == 43 and all(c.isalnum() or c in "-_" for c in secret), "not the device's secret"
+            assert board.secrets[key] == secret
+            reads = [r for r in board.requests if r["method"] == "GET" and "orderBy" in r["path"]]
+            assert reads and all(r["path"].startswith("/board/") for r in reads), "the leaderboard was not read there"
+            assert all(not r["secret"] for r in board.requests if r["method"] == "GET"), "a read carried the secret"
+            shown = page.evaluate("document.title + document.body.innerText + location.href")
+            for seen in [r["path"] for r in board.requests] + page.console + [shown]:
+                assert secret not in seen, f"the secret in an address, the console or the page: {seen}"
+        finally:
+            board.stop()
+
+    def test_the_page_waits_as_long_as_the_boards_retry_after_asks(self):
+        # One write a minute per player: the rename after the game's record meets 429 with a
+        # Retry-After of 3 s, and the next try comes no sooner, though the backoff alone would
+        # try again after 1 s.
+        board = StandIn(board=True, web=WEB, writes_per_minute=1, retry_after=3).start()
+        try:
+            page = self.fresh()
+            for script in ("find_easy.script&seed=3", "web_name_set.script"):
+                page.open(board.origin + "/?script=" + script)
+                title = page.wait_for_title(["ilavi: "], 180)
+                assert title == "ilavi: ok", f"{script}: {title}; console: {page.console[-8:]}"
+            deadline = time.monotonic() + 30
+            while len([w for w in board.writes() if w["status"] == 429]) < 2 and time.monotonic() < deadline:
+                page.evaluate("1")  # keeps the page's console read
+                time.sleep(0.1)
+            limited = [w for w in board.writes() if w["status"] == 429]
+            assert len(limited) >= 2, f"{[(w['status'], w['at']) for w in board.writes()]}"
+            gap = limited[1]["at"] - limited[0]["at"]
+            assert gap >= 3, f"tried again after {gap:.2f} s, sooner than the 3 s asked"
+            assert json.loads(limited[0]["body"])["username"] == "Deniz", limited[0]["body"]
+        finally:
+            board.stop()
+
     def test_a_second_tab_waits_until_the_first_is_closed(self):
         page = self.fresh()
         self.play(page, "?script=web_menu.script")

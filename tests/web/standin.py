@@ -1,24 +1,61 @@
-"""A stand-in for the hosted leaderboard's service, for the web build's tests: plain HTTP on
-127.0.0.1 over an in-memory JSON tree, answering a browser's cross-origin requests as the
-service does (the preflight too). It takes the token only in the Authorization header and
-notes every request, so a test can see what arrived and what the page sent.
+"""A stand-in for the leaderboard's service, for the web build's tests: plain HTTP on 127.0.0.1
+over an in-memory JSON tree, noting every request, so a test can see what arrived and what the
+page sent.
 
-    StandIn(port=0, token="...")  .start() .stop() (the port is kept)  .requests  .tree
+As the hosted database (the default) it answers a browser's cross-origin requests as that
+service does (the preflight too) and takes the token only in the Authorization header.
+
+As our own board (board=True) it keeps the board's rules under /board/: reads are public; a
+write needs the X-Ilavi-Secret header (401 without), a player key is bound to the secret of its
+first write (403 {"error":"Permission denied"} for any other), a record is exactly
+{username, score, time} (400 otherwise), a body is 4 KB at most (413), and a player key may
+write `writes_per_minute` times a minute (429 with Retry-After after that). With `web`, the
+folder of the page is served beside it, so the page and the board share one origin.
+
+    StandIn(token="...")  StandIn(board=True, web=DIR)  .start() .stop() (the port is kept)
+    .requests (each with the time it came, "at", and the status it got)  .tree  .secrets  .writes()
 """
 import http.server
 import json
+import mimetypes
+import os
 import threading
+import time
 import urllib.parse
+
+TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html; charset=utf-8",
+         ".json": "application/json", ".data": "application/octet-stream", ".script": "text/plain; charset=utf-8",
+         ".webmanifest": "application/manifest+json", ".png": "image/png"}
+
+
+def board_record(body):
+    """Whether a write's body is a record the board takes."""
+    try:
+        record = json.loads(body, object_pairs_hook=list)
+    except ValueError:
+        return False
+    if not isinstance(record, list) or [k for k, _ in record] != ["username", "score", "time"]:
+        return False
+    name, score, when = (v for _, v in record)
+    units = len(name.encode("utf-16-le")) // 2 if isinstance(name, str) else 0
+    return (isinstance(name, str) and 1 <= units <= 16 and name.strip(" ") != ""
+            and not any(ord(c) < 32 or ord(c) == 127 for c in name)
+            and type(score) is int and 0 <= score <= 81 and type(when) is int and when >= 0)
 
 
 class StandIn:
-    def __init__(self, token, port=0):
-        self.token, self.port = token, port
-        self.tree, self.requests = {}, []
+    def __init__(self, token="", port=0, board=False, web=None, writes_per_minute=0, retry_after=5):
+        self.token, self.port, self.board, self.web = token, port, board, web
+        self.writes_per_minute, self.retry_after = writes_per_minute, retry_after
+        self.tree, self.requests, self.secrets, self.times = {}, [], {}, {}
         self.server = None
 
     @property
     def url(self):
+        return f"http://127.0.0.1:{self.port}" + ("/board" if self.board else "")
+
+    @property
+    def origin(self):
         return f"http://127.0.0.1:{self.port}"
 
     def start(self):
@@ -28,37 +65,99 @@ class StandIn:
             def log_message(self, fmt, *args):
                 pass
 
-            def reply(self, status, body=b""):
+            def reply(self, status, body=b"", headers=()):
+                if getattr(self, "noted", None) is not None:
+                    self.noted["status"] = status
                 self.send_response(status)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Methods", "GET, PUT, PATCH, POST, DELETE")
-                self.send_header("Access-Control-Allow-Headers", "Content-Type, Authorization")
+                if not stand_in.board:
+                    self.send_header("Access-Control-Allow-Origin", "*")
+                    self.send_header("Access-Control-Allow-Methods", "GET, PUT, PATCH, POST, DELETE")
+                    self.send_header("Access-Control-Allow-Headers", "Content-Type, Authorization")
+                for name, value in headers:
+                    self.send_header(name, value)
                 self.send_header("Content-Type", "application/json")
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
 
-            def node(self):
-                path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
-                assert path.endswith(".json")
-                return [k for k in path[:-len(".json")].split("/") if k]
+            def file(self, path):
+                """A file of the page's folder, nothing outside it."""
+                name = os.path.normpath(path.lstrip("/") or "index.html")
+                full = os.path.join(stand_in.web, name)
+                if name.startswith("..") or not os.path.isfile(full):
+                    self.send_response(404)
+                    self.send_header("Content-Type", "text/html")
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                with open(full, "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1],
+                                                           mimetypes.guess_type(name)[0] or "application/octet-stream"))
+                self.send_header("Cache-Control", "no-cache")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def refusal(self, keys, body):
+                """The board's answer to a write its rules refuse, or None."""
+                secret = self.headers.get("X-Ilavi-Secret", "")
+                if len(keys) != 2:
+                    return 400, "Not a player's record"
+                if not secret:
+                    return 401, "Permission denied"
+                if len(body.encode()) > 4096:
+                    return 413, "Record too large"
+                if stand_in.secrets.get(keys[1], secret) != secret:
+                    return 403, "Permission denied"
+                if self.command != "DELETE" and not board_record(body):
+                    return 400, "Invalid record"
+                if stand_in.writes_per_minute:
+                    now = time.monotonic()
+                    recent = [t for t in stand_in.times.get(keys[1], []) if now - t < 60]
+                    if len(recent) >= stand_in.writes_per_minute:
+                        return 429, "Too many writes"
+                    stand_in.times[keys[1]] = recent + [now]
+                stand_in.secrets.setdefault(keys[1], secret)
+                return None
 
             def handle_any(self):
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length).decode() if length else ""
-                stand_in.requests.append({"method": self.command, "path": self.path, "body": body,
-                                          "authorization": self.headers.get("Authorization", "")})
+                split = urllib.parse.urlsplit(self.path)
+                path = urllib.parse.unquote(split.path)
+                if stand_in.board and not path.startswith("/board/"):
+                    return self.file(split.path) if stand_in.web and self.command == "GET" else self.reply(404)
+                self.noted = {"method": self.command, "path": self.path, "body": body,
+                              "authorization": self.headers.get("Authorization", ""),
+                              "secret": self.headers.get("X-Ilavi-Secret", ""), "at": time.monotonic(),
+                              "status": None}
+                stand_in.requests.append(self.noted)
                 if self.command == "OPTIONS":
                     return self.reply(204)
-                if self.headers.get("Authorization") != "Bearer " + stand_in.token:
+                if stand_in.board:
+                    path = path[len("/board"):]
+                elif self.headers.get("Authorization") != "Bearer " + stand_in.token:
                     return self.reply(401, b'{"error":"Permission denied"}')
-                keys = self.node()
+                if not path.endswith(".json"):
+                    return self.reply(404, b'{"error":"Not a node"}')
+                keys = [k for k in path[:-len(".json")].split("/") if k]
+                query = urllib.parse.parse_qs(split.query)
                 if self.command == "GET":
+                    if "limitToFirst" in query and "orderBy" not in query:
+                        return self.reply(400, b'{"error":"limitToFirst requires orderBy"}')
                     value = stand_in.tree
                     for k in keys:
                         value = value.get(k) if isinstance(value, dict) else None
                     return self.reply(200, json.dumps(value).encode())
-                if self.command == "PUT":
+                if stand_in.board:
+                    refused = self.refusal(keys, body)
+                    if refused:
+                        status, text = refused
+                        after = [("Retry-After", str(stand_in.retry_after))] if status == 429 else []
+                        return self.reply(status, json.dumps({"error": text}).encode(), after)
+                if self.command == "PUT" and keys:
                     parent = stand_in.tree
                     for k in keys[:-1]:
                         parent = parent.setdefault(k, {})

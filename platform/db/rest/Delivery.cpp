@@ -10,6 +10,10 @@ namespace ilavi::db {
 
 namespace {
 
+// What the service will refuse again however often it is asked: a bad record (400, 413), a key
+// bound to another device (403), no credential (401), no such service (404).
+bool isRefusal(long status) { return status == 400 || status == 401 || status == 403 || status == 404 || status == 413; }
+
 bool accepted(const HttpResponse& response) {
     return response.error.empty() && response.status >= 200 && response.status < 300;
 }
@@ -17,7 +21,7 @@ bool accepted(const HttpResponse& response) {
 HttpRequest request(const DbSettings& settings, const DbPath& path, QueryParams params) {
     HttpRequest r;
     r.url = withQuery(nodeUrl(settings.databaseUrl, path), params);
-    r.authToken = settings.authToken;
+    if (!settings.board) r.authToken = settings.authToken;
     r.connectTimeout = settings.connectTimeout;
     r.totalTimeout = settings.requestTimeout;
     r.maxReplyBytes = settings.maxReplyBytes;
@@ -43,10 +47,11 @@ HttpRequest readRequest(const DbSettings& settings, const DbPath& path, const Db
     return request(settings, path, std::move(params));
 }
 
-HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry) {
+HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry, const std::string& secret) {
     HttpRequest r = request(settings, entry.path, {{"print", "silent"}});
     r.method = "PUT";
     r.body = entry.body;
+    if (settings.board) r.boardSecret = secret;
     return r;
 }
 
@@ -80,11 +85,12 @@ void finishRead(const HttpResponse& response, const DbPath& path, const DbQuery&
     if (!response.error.empty()) {
         task.deliverFault(withoutSecret(response.error, token));
     } else if (!accepted(response)) {
-        task.deliverFault(statusError(response.status, response.body, [&](std::string t) { return withoutSecret(std::move(t), token); }));
+        task.deliverRefusal(response.status, statusError(response.status, response.body,
+                                                         [&](std::string t) { return withoutSecret(std::move(t), token); }));
     } else if (auto reply = parseReadReply(response.body, key, query, queuedAt(path, pending)); reply.ok) {
         task.deliver(std::move(reply.snapshot));
     } else {
-        task.deliverFault(reply.error);
+        task.deliverRefusal(0, reply.error);  // the service answered, with nothing usable
     }
 }
 
@@ -99,6 +105,7 @@ DeliveryPlan::Next DeliveryPlan::next(const std::vector<Outbox::Entry>& pending,
                                          [&](const auto& older) { return !refused(older.id) && pathsOverlap(older.path, entry.path); });
         if (blocked) continue;
         const auto retry = retries_.find(entry.id);
+        if (retry != retries_.end() && retry->second.refused) continue;  // kept, not sent again this run
         if (retry != retries_.end() && retry->second.notBefore > now) {
             next.wakeAt = std::min(next.wakeAt.value_or(retry->second.notBefore), retry->second.notBefore);
             continue;
@@ -110,26 +117,23 @@ DeliveryPlan::Next DeliveryPlan::next(const std::vector<Outbox::Entry>& pending,
     return next;
 }
 
-void DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
-                        DeliveryClock::time_point now) {
-    bool drop = accepted(response);
-    if (!drop && response.error.empty() && (response.status == 400 || response.status == 401 || response.status == 403)) {
-        // Refused: a bad value (400) is never taken, a credential or rule that refuses (401,
-        // 403) may yet change, so it has a few tries. A refused write no longer holds back the
-        // writes after it.
-        Retry& retry = retries_[entry.id];
-        retry.refused = true;
-        drop = response.status == 400 || retry.attempts + 1 >= kRefusedTries;
-        if (drop) {
-            std::fprintf(stderr, "leaderboard: a write to %s was refused and dropped (%s)\n", pathText(entry.path).c_str(),
-                         statusError(response.status, response.body,
-                                     [this](std::string t) { return withoutSecret(std::move(t), settings_.authToken); })
-                             .c_str());
-        }
+DeliveryPlan::Outcome DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
+                                         DeliveryClock::time_point now, const std::string& secret) {
+    if (response.error.empty() && isRefusal(response.status)) {
+        // Sent again it would be refused again, so it stays in the outbox, holding back nothing,
+        // until a newer write to its path replaces it or a later run (perhaps with another
+        // service or token) tries it once more.
+        retries_[entry.id].refused = true;
+        std::fprintf(stderr, "leaderboard: a write to %s was refused and is kept on this device (%s)\n",
+                     pathText(entry.path).c_str(),
+                     statusError(response.status, response.body, [&](std::string t) {
+                         return withoutSecret(withoutSecret(std::move(t), settings_.authToken), secret);
+                     }).c_str());
+        return Outcome::Refused;
     }
-    if (!drop) {
-        later(entry.id, now);
-        return;
+    if (!accepted(response)) {
+        later(entry.id, now, std::chrono::seconds(response.retryAfter));
+        return Outcome::Later;
     }
     try {
         outbox.remove(entry.id);
@@ -140,8 +144,9 @@ void DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& entry, const HttpRe
                          e.what());
             toldRemoveFailed_ = true;
         }
-        later(entry.id, now);
+        later(entry.id, now, {});
     }
+    return Outcome::Taken;
 }
 
 bool DeliveryPlan::refused(std::int64_t id) const {
@@ -149,11 +154,12 @@ bool DeliveryPlan::refused(std::int64_t id) const {
     return retry != retries_.end() && retry->second.refused;
 }
 
-void DeliveryPlan::later(std::int64_t id, DeliveryClock::time_point now) {
+void DeliveryPlan::later(std::int64_t id, DeliveryClock::time_point now, std::chrono::seconds asked) {
     Retry& retry = retries_[id];
     const int doublings = std::min(retry.attempts++, 20);
     const auto pause = std::min<std::chrono::milliseconds>(settings_.retryMax, settings_.retryFirst * (1LL << doublings));
-    retry.notBefore = now + pause;
+    // Never sooner than the service asked (Retry-After), whatever the backoff says.
+    retry.notBefore = now + std::max<std::chrono::milliseconds>(pause, asked);
 }
 
 }  // namespace ilavi::db

@@ -24,7 +24,8 @@ using DeliveryClock = std::chrono::steady_clock;
 std::string withoutSecret(std::string text, const std::string& token);
 
 HttpRequest readRequest(const DbSettings& settings, const DbPath& path, const DbQuery& query);
-HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry);
+// `secret` goes with it only to a board (settings.board).
+HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry, const std::string& secret);
 
 // Finishes a read of `path` from the service's reply: the snapshot, with the writes still in
 // the outbox laid over it (a read follows the player's own writes), or a short reason without
@@ -35,7 +36,7 @@ void finishRead(const HttpResponse& response, const DbPath& path, const DbQuery&
 // The queued writes' order and pauses. Oldest first; a write waits while an older one to an
 // overlapping path is unsent (unless the service refused that one), so the service sees
 // overlapping writes in the order they were made; a write that failed waits, longer after
-// each failure, before it is tried again.
+// each failure and at least as long as the service asked, before it is tried again.
 class DeliveryPlan {
 public:
     explicit DeliveryPlan(const DbSettings& settings) : settings_(settings) {}
@@ -46,21 +47,22 @@ public:
     };
     Next next(const std::vector<Outbox::Entry>& pending, DeliveryClock::time_point now);
 
+    enum class Outcome { Taken, Refused, Later };
     // Takes the reply to `entry`'s request: drops it from the outbox when the service took it
-    // or refused it for good (a bad value at once, a refused credential after kRefusedTries),
-    // else sets its next try. A write the outbox cannot drop waits as after a failed send.
-    void sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
-              DeliveryClock::time_point now);
-
-    static constexpr int kRefusedTries = 5;
+    // (Taken); keeps it, not to be sent again in this run, when the service refused it for good
+    // (Refused); else sets its next try, no sooner than the reply's Retry-After (Later). A
+    // write the outbox cannot drop waits as after a failed send. `secret`, the one the write
+    // went with, is kept out of what is logged.
+    Outcome sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
+                 DeliveryClock::time_point now, const std::string& secret = {});
 
 private:
     struct Retry {
         int attempts = 0;
         DeliveryClock::time_point notBefore;
-        bool refused = false;  // by the service: it holds back no later write
+        bool refused = false;  // by the service: not sent again, and it holds back no later write
     };
-    void later(std::int64_t id, DeliveryClock::time_point now);
+    void later(std::int64_t id, DeliveryClock::time_point now, std::chrono::seconds asked);
     bool refused(std::int64_t id) const;
 
     const DbSettings& settings_;

@@ -3,9 +3,14 @@
 #include "platform/db/rest/CurlLibrary.h"
 #include "platform/db/rest/RestUrl.h"
 
+#include <algorithm>
+
 namespace ilavi::db {
 
 namespace {
+
+// A day: a service may ask for a pause, not for the write to be given up.
+constexpr curl_off_t kMaxRetryAfter = 86400;
 
 struct Sink {
     std::string* body;
@@ -105,10 +110,13 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
 
     curl_slist* headers = nullptr;
     headers = curl.slist_append(headers, "Expect:");
+    // The list copies the text; it is freed below, with the request.
+    const std::string secretHeader = "X-Ilavi-Secret: " + request.boardSecret;
     if (request.method == "GET") {
         curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
         headers = curl.slist_append(headers, "Content-Type: application/json");
+        if (!request.boardSecret.empty()) headers = curl.slist_append(headers, secretHeader.c_str());
         curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
         curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -144,6 +152,10 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
 
     if (result == CURLE_OK) {
         curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+        // libcurl reads both forms of the header, seconds and a date.
+        curl_off_t retryAfter = 0;
+        if (curl.easy_getinfo(easy, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+            response.retryAfter = static_cast<long>(std::min<curl_off_t>(retryAfter, kMaxRetryAfter));
     } else {
         response.status = 0;
         response.body.clear();

@@ -20,6 +20,10 @@ struct HttpRequest {
     // the browser in the Authorization header, because the browser itself writes the address
     // of a failed request to the page's console.
     std::string authToken;
+    // The player's secret for our own board (ilavi-board), which binds a player key to the
+    // device that first wrote it: sent in the X-Ilavi-Secret header, never in the address.
+    // Empty for every request but a write to a board.
+    std::string boardSecret;
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};
     std::size_t maxReplyBytes = 4u << 20;
@@ -31,6 +35,9 @@ struct HttpResponse {
     long status = 0;    // 0 when no reply came
     std::string body;
     std::string error;  // the transport's failure, short and without the address; empty if a reply came
+    // The reply's Retry-After, in seconds (0 when it had none): how long the service asks to
+    // be left alone.
+    long retryAfter = 0;
 };
 
 class HttpClient {

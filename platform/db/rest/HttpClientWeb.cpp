@@ -44,14 +44,15 @@ EMSCRIPTEN_KEEPALIVE char* ilavi_fetch_body(int id, int size) {
 }
 
 // `failure`: 0 a reply came, 1 no connection (or the service refused the page), 2 out of time,
-// 3 a reply over the cap.
-EMSCRIPTEN_KEEPALIVE void ilavi_fetch_done(int id, int status, int failure) {
+// 3 a reply over the cap. `retryAfter`: the reply's Retry-After in seconds, 0 without one.
+EMSCRIPTEN_KEEPALIVE void ilavi_fetch_done(int id, int status, int failure, int retryAfter) {
     static const char* const reasons[] = {"", "could not connect", "timed out", "reply too large"};
     auto it = ilavi::db::pending().find(id);
     if (it == ilavi::db::pending().end()) return;
     ilavi::db::Pending done = std::move(it->second);
     ilavi::db::pending().erase(it);
     done.response.status = status;
+    done.response.retryAfter = retryAfter > 0 ? retryAfter : 0;
     done.response.error = reasons[failure >= 0 && failure <= 3 ? failure : 1];
     if (!done.response.error.empty()) done.response.body.clear();
     done.done(std::move(done.response));
@@ -59,9 +60,10 @@ EMSCRIPTEN_KEEPALIVE void ilavi_fetch_done(int id, int status, int failure) {
 
 }  // extern "C"
 
-// The token goes in a header: the browser writes a failed request's address to the console.
+// The token and the board's secret go in headers: the browser writes a failed request's
+// address to the console. A Retry-After in seconds or as a date becomes seconds, at most a day.
 EM_JS(void, ilavi_fetch_start, (int id, const char* method, const char* url, const char* body, const char* token,
-                                int timeoutMs, int maxBytes), {
+                                const char* boardSecret, int timeoutMs, int maxBytes), {
   const requests = Module.ilaviFetches || (Module.ilaviFetches = new Map());
   const controller = new AbortController();
   let timedOut = false;
@@ -72,6 +74,14 @@ EM_JS(void, ilavi_fetch_start, (int id, const char* method, const char* url, con
   if (text.length > 0) headers["Content-Type"] = "application/json";
   const secret = UTF8ToString(token);
   if (secret.length > 0) headers["Authorization"] = "Bearer " + secret;
+  const playerSecret = UTF8ToString(boardSecret);
+  if (playerSecret.length > 0) headers["X-Ilavi-Secret"] = playerSecret;
+  let retryAfter = 0;
+  function pauseAsked(reply) {
+    const text = (reply.headers.get("Retry-After") || "").trim();
+    const seconds = /^[0-9]+$/.test(text) ? Number(text) : text ? (Date.parse(text) - Date.now()) / 1000 : 0;
+    return seconds > 0 ? Math.min(Math.ceil(seconds), 86400) : 0;
+  }
   function finish(status, parts, failure) {
     clearTimeout(timer);
     if (!requests.delete(id)) return;  // cancelled
@@ -80,12 +90,13 @@ EM_JS(void, ilavi_fetch_start, (int id, const char* method, const char* url, con
     const at = Module["_ilavi_fetch_body"](id, size);
     let offset = 0;
     if (at) for (const p of parts) { HEAPU8.set(p, at + offset); offset += p.length; }
-    Module["_ilavi_fetch_done"](id, status, failure);
+    Module["_ilavi_fetch_done"](id, status, failure, failure === 0 ? retryAfter : 0);
   }
   fetch(UTF8ToString(url), { method: UTF8ToString(method), headers: headers, body: text.length > 0 ? text : undefined,
                              signal: controller.signal, mode: "cors", credentials: "omit", cache: "no-store",
                              redirect: "error", referrerPolicy: "no-referrer" })
     .then(function (reply) {
+      retryAfter = pauseAsked(reply);
       const reader = reply.body ? reply.body.getReader() : null;
       const parts = [];
       let size = 0;
@@ -138,7 +149,7 @@ void HttpClient::start(const HttpRequest& request, std::function<void(HttpRespon
                             {}};
     impl_->underWay.insert(id);
     ilavi_fetch_start(id, request.method.c_str(), request.url.c_str(), request.body.c_str(), request.authToken.c_str(),
-                      static_cast<int>(request.totalTimeout.count()), static_cast<int>(request.maxReplyBytes));
+                      request.boardSecret.c_str(), static_cast<int>(request.totalTimeout.count()), static_cast<int>(request.maxReplyBytes));
 }
 
 }  // namespace ilavi::db

@@ -33,7 +33,7 @@ Outbox::Outbox(const std::filesystem::path& file) : db_(Sqlite::open(file, kPrag
     movedAside_ = db_.movedAside();
 }
 
-void Outbox::put(const DbPath& path, const std::string& body) {
+Outbox::Put Outbox::put(const DbPath& path, const std::string& body) {
     std::lock_guard lock(mutex_);
     const std::string key = joinKeys(path);
     Transaction transaction(db_);
@@ -42,15 +42,16 @@ void Outbox::put(const DbPath& path, const std::string& body) {
     auto waiting = db_.prepare("SELECT body FROM outbox WHERE path = ?1");
     waiting.bind(1, key);
     if (waiting.step()) {
-        if (waiting.textView(0) == body) return;
+        if (waiting.textView(0) == body) return Put::Waiting;
     } else {
         auto done = db_.prepare("SELECT body FROM done WHERE path = ?1");
         done.bind(1, key);
-        if (done.step() && done.textView(0) == body) return;
+        if (done.step() && done.textView(0) == body) return Put::Done;
     }
     db_.prepare("DELETE FROM outbox WHERE path = ?1").bind(1, key).run();
     db_.prepare("INSERT INTO outbox(path, body) VALUES(?1, ?2)").bind(1, key).bind(2, body).run();
     transaction.commit();
+    return Put::Queued;
 }
 
 std::vector<Outbox::Entry> Outbox::pending() {

@@ -29,8 +29,11 @@ public:
     // Throws SqliteError when no outbox can be made at all.
     explicit Outbox(const std::filesystem::path& file);
 
+    // What put() found: a new entry queued, the same text already waiting, or the same text
+    // already delivered (the last one done at the path).
+    enum class Put { Queued, Waiting, Done };
     // Durable when it returns; an entry for the same path still waiting is dropped.
-    void put(const DbPath& path, const std::string& body);
+    Put put(const DbPath& path, const std::string& body);
     // Everything waiting, oldest first.
     std::vector<Entry> pending();
     // Drops the entry `id` if it is still there (a newer write to its path has a new id): the

@@ -1,12 +1,18 @@
 #include "platform/db/rest/RestDatabase.h"
 
 #include "platform/db/rest/Outbox.h"
+#include "platform/db/rest/Reply.h"
 #include "platform/db/rest/RestUrl.h"
+
+#include <optional>
 
 namespace ilavi::db {
 
 RestDatabase::RestDatabase(const DbSettings& settings, MainThreadQueue& queue)
-    : Database(queue), settings_(settings), urlError_(databaseUrlError(settings.databaseUrl)) {
+    : Database(queue),
+      settings_(settings),
+      // Only a board may be the page's own plain-http origin.
+      urlError_(databaseUrlError(settings.databaseUrl, settings.board ? settings.pageOrigin : std::string())) {
     if (!urlError_.empty()) return;
     try {
         outbox_ = std::make_unique<Outbox>(settings_.dataDir / "outbox.sqlite");
@@ -39,20 +45,114 @@ std::string RestDatabase::movedAsideOutbox() const {
 }
 
 void RestDatabase::write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) {
+    queue(path, std::move(value), std::move(task), false);
+}
+
+void RestDatabase::writeConfirmed(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) {
+    queue(path, std::move(value), std::move(task), true);
+}
+
+void RestDatabase::queue(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task, bool confirmed) {
     if (!urlError_.empty() || !outbox_) {
         task->deliverFault(urlError_.empty() ? outboxError_ : urlError_);
         return;
     }
-    disk_.post([this, path, body = value.dump(), task = std::move(task)] {
+    disk_.post([this, path, body = value.dump(), task = std::move(task), confirmed] {
+        if (confirmed) {
+            // Waiting before the outbox has it, so that no answer can come in between. A
+            // confirmed write of another text to the path waits no more: it is replaced.
+            std::lock_guard lock(mutex_);
+            auto& waiting = awaiting_[path];
+            for (const Awaiting& older : waiting)
+                if (older.body != body) older.task->deliverFault("replaced by a newer write");
+            std::erase_if(waiting, [&](const Awaiting& older) { return older.body != body; });
+            waiting.push_back({body, task});
+        }
+        const auto waitNoMore = [&] {
+            std::lock_guard lock(mutex_);
+            std::erase_if(awaiting_[path], [&](const Awaiting& a) { return a.task == task; });
+            if (awaiting_[path].empty()) awaiting_.erase(path);
+        };
+        Outbox::Put put;
         try {
-            outbox_->put(path, body);
+            put = outbox_->put(path, body);
         } catch (const SqliteError& e) {
+            if (confirmed) waitNoMore();
             task->deliverFault(std::string("outbox: ") + e.what());
             return;
         }
-        task->deliver(DataSnapshot(path.empty() ? "" : path.back(), nullptr));
+        if (put == Outbox::Put::Done) {
+            if (confirmed) waitNoMore();  // the service took this very text before
+            task->deliver(DataSnapshot(path.empty() ? "" : path.back(), nullptr));
+            return;
+        }
+        if (!confirmed) task->deliver(DataSnapshot(path.empty() ? "" : path.back(), nullptr));
+        if (confirmed && put == Outbox::Put::Waiting) {
+            // The very text the service refused earlier in this run: it is not sent again, and
+            // the answer stands.
+            std::optional<Refusal> refused;
+            {
+                std::lock_guard lock(mutex_);
+                for (const auto& [id, r] : refusals_)
+                    if (r.path == path && r.body == body) refused = r;
+            }
+            if (refused) {
+                waitNoMore();
+                task->deliverRefusal(refused->status, refused->reason);
+                return;
+            }
+        }
         wakeDelivery();
     });
+}
+
+void RestDatabase::setWriteSecret(const std::string& secret) {
+    {
+        std::lock_guard lock(mutex_);
+        if (secret_ == secret) return;
+        secret_ = secret;
+    }
+    if (delivery_) wakeDelivery();
+}
+
+std::string RestDatabase::writeSecret() const {
+    std::lock_guard lock(mutex_);
+    return secret_;
+}
+
+bool RestDatabase::mayDeliver() const { return !settings_.board || !writeSecret().empty(); }
+
+void RestDatabase::settle(const Outbox::Entry& entry, const HttpResponse& response, const std::string& secret) {
+    const DeliveryPlan::Outcome outcome = plan_.sent(*outbox_, entry, response, DeliveryClock::now(), secret);
+    if (outcome == DeliveryPlan::Outcome::Later) return;
+    const std::string reason = statusError(response.status, response.body, [&](std::string t) {
+        return withoutSecret(withoutSecret(std::move(t), settings_.authToken), secret);
+    });
+    std::vector<Awaiting> answered;
+    {
+        std::lock_guard lock(mutex_);
+        if (outcome == DeliveryPlan::Outcome::Refused)
+            refusals_[entry.id] = {entry.path, entry.body, response.status, reason};
+        const auto at = awaiting_.find(entry.path);
+        if (at == awaiting_.end()) return;
+        auto& waiting = at->second;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (it->body == entry.body) {
+                answered.push_back(std::move(*it));
+                it = waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (waiting.empty()) awaiting_.erase(at);
+    }
+    for (const Awaiting& a : answered) {
+        if (outcome == DeliveryPlan::Outcome::Taken) {
+            a.task->deliver(DataSnapshot(entry.path.empty() ? "" : entry.path.back(), nullptr));
+        } else {
+            a.task->deliverRefusal(response.status, reason);
+        }
+    }
 }
 
 void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) {
@@ -77,6 +177,11 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
                 if (response.error.empty() && outbox_) pending = outbox_->pending();
             } catch (const SqliteError&) {
                 pending.clear();  // the service's answer alone, then
+            }
+            {
+                // A write the service refused will not be there: the read shows what it holds.
+                std::lock_guard lock(mutex_);
+                std::erase_if(pending, [&](const Outbox::Entry& e) { return refusals_.count(e.id) != 0; });
             }
             finishRead(response, path, query, settings_.authToken, pending, *task);
         });

@@ -1,6 +1,7 @@
-// The hosted database over its REST protocol. Reads go out one after another; writes are
-// queued durably in the Outbox (their task completes then) and delivered, oldest first, trying
-// again with growing pauses until the service accepts each one. On the desktop the reads run on
+// The hosted database, or our own board, over its REST protocol. Reads go out one after
+// another; writes are queued durably in the Outbox (their task completes then, a confirmed
+// write's when the service has taken it) and delivered, oldest first, trying again with growing
+// pauses until the service accepts each one or refuses it for good. On the desktop the reads run on
 // a worker thread and a delivery thread sends the writes (RestDelivery.cpp); in the browser both
 // run on the page's thread between frames, on the fetch's callbacks (RestDeliveryWeb.cpp).
 #pragma once
@@ -9,13 +10,15 @@
 #include "platform/db/Worker.h"
 #include "platform/db/rest/Delivery.h"
 #include "platform/db/rest/HttpClient.h"
+#include "platform/db/rest/Outbox.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace ilavi::db {
-
-class Outbox;
 
 class RestDatabase final : public Database {
 public:
@@ -24,7 +27,9 @@ public:
     ~RestDatabase() override;
 
     void write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) override;
+    void writeConfirmed(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) override;
     void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) override;
+    void setWriteSecret(const std::string& secret) override;
 
     // Writes not yet accepted by the service (any thread).
     std::size_t queuedWrites() const;
@@ -32,6 +37,15 @@ public:
     std::string movedAsideOutbox() const;
 
 private:
+    void queue(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task, bool confirmed);
+    // The secret the next write goes with (any thread).
+    std::string writeSecret() const;
+    // Whether a write may go out now: a board's waits for the device's secret.
+    bool mayDeliver() const;
+    // Takes the service's reply to `entry`: the plan's next step for it, and for the confirmed
+    // writes waiting for this text, whether it was taken or refused.
+    void settle(const Outbox::Entry& entry, const HttpResponse& response, const std::string& secret);
+
     // The delivery of queued writes, in each platform's form.
     struct Delivery;
     void startDelivery();
@@ -49,6 +63,23 @@ private:
     Worker reader_;
     Worker disk_;
     std::shared_ptr<Delivery> delivery_;  // made and held by each form's own file
+
+    // Confirmed writes waiting for the service's answer to their text, by path.
+    struct Awaiting {
+        std::string body;
+        std::shared_ptr<DbTask> task;
+    };
+    // Outbox entries the service refused in this run, by id: what it said to which text.
+    struct Refusal {
+        DbPath path;
+        std::string body;
+        long status;
+        std::string reason;
+    };
+    mutable std::mutex mutex_;  // guards the three below
+    std::map<DbPath, std::vector<Awaiting>> awaiting_;
+    std::string secret_;
+    std::map<std::int64_t, Refusal> refusals_;
 };
 
 }  // namespace ilavi::db

@@ -30,7 +30,8 @@ void RestDatabase::startDelivery() {
             } catch (const SqliteError&) {
                 pending.clear();
             }
-            const DeliveryPlan::Next next = plan_.next(pending, DeliveryClock::now());
+            // A board's writes wait for the device's secret (setWriteSecret wakes this).
+            const DeliveryPlan::Next next = mayDeliver() ? plan_.next(pending, DeliveryClock::now()) : DeliveryPlan::Next{};
             if (!next.entry) {
                 std::unique_lock lock(d.mutex);
                 const auto woken = [&] { return d.stopping || d.newWrite; };
@@ -42,9 +43,10 @@ void RestDatabase::startDelivery() {
                 d.newWrite = false;
                 continue;
             }
-            const HttpResponse response = sendClient_.perform(writeRequest(settings_, *next.entry));
+            const std::string secret = writeSecret();
+            const HttpResponse response = sendClient_.perform(writeRequest(settings_, *next.entry, secret));
             if (d.stopping) break;
-            plan_.sent(*outbox_, *next.entry, response, DeliveryClock::now());
+            settle(*next.entry, response, secret);
         }
     });
 }

@@ -50,19 +50,21 @@ void RestDatabase::Delivery::pump() {
     } catch (const SqliteError&) {
         pending.clear();
     }
-    const DeliveryPlan::Next next = db.plan_.next(pending, DeliveryClock::now());
+    // A board's writes wait for the device's secret (setWriteSecret pumps again).
+    const DeliveryPlan::Next next = db.mayDeliver() ? db.plan_.next(pending, DeliveryClock::now()) : DeliveryPlan::Next{};
     if (!next.entry) {
         if (next.wakeAt) pumpAt(*next.wakeAt);
         return;
     }
     sending = true;
     std::weak_ptr<Delivery*> held = alive;
-    db.sendClient_.start(writeRequest(db.settings_, *next.entry), [held, entry = *next.entry](HttpResponse response) {
+    const std::string secret = db.writeSecret();
+    db.sendClient_.start(writeRequest(db.settings_, *next.entry, secret), [held, entry = *next.entry, secret](HttpResponse response) {
         auto self = held.lock();
         if (!self) return;
         Delivery& d = **self;
         d.sending = false;
-        d.owner->plan_.sent(*d.owner->outbox_, entry, response, DeliveryClock::now());
+        d.owner->settle(entry, response, secret);
         d.pump();
     });
 }

@@ -136,12 +136,29 @@
       GL.initExtensions = function (context) { (context || GL.currentContext).initExtensionsDone = true; };
   }
 
-  // The hosted leaderboard's address and token, from config.json beside the page (never from
-  // the address bar), reach the game as a file it reads at start; without one the game keeps
-  // its leaderboard in the page. The text is not kept or shown anywhere else. Asked for now,
-  // while the game's code arrives.
+  // The leaderboard's service, from config.json beside the page (never from the address bar),
+  // reaches the game as a file it reads at start: the hosted database's address and token, or
+  // a board's address. Without one, our own board at <origin>/board when the host has one (it
+  // answers that address's bad question with JSON, as its protocol does; a static host has
+  // only a page of its own there), and otherwise the leaderboard kept in the page. The text
+  // is not kept or shown anywhere else. Asked for now, while the game's code arrives.
+  function namesService(text) {
+    try {
+      const c = JSON.parse(text);
+      return !!c && (typeof c.databaseUrl === "string" && c.databaseUrl !== "" ||
+                     typeof c.boardUrl === "string" && c.boardUrl !== "");
+    } catch (e) { return false; }
+  }
+  function ownBoard() {
+    const board = location.origin + location.pathname.replace(/[^/]*$/, "") + "board";
+    return fetch("board/.json?limitToFirst=1", { cache: "no-store", credentials: "omit" })
+      .then(function (r) { return /json/.test(r.headers.get("Content-Type") || ""); },
+            function () { return true; })  // offline: the board may well be there; its writes wait
+      .then(function (there) { return there ? JSON.stringify({ boardUrl: board }) : ""; });
+  }
   const config = fetch("config.json", { cache: "no-store", credentials: "same-origin" })
-    .then(function (r) { return r.ok ? r.text() : ""; }).catch(function () { return ""; });
+    .then(function (r) { return r.ok ? r.text() : ""; }).catch(function () { return ""; })
+    .then(function (text) { return namesService(text) ? text : ownBoard(); });
 
   let frameStart = 0;
   const frames = (window.ilaviFrameTimes = []);

@@ -27,6 +27,8 @@ self.addEventListener("fetch", function (e) {
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const file = url.pathname.slice(scope.pathname.length) || "./";
+  // The board's answers are the leaderboard's, live: never one kept from before.
+  if (file === "board" || file.startsWith("board/")) return;
   e.respondWith(caches.open(CACHE).then(function (c) {
     if (FILES.indexOf(file) >= 0)
       return c.match(file).then(function (hit) { return hit || fetch(e.request); });
