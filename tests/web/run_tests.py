@@ -19,6 +19,7 @@ import tempfile
 import time
 import traceback
 import urllib.parse
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -53,6 +54,13 @@ class Server:
         self.process.terminate()
         self.process.wait(10)
         self.process.stdout.close()
+
+    def empty_board(self):
+        """The same page and port over a board with no records."""
+        self.stop()
+        shutil.rmtree(self.data, ignore_errors=True)
+        os.makedirs(self.data)
+        self.start()
 
 
 def pixels(png):
@@ -359,6 +367,26 @@ class Cases:
             assert json.loads(limited[0]["body"])["username"] == "Deniz", limited[0]["body"]
         finally:
             board.stop()
+
+    def test_a_perfect_game_is_on_another_profiles_leaderboard(self):
+        # The page and the real board on one origin, as ./play --web serves them: a perfect
+        # game on one browser profile reaches the board and is listed on another profile's
+        # leaderboard screen.
+        self.server.empty_board()
+        page = self.fresh()
+        self.play(page, "?script=find_easy.script&seed=3")
+        top = self.server.url + "board/" + urllib.parse.quote("Bul: Şehir Adı (Kolay)") + \
+            ".json?orderBy=%22time%22&limitToFirst=100"
+        deadline, records = time.monotonic() + 30, None
+        while not records and time.monotonic() < deadline:
+            with urllib.request.urlopen(top) as reply:
+                records = json.load(reply)
+            page.evaluate("1")  # keeps the page's console read
+            time.sleep(0.1)
+        assert records and len(records) == 1, f"the board holds {records}; console: {page.console[-8:]}"
+        record = next(iter(records.values()))
+        assert record["score"] == 10, record
+        self.play(self.fresh(), "?script=web_board_listed.script")
 
     def test_a_second_tab_waits_until_the_first_is_closed(self):
         page = self.fresh()
