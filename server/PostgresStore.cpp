@@ -33,7 +33,9 @@ INSERT INTO board_schema(version) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM board
 )";
 
 // The connection went away before the work was committed: safe to try again.
-struct Lost {};
+struct Lost {
+    std::string why;  // libpq's words, which never hold the password
+};
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -61,14 +63,14 @@ public:
                  &PQclear);
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
-        if (PQstatus(c_) != CONNECTION_OK) throw Lost{};
+        if (PQstatus(c_) != CONNECTION_OK) throw Lost{PQerrorMessage(c_)};
         throw StoreUnavailable(std::string("postgresql: ") + PQerrorMessage(c_));
     }
     void exec(const char* sql) {
         Result r(PQexec(c_, sql), &PQclear);
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
-        if (PQstatus(c_) != CONNECTION_OK) throw Lost{};
+        if (PQstatus(c_) != CONNECTION_OK) throw Lost{PQerrorMessage(c_)};
         throw StoreUnavailable(std::string("postgresql: ") + PQerrorMessage(c_));
     }
     // A COMMIT whose answer did not come: the write may or may not be in.
@@ -104,8 +106,9 @@ pg_conn* PostgresStore::take() {
     const char* values[] = {"3", "-c statement_timeout=5000", "ilavi-board", url_.c_str(), nullptr};
     pg_conn* c = PQconnectdbParams(keys, values, 1);
     if (PQstatus(c) != CONNECTION_OK) {
+        Lost lost{PQerrorMessage(c)};
         PQfinish(c);
-        throw Lost{};
+        throw lost;
     }
     return c;
 }
@@ -121,14 +124,14 @@ auto PostgresStore::retried(Work&& work) {
     for (int attempt = 0;; ++attempt) {
         try {
             return work();
-        } catch (const Lost&) {
+        } catch (const Lost& lost) {
             // Every pooled connection went with the server: drop them all.
             {
                 std::lock_guard lock(mutex_);
                 for (pg_conn* c : idle_) PQfinish(c);
                 idle_.clear();
             }
-            if (attempt == 5) throw StoreUnavailable("postgresql: the database cannot be reached");
+            if (attempt == 5) throw StoreUnavailable("postgresql: the database cannot be reached: " + lost.why);
             std::this_thread::sleep_for(wait);
             wait *= 2;
         }
