@@ -31,7 +31,8 @@ def build():
     run([os.path.join(ROOT, "scripts", "install-deps"), "--bench"])
     run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DILAVI_SANITIZE=OFF",
          "-DILAVI_TESTS=OFF", "-DILAVI_BENCH=ON"], stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", BUILD, "-j2", "--target", "ilavi", "ilavi_bench", "bare_sdl_probe"])
+    run(["cmake", "--build", BUILD, "-j2", "--target", "ilavi", "ilavi_bench", "bare_sdl_probe", "ilavi-board",
+         "ilavi_board_load"])
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "x11", "xext"], check=True, capture_output=True,
                            text=True).stdout.split()
     run(["c++", "-O2", "-std=c++20", "-Wall", "-Wextra", "-Werror",
@@ -156,6 +157,25 @@ def whole_program(runs, display):
     return med, (statistics.median(session) if session else None)
 
 
+def board_load(runs):
+    """The board under 1,000 simulated players, 200 at a time, on each store, beside the same
+    statements straight on the store (bench/board/BoardLoad.cpp); each figure the median of `runs`."""
+    results = [json.loads(subprocess.run([os.path.join(BUILD, "ilavi_board_load")], check=True, capture_output=True,
+                                         text=True).stdout) for _ in range(runs)]
+
+    def median(store, *path):
+        values = []
+        for r in results:
+            v = r.get(store)
+            for key in path:
+                v = v.get(key) if isinstance(v, dict) else None
+            if v is not None:
+                values.append(v)
+        return statistics.median(values) if values else None
+
+    return median
+
+
 def sizes():
     stripped = os.path.join(BUILD, "ilavi.stripped")
     run(["strip", "--strip-all", "-o", stripped, os.path.join(BUILD, "ilavi")])
@@ -274,6 +294,25 @@ def main():
     parse = median_of(runs, "BM_ParseAndOrderReplyOf100", "real_time")
     row("leaderboard: 100-record reply parsed, sorted", parse and parse / 1000, "ms", "<= 1 ms",
         parse is not None and parse <= 1000)
+
+    # The leaderboard service on loopback, each store in turn.
+    print("Board: 1,000 simulated players, 200 at a time, on each store ...", file=sys.stderr)
+    board = board_load(3)
+    for store, name, yardstick in (("sqlite", "SQLite", "the same writes and reads on the store"),
+                                   ("postgresql", "PostgreSQL", "pgbench, a script of the same statements")):
+        rate = board(store, "board", "players_per_s")
+        row("board, %s: players a second (4 requests each)" % name, rate, "/s", "", None)
+        row("board, %s: request p50" % name, board(store, "board", "p50_ms"), "ms", "", None)
+        p99 = board(store, "board", "p99_ms")
+        row("board, %s: request p99" % name, p99, "ms", "<= 50 ms", p99 is not None and p99 <= 50)
+        row("board, %s: write p99" % name, board(store, "board", "write_p99_ms"), "ms", "", None)
+        row("board, %s: read p99" % name, board(store, "board", "read_p99_ms"), "ms", "", None)
+        straight = board(store, "yardstick", "players_per_s")
+        row("board, %s: yardstick, %s" % (name, yardstick), straight, "/s", "", None)
+        share = rate / straight if rate and straight else None
+        row("board, %s: board / yardstick" % name, share, "x", ">= 0.5", share is not None and share >= 0.5)
+        peak = board(store, "peak_mb")
+        row("board, %s: board peak RSS under the load" % name, peak, "MB", "<= 64 MB", peak is not None and peak <= 64)
 
     # The web build in headless Chromium (Debian's python3 drives it: python3-websocket).
     print("Web: building the page and measuring it in headless Chromium ...", file=sys.stderr)

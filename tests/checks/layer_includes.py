@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layers: a game folder (shell, map, modes, scoreboard,
-scene) reaching SDL, libcurl, SQLite, a backend of platform/ or app/, or platform/ reaching a
+scene) reaching SDL, libcurl, SQLite, a backend of platform/, app/ or server/; platform/
+reaching a game folder, app/ or server/; or server/ (the leaderboard service, which stands
+beside the game on platform/'s plain pieces) reaching SDL, libcurl, a backend of platform/, a
 game folder or app/. The build's include roots stop most of these; this also catches a
 relative path ("../platform/sdl/...") and a system header that the roots cannot hide.
 
@@ -48,6 +50,16 @@ def resolve(root, source, name, quoted):
 
 def crossing(source, target, name):
     """Why including `name` (repository path `target`) from `source` breaks the layers."""
+    if under(source, ("server",)):
+        if library(name) in ("SDL", "libcurl"):
+            return f"{library(name)} is the game's; the board stands beside it on platform/"
+        if under(target, BACKENDS):
+            return f"{under(target, BACKENDS)}/ is a backend of the game's; the board sees only platform/ interfaces"
+        if under(target, GAME + ("app",)):
+            return f"{under(target, GAME + ('app',))}/ is the game's; the board stands beside it on platform/"
+        return None
+    if under(target, ("server",)):
+        return "server/ is the leaderboard service's own; nothing of the game includes it"
     if under(source, GAME):
         if library(name):
             return f"{library(name)} is for platform/ backends; game folders see only platform/ interfaces"
@@ -63,7 +75,7 @@ def crossing(source, target, name):
 def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
     found = []
-    for folder in GAME + ("platform",):
+    for folder in GAME + ("platform", "server"):
         for path in sorted((root / folder).rglob("*")):
             if path.suffix not in SOURCES or not path.is_file():
                 continue

@@ -14,16 +14,27 @@ extern char** environ;
 
 namespace ilavi::test {
 
-Program::Program(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+Program::Program(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+    : Program(ILAVI_BINARY, args, environment, false) {}
+
+Program::Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment)
+    : Program(std::move(binary), args, environment, true) {}
+
+Program::Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                 bool withOutput) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (withOutput) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> all{ILAVI_BINARY};
+    std::vector<std::string> all{binary};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -39,7 +50,7 @@ Program::Program(const std::vector<std::string>& args, const std::vector<std::st
     }
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, ILAVI_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     errors_ = fds[0];

@@ -16,11 +16,14 @@ public:
     // `environment` entries ("NAME=value") are added to the test's own environment, in place
     // of an entry of the same name.
     explicit Program(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+    // Another program of the build (the board): its output and its errors both come back.
+    Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // The next line of errors; nullopt when the program closed them or `limit` passed.
     std::optional<std::string> nextLine(std::chrono::milliseconds limit);
@@ -34,6 +37,8 @@ public:
     const std::string& errorsSoFar() const { return all_; }
 
 private:
+    Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment,
+            bool withOutput);
     int reap();
 
     pid_t pid_ = -1;

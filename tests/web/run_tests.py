@@ -37,15 +37,19 @@ FRAMES = ("(n => new Promise(r => { const f = () => --n > 0 ? requestAnimationFr
 
 
 class Server:
-    """scripts/serve-web on a free port of 127.0.0.1; stop() and start() keep the port."""
+    """The page served as ./play --web serves it: ilavi-board with the page's folder and the board
+    under /board/, on a free port of 127.0.0.1, with a data folder of its own; stop() and start()
+    keep the port and the board's records."""
 
     def __init__(self):
         self.port = 0
+        self.data = tempfile.mkdtemp(prefix="ilavi-board-")
         self.start()
 
     def start(self):
-        self.process = subprocess.Popen([os.path.join(ROOT, "scripts", "serve-web"), "--port", str(self.port),
-                                         "--dir", WEB], stdout=subprocess.PIPE, text=True)
+        board = os.environ.get("ILAVI_BOARD", os.path.join(ROOT, "build", "test", "ilavi-board"))
+        self.process = subprocess.Popen([board, "--port", str(self.port), "--web", WEB, "--data-dir", self.data],
+                                        stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("serving "):
             raise SystemExit("the web server did not start: " + line)
@@ -55,6 +59,14 @@ class Server:
     def stop(self):
         self.process.terminate()
         self.process.wait(10)
+        self.process.stdout.close()
+
+    def empty_board(self):
+        """The same page and port over a board with no records."""
+        self.stop()
+        shutil.rmtree(self.data, ignore_errors=True)
+        os.makedirs(self.data)
+        self.start()
 
 
 def pixels(png):
@@ -464,6 +476,26 @@ class Cases:
         finally:
             board.stop()
 
+    def test_a_perfect_game_is_on_another_profiles_leaderboard(self):
+        # The page and the real board on one origin, as ./play --web serves them: a perfect
+        # game on one browser profile reaches the board and is listed on another profile's
+        # leaderboard screen.
+        self.server.empty_board()
+        page = self.fresh()
+        self.play(page, "?script=find_easy.script&seed=3")
+        top = self.server.url + "board/" + urllib.parse.quote("Bul: Şehir Adı (Kolay)") + \
+            ".json?orderBy=%22time%22&limitToFirst=100"
+        deadline, records = time.monotonic() + 30, None
+        while not records and time.monotonic() < deadline:
+            with urllib.request.urlopen(top) as reply:
+                records = json.load(reply)
+            page.evaluate("1")  # keeps the page's console read
+            time.sleep(0.1)
+        assert records and len(records) == 1, f"the board holds {records}; console: {page.console[-8:]}"
+        record = next(iter(records.values()))
+        assert record["score"] == 10, record
+        self.play(self.fresh(), "?script=web_board_listed.script")
+
     def test_a_second_tab_waits_until_the_first_is_closed(self):
         page = self.fresh()
         self.play(page, "?script=web_menu.script")
@@ -790,6 +822,7 @@ class Cases:
         if self.browser:
             self.browser.close()
         self.server.stop()
+        shutil.rmtree(self.server.data, ignore_errors=True)
 
 
 def main():

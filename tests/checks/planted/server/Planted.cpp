@@ -1,0 +1,3 @@
+#include "platform/db/DbPath.h"
+#include <sqlite3.h>
+#include "scoreboard/User.h"                 // crossing
