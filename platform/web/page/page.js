@@ -25,7 +25,10 @@
     let got = 0, all = 0;
     for (const file in SIZES) { got += Math.min(arrived[file] || 0, SIZES[file]); all += SIZES[file]; }
     const percent = all ? Math.floor(100 * got / all) : 0;
-    document.getElementById("percent").textContent = "%" + percent;
+    // The bytes too, as a Turkish reader writes them (0,4 / 4,4 MB): on a slow link the share
+    // alone can stand still for seconds.
+    const mb = function (n) { return (n / 1048576).toFixed(1).replace(".", ","); };
+    document.getElementById("percent").textContent = "%" + percent + " · " + mb(got) + " / " + mb(all) + " MB";
     document.querySelector("#bar div").style.width = percent + "%";
   }
   let loadFailed = false;
