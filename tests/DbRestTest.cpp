@@ -336,6 +336,22 @@ TEST_F(DbRest, AReadShowsThePlayersOwnWritesThatHaveNotArrived) {
     EXPECT_EQ(server_.valueAt("cat/me"), nullptr) << "the write was meant to be still under way";
 }
 
+TEST_F(DbRest, AReadAnsweredBeforeTheServiceTookAWriteStillShowsIt) {
+    // The service answers the read from what it held before the write sent with it, and that
+    // answer reaches the game only after the write was taken and left the outbox (our own
+    // board does this: its writes wait for the disk, its reads do not).
+    server_.setTree(json::parse(R"j({"cat": {"a": {"username": "Ada", "time": 5}}})j"));
+    server_.inject(Fault::slow(50ms).on("PUT"), 1);
+    server_.inject(Fault::late(250ms).on("GET"), 1);
+    open();
+    auto written = db_->getReference("cat/me").setValueAsync(json{{"username", "Oyuncu"}, {"time", 3}});
+    auto read = db_->getReference("cat").orderByChild("time").getValueAsync();
+    ASSERT_FALSE(await(read)->isFaulted()) << read->error();
+    EXPECT_FALSE(await(written)->isFaulted()) << written->error();
+    EXPECT_EQ(server_.valueAt("cat/me/time"), 3) << "the write was meant to be taken before the answer arrived";
+    EXPECT_EQ(keysOf(read->result()), (std::vector<std::string>{"me", "a"}));
+}
+
 TEST_F(DbRest, AReadWaitsForTheWritesHandedOverBeforeItWhenTheDiskIsSlow) {
     server_.setTree(json::parse(R"j({"cat": {"a": {"username": "Ada", "time": 5}}})j"));
     server_.inject(Fault::slow(3s).on("PUT"));

@@ -381,6 +381,13 @@ void StandInServer::handle(int fd) {
                 }
                 reply = isNode ? answer(request, query) : Reply{404, errorBody("Not a node")};
                 break;
+            case Kind::Late:
+                reply = isNode ? answer(request, query) : Reply{404, errorBody("Not a node")};
+                if (!waitOrStop(fault->delay)) {
+                    ::close(fd);
+                    return;
+                }
+                break;
             case Kind::Silent: {
                 std::lock_guard lock(mutex_);
                 silent_.push_back(fd);

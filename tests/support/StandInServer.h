@@ -26,9 +26,9 @@ namespace ilavi::test {
 class StandInServer {
 public:
     struct Fault {
-        enum class Kind { Slow, Silent, Status, Truncated, Malformed, Sized, Raw };
+        enum class Kind { Slow, Late, Silent, Status, Truncated, Malformed, Sized, Raw };
         Kind kind = Kind::Raw;
-        std::chrono::milliseconds delay{0};  // Slow: wait this long, then answer normally
+        std::chrono::milliseconds delay{0};  // Slow: wait this long, then answer; Late: answer, then wait
         int status = 200;                    // Status: with {"error": text}
         std::string text;                    // Status: the error text; Raw: the whole body
         std::size_t size = 0;                // Sized: a 200 reply of a JSON string this many bytes long
@@ -50,6 +50,9 @@ public:
         }
 
         static Fault slow(std::chrono::milliseconds delay) { return {Kind::Slow, delay, 200, {}, 0, {}, {}, 0}; }
+        // Answers from what it holds on arrival, but sends that only after `delay`: an answer
+        // older than the writes the service takes meanwhile.
+        static Fault late(std::chrono::milliseconds delay) { return {Kind::Late, delay, 200, {}, 0, {}, {}, 0}; }
         static Fault silent() { return {Kind::Silent, {}, 200, {}, 0, {}, {}, 0}; }  // accepts, never answers
         static Fault error(int status, std::string text) {
             return {Kind::Status, {}, status, std::move(text), 0, {}, {}, 0};

@@ -171,13 +171,18 @@ void RestDatabase::read(const DbPath& path, const DbQuery& query, std::shared_pt
             task->deliverFault("cancelled");
             return;
         }
-        readClient_.start(request, [this, path, query, task](HttpResponse response) {
-            std::vector<Outbox::Entry> pending;
-            try {
-                if (response.error.empty() && outbox_) pending = outbox_->pending();
-            } catch (const SqliteError&) {
-                pending.clear();  // the service's answer alone, then
-            }
+        // The writes still on their way as the read leaves: the answer may be older than any of
+        // them (the service answers the read before it has stored a write sent with it, and the
+        // write is taken and gone from the outbox by the time the answer arrives), so these are
+        // what is laid over it.
+        std::vector<Outbox::Entry> pending;
+        try {
+            if (outbox_) pending = outbox_->pending();
+        } catch (const SqliteError&) {
+            pending.clear();  // the service's answer alone, then
+        }
+        readClient_.start(request, [this, path, query, task, pending = std::move(pending)](HttpResponse response) mutable {
+            if (!response.error.empty()) pending.clear();
             {
                 // A write the service refused will not be there: the read shows what it holds.
                 std::lock_guard lock(mutex_);
