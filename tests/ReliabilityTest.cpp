@@ -150,6 +150,11 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
         // Once the service is well again, the result arrives (a broken service that said 200
         // to it has taken it, as far as the game can tell). One it refused for good (401, 404)
         // stays on the device, not sent again in this run, until the next result replaces it.
+        // The write must have met the fault first: under load the outbox's disk can hold it back
+        // until after the read's answer.
+        if (c.fault.kind == Fault::Kind::Status) {
+            ASSERT_TRUE(game.waitFor([&] { return server.count("PUT", own) > sent; }));
+        }
         server.clearFaults();
         const bool refused = c.fault.kind == Fault::Kind::Status && (c.fault.status == 401 || c.fault.status == 404);
         if (refused) {
