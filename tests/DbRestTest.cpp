@@ -40,12 +40,15 @@ TEST(DbRestUrl, EncodesEachKeyExactlyOnce) {
 
 TEST(DbRestUrl, AcceptsHttpsAndPlainHttpOnlyToThisMachine) {
     for (const char* good : {"https://ilavi.example", "https://ilavi.example/db/", "http://127.0.0.1:8080",
-                             "http://localhost:1", "http://[::1]:9"}) {
+                             "http://localhost:1", "http://[::1]:9", "https://[2001:db8::1]/db", "https://xn--lav-vqa.example"}) {
         EXPECT_EQ(db::databaseUrlError(good), "") << good;
     }
+    // A host that only looks like this machine's, or like none at all, is another machine's.
     for (const char* bad : {"http://ilavi.example", "ftp://ilavi.example", "file:///x", "https://",
                             "https://u:p@ilavi.example", "https://ilavi.example/?auth=x", "ilavi.example",
-                            "http://127.0.0.1.ilavi.example"}) {
+                            "http://127.0.0.1.ilavi.example", "http://[::1]example.com/", "http://[::1]:9x",
+                            "http://localhost:", "http://localhost:80:90", "http://localhost\\.ilavi.example/",
+                            "https://[ilavi.example]", "https://ilavi.example%2f", "https://:443"}) {
         EXPECT_NE(db::databaseUrlError(bad), "") << bad;
     }
 }
