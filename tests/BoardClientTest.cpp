@@ -209,8 +209,8 @@ GameHarness::Options boardGame(const StandInServer& server) {
 
 // Two devices (two data folders) against one board. The second holds the first's player key
 // (copied over, or guessed): its write is refused, the first's record stands, and the player
-// is told on the menu and on the leaderboard; the result stays on the device, not "uploaded",
-// waiting in the outbox. The secrets appear in no address, no message, on no screen and in no
+// is told on the menu and on the leaderboard, in this run and the next; the result stays on the
+// device, not "uploaded", kept in the outbox. The secrets appear in no address, no message, on no screen and in no
 // file but the preferences.
 TEST(BoardTwoDevices, ADeviceWithAnotherDevicesKeyCannotOverwriteItAndIsTold) {
     StandInServer server;
@@ -267,10 +267,12 @@ TEST(BoardTwoDevices, ADeviceWithAnotherDevicesKeyCannotOverwriteItAndIsTold) {
     EXPECT_FALSE(second.prefs().getString(kCategory + "upload").empty()) << "the result is kept on the device";
     EXPECT_EQ(dynamic_cast<db::RestDatabase&>(gameDatabase(second)).queuedWrites(), 1u);
 
-    // The second device's next run sends it once more, and is told again.
+    // The second device's next run, on the same board, is told again at once and sends nothing:
+    // the board said no to this very record.
     second.restart();
     ASSERT_TRUE(second.waitFor([&] { return second.isShown("refusalNotice"); }));
-    EXPECT_EQ(server.count("PUT", "/" + own), 3);
+    EXPECT_EQ(second.text("refusalNotice"), notice);
+    EXPECT_EQ(server.count("PUT", "/" + own), 2);
     EXPECT_EQ(server.valueAt(own + "/username"), "Ayşe");
 
     // On disk the secret is in the preferences alone, never in the outbox beside the records.
@@ -319,6 +321,38 @@ TEST(BoardRefusals, EachIsToldInTurkishUntilANewerRecordIsTaken) {
         EXPECT_FALSE(game.isShown("refusalNotice"));
         EXPECT_EQ(server.valueAt(kCategory + "/" + game.prefs().getString("UserKey") + "/time"), 400);
     }
+}
+
+// A wrong token: the hosted database refuses the record, and every start says so again without
+// sending it; the first start with another token sends it, and once it is taken the notice goes.
+TEST(HostedRefusals, ARecordRefusedUnderOneTokenIsToldAtEachStartAndSentWithTheNext) {
+    StandInServer server;
+    server.inject(Fault::error(401, "Permission denied").on("PUT"));
+    GameHarness::Options o;
+    o.databaseUrl = server.url();
+    o.databaseAuth = "tok-EXPIRED-1";
+    o.beforeStart = [](const fs::path& dir) { Prefs::open(dir.string())->setString("Username", "Deniz"); };
+    GameHarness game(o);
+    game.gm().databaseHandler->writeUser(kCategory, "Deniz", 10, 500);
+    ASSERT_TRUE(game.waitFor([&] { return game.isShown("refusalNotice"); }));
+    const std::string notice = game.text("refusalNotice");
+    EXPECT_NE(notice.find("kimliğiniz doğrulanamadı"), std::string::npos) << notice;
+    const std::string own = "/" + kCategory + "/" + game.prefs().getString("UserKey");
+
+    game.restart();
+    ASSERT_TRUE(game.waitFor([&] { return game.isShown("refusalNotice"); }));
+    EXPECT_EQ(game.text("refusalNotice"), notice);
+    EXPECT_EQ(server.count("PUT", own), 1);
+
+    server.clearFaults();
+    game.options().databaseAuth = "tok-MENDED-2";
+    game.restart();
+    ASSERT_TRUE(game.waitFor([&] { return game.prefs().hasKey(kCategory + "uploaded"); }));
+    game.step(2);
+    EXPECT_FALSE(game.isShown("refusalNotice"));
+    EXPECT_EQ(server.valueAt(kCategory + "/" + game.prefs().getString("UserKey") + "/time"), 500);
+    const auto requests = server.requests();
+    EXPECT_NE(requests.back().target.find("auth=tok-MENDED-2"), std::string::npos) << requests.back().target;
 }
 
 // The secret is made once, with the key: a rename and the next run keep it, and the board,

@@ -226,12 +226,22 @@ TEST_F(DbRest, WritesAreTriedAgainUntilAcceptedAndInOrderPerPath) {
     EXPECT_EQ(server_.valueAt("cat/key"), (json{{"time", 1}, {"username", "Efe"}}));
 }
 
-TEST_F(DbRest, AWriteRefusedForGoodIsKeptTriedOnceARunAndHoldsNothingBack) {
-    for (const int status : {400, 401, 403, 404, 413}) {
-        SCOPED_TRACE(status);
-        server_.clearFaults();
-        server_.setTree(nullptr);
-        server_.inject(Fault::error(status, "Permission denied").at("/cat/bad"));
+// The refusal is kept with the write, beside a mark of the address and token it met: a run
+// with the same ones sends nothing and answers as the service did; a mended token or another
+// address tries it once more.
+TEST_F(DbRest, AWriteRefusedForGoodIsKeptAndTriedAgainOnlyUnderAnotherConfiguration) {
+    StandInServer moved;
+    const struct {
+        int status;
+        bool newAddress;  // else a new token
+    } cases[] = {{400, false}, {401, false}, {403, true}, {404, true}, {413, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        for (StandInServer* s : {&server_, &moved}) {
+            s->clearFaults();
+            s->setTree(nullptr);
+        }
+        server_.inject(Fault::error(c.status, "Permission denied").at("/cat/bad"));
         const int before = server_.count("PUT", "/cat/bad");
         open();
         writeQueued("cat/bad", json{{"time", 1}});
@@ -243,11 +253,29 @@ TEST_F(DbRest, AWriteRefusedForGoodIsKeptTriedOnceARunAndHoldsNothingBack) {
         EXPECT_EQ(server_.count("PUT", "/cat/bad") - before, 1);
         EXPECT_EQ(rest().queuedWrites(), 1u) << "the refused write is kept";
         EXPECT_EQ(server_.valueAt("cat"), (json{{"bad", {{"username", "Efe"}}}, {"good", 2}}));
-        // The next run (another service, a mended token...) tries it once more.
+
+        // The next run, configured as this one, though the service would now take it.
         db_.reset();
         server_.clearFaults();
         open();
-        EXPECT_TRUE(arrives("cat/bad/time", 1));
+        auto same = await(db_->getReference("cat/bad").setRawJsonValueConfirmedAsync(R"({"time":1})"));
+        EXPECT_TRUE(same->isRefused());
+        EXPECT_EQ(same->refusedStatus(), c.status);
+        EXPECT_EQ(same->error(), "HTTP " + std::to_string(c.status) + ": Permission denied");
+        writeQueued("cat/other", 3);  // nor does it hold back a later write
+        EXPECT_TRUE(arrives("cat/other", 3));
+        EXPECT_EQ(server_.count("PUT", "/cat/bad") - before, 1);
+
+        db_.reset();
+        DbSettings mended = settings();
+        if (c.newAddress) {
+            mended.databaseUrl = moved.url();
+        } else {
+            mended.authToken = "tok-MENDED-1";
+        }
+        open(mended);
+        StandInServer& now = c.newAddress ? moved : server_;
+        EXPECT_TRUE(drainUntil(queue_, [&] { return now.valueAt("cat/bad/time") == 1; }));
         EXPECT_TRUE(drainUntil(queue_, [&] { return rest().queuedWrites() == 0; }));
         db_.reset();
         std::filesystem::remove(dir_.path() / "outbox.sqlite");

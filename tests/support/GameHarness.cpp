@@ -64,6 +64,7 @@ void GameHarness::start() {
     config.assetDir = defaultAssetDir();
     config.map = &shippedMapAsset();
     config.databaseUrl = options_.databaseUrl;
+    config.databaseAuth = options_.databaseAuth;
     config.databaseIsBoard = options_.board;
     config.seed = options_.seed;
     config.privacyUrl = options_.privacyUrl;

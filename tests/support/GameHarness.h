@@ -34,6 +34,7 @@ public:
         int height = 1080;
         float pixelRatio = 1;  // screen pixels per window point: 3 for a phone's page
         std::string databaseUrl;  // empty: the embedded leaderboard in the data folder
+        std::string databaseAuth;  // the hosted database's token
         bool board = false;       // databaseUrl is our own board, not the hosted database
         std::uint64_t seed = 1;
         std::string privacyUrl;  // empty: the page that ships with the game
@@ -49,6 +50,8 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
+    // What the next start is built with: a restart after a change is a run configured anew.
+    Options& options() { return options_; }
     // Ends this run of the game and starts the next on the same data folder.
     void restart();
     // The same, doing something to the data folder while the game is not running.

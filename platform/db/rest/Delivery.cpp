@@ -4,7 +4,9 @@
 #include "platform/db/rest/RestUrl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace ilavi::db {
 
@@ -29,6 +31,22 @@ HttpRequest request(const DbSettings& settings, const DbPath& path, QueryParams 
 }
 
 }  // namespace
+
+std::string configurationMark(const DbSettings& settings) {
+    // FNV-1a over the three, cut to 32 bits: a change of any is seen, and each mark stands for
+    // billions of tokens.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const auto add = [&](std::string_view text) {
+        for (const unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
+        hash = (hash ^ 0xffu) * 0x100000001b3ULL;  // a byte no UTF-8 text holds ends each part
+    };
+    add(settings.board ? "board" : "hosted");
+    add(settings.databaseUrl);
+    add(settings.authToken);
+    char mark[9];
+    std::snprintf(mark, sizeof mark, "%08x", static_cast<unsigned>((hash ^ (hash >> 32)) & 0xffffffffu));
+    return mark;
+}
 
 std::string withoutSecret(std::string text, const std::string& token) {
     for (const std::string& secret : {token, percentEncode(token)}) {
@@ -102,10 +120,10 @@ DeliveryPlan::Next DeliveryPlan::next(const std::vector<Outbox::Entry>& pending,
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const auto& entry = pending[i];
         const bool blocked = std::any_of(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i),
-                                         [&](const auto& older) { return !refused(older.id) && pathsOverlap(older.path, entry.path); });
+                                         [&](const auto& older) { return !refused(older) && pathsOverlap(older.path, entry.path); });
         if (blocked) continue;
+        if (refused(entry)) continue;  // kept, not sent again
         const auto retry = retries_.find(entry.id);
-        if (retry != retries_.end() && retry->second.refused) continue;  // kept, not sent again this run
         if (retry != retries_.end() && retry->second.notBefore > now) {
             next.wakeAt = std::min(next.wakeAt.value_or(retry->second.notBefore), retry->second.notBefore);
             continue;
@@ -121,14 +139,19 @@ DeliveryPlan::Outcome DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& en
                                          DeliveryClock::time_point now, const std::string& secret) {
     if (response.error.empty() && isRefusal(response.status)) {
         // Sent again it would be refused again, so it stays in the outbox, holding back nothing,
-        // until a newer write to its path replaces it or a later run (perhaps with another
-        // service or token) tries it once more.
+        // until a newer write to its path replaces it or a run with another service or token
+        // tries it once more.
         retries_[entry.id].refused = true;
+        const std::string reason = statusError(response.status, response.body, [&](std::string t) {
+            return withoutSecret(withoutSecret(std::move(t), settings_.authToken), secret);
+        });
+        try {
+            outbox.refuse(entry.id, {response.status, reason, configuration_});
+        } catch (const SqliteError&) {
+            // Held for this run only: the next one tries it once more.
+        }
         std::fprintf(stderr, "leaderboard: a write to %s was refused and is kept on this device (%s)\n",
-                     pathText(entry.path).c_str(),
-                     statusError(response.status, response.body, [&](std::string t) {
-                         return withoutSecret(withoutSecret(std::move(t), settings_.authToken), secret);
-                     }).c_str());
+                     pathText(entry.path).c_str(), reason.c_str());
         return Outcome::Refused;
     }
     if (!accepted(response)) {
@@ -149,8 +172,9 @@ DeliveryPlan::Outcome DeliveryPlan::sent(Outbox& outbox, const Outbox::Entry& en
     return Outcome::Taken;
 }
 
-bool DeliveryPlan::refused(std::int64_t id) const {
-    const auto retry = retries_.find(id);
+bool DeliveryPlan::refused(const Outbox::Entry& entry) const {
+    if (refusedHere(entry)) return true;
+    const auto retry = retries_.find(entry.id);
     return retry != retries_.end() && retry->second.refused;
 }
 

@@ -23,6 +23,11 @@ using DeliveryClock = std::chrono::steady_clock;
 // `text` with every copy of the token (as it is, and percent-encoded) replaced by "***".
 std::string withoutSecret(std::string text, const std::string& token);
 
+// A short mark of the service a write goes to (its address, our board or the hosted database,
+// and the token): equal for the same configuration, different (all but surely) for another.
+// Kept beside a refused write; too short to tell the token back from it.
+std::string configurationMark(const DbSettings& settings);
+
 HttpRequest readRequest(const DbSettings& settings, const DbPath& path, const DbQuery& query);
 // `secret` goes with it only to a board (settings.board).
 HttpRequest writeRequest(const DbSettings& settings, const Outbox::Entry& entry, const std::string& secret);
@@ -36,10 +41,12 @@ void finishRead(const HttpResponse& response, const DbPath& path, const DbQuery&
 // The queued writes' order and pauses. Oldest first; a write waits while an older one to an
 // overlapping path is unsent (unless the service refused that one), so the service sees
 // overlapping writes in the order they were made; a write that failed waits, longer after
-// each failure and at least as long as the service asked, before it is tried again.
+// each failure and at least as long as the service asked, before it is tried again. A write
+// the service refused under this configuration, in this run or an earlier one, is not sent
+// again; one refused under another is tried once more.
 class DeliveryPlan {
 public:
-    explicit DeliveryPlan(const DbSettings& settings) : settings_(settings) {}
+    explicit DeliveryPlan(const DbSettings& settings) : settings_(settings), configuration_(configurationMark(settings)) {}
 
     struct Next {
         std::optional<Outbox::Entry> entry;                // the write to send now
@@ -49,12 +56,18 @@ public:
 
     enum class Outcome { Taken, Refused, Later };
     // Takes the reply to `entry`'s request: drops it from the outbox when the service took it
-    // (Taken); keeps it, not to be sent again in this run, when the service refused it for good
-    // (Refused); else sets its next try, no sooner than the reply's Retry-After (Later). A
+    // (Taken); keeps it, with the refusal and this configuration's mark, when the service
+    // refused it for good (Refused); else sets its next try, no sooner than the reply's
+    // Retry-After (Later). A
     // write the outbox cannot drop waits as after a failed send. `secret`, the one the write
     // went with, is kept out of what is logged.
     Outcome sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
                  DeliveryClock::time_point now, const std::string& secret = {});
+
+    // Whether the entry stands refused by the service under this configuration (any thread).
+    bool refusedHere(const Outbox::Entry& entry) const {
+        return entry.refusal && entry.refusal->configuration == configuration_;
+    }
 
 private:
     struct Retry {
@@ -63,9 +76,10 @@ private:
         bool refused = false;  // by the service: not sent again, and it holds back no later write
     };
     void later(std::int64_t id, DeliveryClock::time_point now, std::chrono::seconds asked);
-    bool refused(std::int64_t id) const;
+    bool refused(const Outbox::Entry& entry) const;
 
     const DbSettings& settings_;
+    const std::string configuration_;
     std::map<std::int64_t, Retry> retries_;
     bool toldRemoveFailed_ = false;
 };

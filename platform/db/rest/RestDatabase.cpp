@@ -20,6 +20,19 @@ RestDatabase::RestDatabase(const DbSettings& settings, MainThreadQueue& queue)
         outboxError_ = std::string("outbox: ") + e.what();
         return;
     }
+    // The refusals an earlier run met under this configuration stand: before any write is
+    // handed over, so that the same text again is answered as the service answered it then.
+    disk_.post([this] {
+        std::vector<Outbox::Entry> pending;
+        try {
+            pending = outbox_->pending();
+        } catch (const SqliteError&) {
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        for (const Outbox::Entry& e : pending)
+            if (plan_.refusedHere(e)) refusals_[e.id] = {e.path, e.body, e.refusal->status, e.refusal->reason};
+    });
     startDelivery();
 }
 

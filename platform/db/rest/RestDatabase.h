@@ -1,9 +1,10 @@
 // The hosted database, or our own board, over its REST protocol. Reads go out one after
 // another; writes are queued durably in the Outbox (their task completes then, a confirmed
 // write's when the service has taken it) and delivered, oldest first, trying again with growing
-// pauses until the service accepts each one or refuses it for good. On the desktop the reads run on
-// a worker thread and a delivery thread sends the writes (RestDelivery.cpp); in the browser both
-// run on the page's thread between frames, on the fetch's callbacks (RestDeliveryWeb.cpp).
+// pauses until the service accepts each one or refuses it for good (kept, and tried again only
+// under another configuration). On the desktop the reads run on a worker thread and a delivery
+// thread sends the writes (RestDelivery.cpp); in the browser both run on the page's thread
+// between frames, on the fetch's callbacks (RestDeliveryWeb.cpp).
 #pragma once
 
 #include "platform/db/Database.h"
@@ -69,7 +70,8 @@ private:
         std::string body;
         std::shared_ptr<DbTask> task;
     };
-    // Outbox entries the service refused in this run, by id: what it said to which text.
+    // Outbox entries the service refused under this configuration, in this run or an earlier
+    // one, by id: what it said to which text.
     struct Refusal {
         DbPath path;
         std::string body;
