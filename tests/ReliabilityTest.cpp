@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "scoreboard/DatabaseHandler.h"
+#include "scoreboard/User.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
@@ -35,6 +36,22 @@ const char* const kCategory = "Bul: Şehir Adı (Kolay)";
 const char* const kReadFailed = "İnternet bağlantısında bir sorunla karşılaşıldı.";
 const char* const kReadRefused = "Liderlik tablosu sunucusu isteği geri çevirdi.";
 const char* const kNoRecords = "Henüz kayıt yok";
+
+// Damage done to a store's file between two runs.
+void truncateFile(const fs::path& file, double keep) {
+    fs::resize_file(file, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(file)) * keep));
+}
+void overwriteFile(const fs::path& file, std::uintmax_t at, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+// A store's file with its journal beside it, as the sidecar names go.
+std::vector<fs::path> storeFiles(const fs::path& file) {
+    std::vector<fs::path> files{file};
+    for (const char* side : {"-wal", "-shm", "-journal"}) files.push_back(fs::path(file.string() + side));
+    return files;
+}
 
 GameObject& loadingLabel(GameHarness& game) {
     return *game.findAny("panelLeaderboard")->find("leaderboardList/loadingText");
@@ -175,15 +192,8 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
 // A data folder damaged between two runs: the game starts on its menu with defaults, and what
 // the player then sets is kept.
 TEST(ReliabilityLocalData, DamagedStoresFallBackToDefaultsAndWorkAgain) {
-    const auto truncate = [](const fs::path& file, double keep) {
-        const auto size = fs::file_size(file);
-        fs::resize_file(file, static_cast<std::uintmax_t>(static_cast<double>(size) * keep));
-    };
-    const auto overwrite = [](const fs::path& file, std::uintmax_t at, const std::string& bytes) {
-        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(at));
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    };
+    const auto truncate = truncateFile;
+    const auto overwrite = overwriteFile;
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
         {"empty prefs", [&](const fs::path& d) { truncate(d / "prefs.sqlite", 0); }},
         {"prefs cut in half", [&](const fs::path& d) { truncate(d / "prefs.sqlite", 0.5); }},
@@ -218,6 +228,69 @@ TEST(ReliabilityLocalData, DamagedStoresFallBackToDefaultsAndWorkAgain) {
         ASSERT_TRUE(game.waitFor([&] { return server.valueAt(std::string(kCategory) + "/" + key + "/time") == 999; }));
         game.restart();
         EXPECT_EQ(game.text("textUsername"), "Ece");
+    }
+}
+
+// The outbox of a run killed while its uploads waited for the service, damaged in every way a
+// disk or a kill can: the next start, with the service back, still sends each of them, once,
+// with the player's name, and the device notes it only then as uploaded.
+TEST(ReliabilityLocalData, EveryKindOfOutboxDamageStillLetsThePendingUploadsArrive) {
+    using Damage = std::function<void(const fs::path& outbox)>;
+    const auto sidecar = [](const fs::path& outbox, const char* suffix) { return fs::path(outbox.string() + suffix); };
+    const std::vector<std::pair<const char*, Damage>> cases = {
+        {"deleted with its journal", [](const fs::path& f) { for (const auto& file : storeFiles(f)) fs::remove(file); }},
+        {"emptied", [](const fs::path& f) { truncateFile(f, 0); }},
+        {"garbage", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "bozuk bir dosya"; }},
+        {"cut short", [](const fs::path& f) { truncateFile(f, 0.3); }},
+        {"header scribbled", [](const fs::path& f) { overwriteFile(f, 0, std::string(100, 'x')); }},
+        {"pages scribbled", [](const fs::path& f) { overwriteFile(f, 4096, std::string(8192, '\xff')); }},
+        {"journal of garbage", [&](const fs::path& f) { std::ofstream(sidecar(f, "-wal"), std::ios::trunc) << std::string(5000, 'w'); }},
+        {"journal torn by the kill", [&](const fs::path& f) { truncateFile(sidecar(f, "-wal"), 0.5); }},
+        {"journal without its database", [](const fs::path& f) { fs::remove(f); }},
+        {"shared memory scribbled", [&](const fs::path& f) { std::ofstream(sidecar(f, "-shm"), std::ios::trunc) << std::string(40000, 's'); }},
+        {"a folder in its place", [](const fs::path& f) {
+             for (const auto& file : storeFiles(f)) fs::remove(file);
+             fs::create_directories(f / "x");
+         }},
+    };
+    const std::string find = kCategory, elimination = "Eliminasyon: Plaka";
+    const std::string findSent = toJson(User("Zeynep", 10, 1234)), eliminationSent = toJson(User("Zeynep", 81, 5000));
+    StandInServer server;
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        server.setTree(json::object());
+        server.stop();
+        GameHarness::Options o;
+        o.databaseUrl = server.url();
+        o.beforeStart = [](const fs::path& dir) { Prefs::open(dir.string())->setString("Username", "Zeynep"); };
+        GameHarness game(o);
+        game.gm().databaseHandler->writeUser(find, "Zeynep", 10, 1234);
+        game.gm().databaseHandler->writeUser(elimination, "Zeynep", 81, 5000);
+        auto& rest = dynamic_cast<db::RestDatabase&>(gameDatabase(game));
+        ASSERT_TRUE(game.waitFor([&] { return rest.queuedWrites() == 2; }));
+        // The files as the kill leaves them: the outbox with its journal, still open.
+        const fs::path outbox = game.dataDir() / "outbox.sqlite", kept = game.dataDir() / "kill";
+        fs::create_directories(kept);
+        for (const auto& file : storeFiles(outbox))
+            if (fs::exists(file)) fs::copy_file(file, kept / file.filename());
+        const std::string key = game.prefs().getString("UserKey");
+
+        game.restart([&](const fs::path&) {
+            for (const auto& file : storeFiles(outbox)) fs::remove(file);
+            for (const auto& file : fs::directory_iterator(kept)) fs::copy_file(file, outbox.parent_path() / file.path().filename());
+            fs::remove_all(kept);
+            damage(outbox);
+            server.start();
+        });
+        ASSERT_TRUE(game.waitFor([&] {
+            return game.prefs().getString(find + "uploaded") == findSent &&
+                   game.prefs().getString(elimination + "uploaded") == eliminationSent;
+        })) << "the uploads did not arrive";
+        EXPECT_EQ(server.valueAt(find + "/" + key), json::parse(findSent));
+        EXPECT_EQ(server.valueAt(elimination + "/" + key), json::parse(eliminationSent));
+        EXPECT_EQ(server.count("PUT", "/" + find + "/" + key), 1);
+        EXPECT_EQ(server.count("PUT", "/" + elimination + "/" + key), 1);
+        EXPECT_TRUE(game.isShown("panelMenu"));
     }
 }
 

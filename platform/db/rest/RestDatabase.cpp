@@ -4,6 +4,7 @@
 #include "platform/db/rest/Reply.h"
 #include "platform/db/rest/RestUrl.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace ilavi::db {
@@ -17,8 +18,16 @@ RestDatabase::RestDatabase(const DbSettings& settings, MainThreadQueue& queue)
     try {
         outbox_ = std::make_unique<Outbox>(settings_.dataDir / "outbox.sqlite");
     } catch (const SqliteError& e) {
-        outboxError_ = std::string("outbox: ") + e.what();
-        return;
+        // A file that cannot be had at all (a folder in its place, a full or read-only disk):
+        // this run's writes wait in memory instead. They are still sent; one a kill takes is
+        // not "uploaded" on the device, which hands it over again at the next start.
+        std::fprintf(stderr, "leaderboard: no outbox file (%s); this run's writes wait in memory\n", e.what());
+        try {
+            outbox_ = std::make_unique<Outbox>(":memory:");
+        } catch (const SqliteError& inMemory) {
+            outboxError_ = std::string("outbox: ") + inMemory.what();
+            return;
+        }
     }
     // The refusals an earlier run met under this configuration stand: before any write is
     // handed over, so that the same text again is answered as the service answered it then.

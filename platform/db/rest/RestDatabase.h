@@ -55,7 +55,7 @@ private:
 
     DbSettings settings_;
     std::string urlError_;     // a database address that is refused: every request faults
-    std::string outboxError_;  // no outbox could be made: writes fault
+    std::string outboxError_;  // no outbox could be made, not even in memory: writes fault
     std::unique_ptr<Outbox> outbox_;
     DeliveryPlan plan_{settings_};
 
