@@ -26,7 +26,8 @@ class GameObject;
 // with a new name) until the database has taken it with the current name.
 class DatabaseHandler : public Behaviour {
 public:
-    // Sends every record of the player that the database has not taken with the current name.
+    // Sends every record of the player that the database has not taken with the current name;
+    // the embedded database, whose file may have been lost since, is given every one again.
     void start() override;
 
     // Writes User(name, score, time) at category / player key, replacing the player's record

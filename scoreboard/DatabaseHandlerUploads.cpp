@@ -84,10 +84,15 @@ void DatabaseHandler::start() {
     keepSecret();
     keepEarlierRecords();
     const std::string name = currentName(*p);
+    Database* db = database();
     for (const std::string& category : categories()) {
         const std::string uploaded = p->getString(category + kUploaded);
         auto record = readRecord(p->getString(category + kUpload));
-        if (record && toJson(User(name, record->score, record->time)) != uploaded) sendRecord(category, name);
+        if (!record) continue;
+        // The embedded leaderboard's file may have been lost, or moved aside as unreadable, since
+        // it took the record: it is written again, queued before anything can read it.
+        if (toJson(User(name, record->score, record->time)) != uploaded || (db && db->holdsTheTree()))
+            sendRecord(category, name);
     }
 }
 
@@ -173,7 +178,7 @@ void DatabaseHandler::sendRecord(const std::string& category, const std::string&
     auto refusal = std::make_shared<long>(0);
     auto taken = guarded([this, category, body] {
         refused_.erase(category);
-        if (Prefs* p = prefs()) p->setString(category + kUploaded, body);
+        if (Prefs* p = prefs(); p && p->getString(category + kUploaded) != body) p->setString(category + kUploaded, body);
     });
     auto refused = guarded([this, category, refusal] {
         refused_.insert(category);

@@ -294,6 +294,38 @@ TEST(ReliabilityLocalData, EveryKindOfOutboxDamageStillLetsThePendingUploadsArri
     }
 }
 
+// The embedded leaderboard lost with its file, or moved aside as unreadable: the next start
+// writes the player's rows again from what the device kept, and the list shows them.
+TEST(ReliabilityLocalData, TheEmbeddedLeaderboardGetsThePlayersRowsBackWhenItsFileIsLost) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"deleted", [](const fs::path& f) { for (const auto& file : storeFiles(f)) fs::remove(file); }},
+        {"emptied", [](const fs::path& f) { truncateFile(f, 0); }},
+        {"garbage", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "bozuk bir dosya"; }},
+        {"cut short", [](const fs::path& f) { truncateFile(f, 0.3); }},
+        {"header scribbled", [](const fs::path& f) { overwriteFile(f, 0, std::string(100, 'x')); }},
+    };
+    const std::string elimination = "Eliminasyon: Plaka";
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        GameHarness::Options o;
+        o.beforeStart = [](const fs::path& dir) { Prefs::open(dir.string())->setString("Username", "Zeynep"); };
+        GameHarness game(o);
+        game.gm().databaseHandler->writeUser(kCategory, "Zeynep", 10, 1234);
+        game.gm().databaseHandler->writeUser(elimination, "Zeynep", 81, 5000);
+        ASSERT_TRUE(game.waitFor([&] { return game.prefs().hasKey(elimination + "uploaded"); }));
+        const std::string key = game.prefs().getString("UserKey");
+        game.restart([&](const fs::path& dir) { damage(dir / "leaderboard.sqlite"); });
+
+        ASSERT_TRUE(game.press("leaderboardButton"));
+        ASSERT_TRUE(game.waitFor([&] { return rowsOf(game, "panelLeaderboard").size() == 1; })) << loadingText(game);
+        const GameObject* row = rowsOf(game, "panelLeaderboard")[0];
+        EXPECT_EQ(cell(row, 0), "1- Zeynep");
+        EXPECT_EQ(cell(row, 2), "00:12:34");
+        EXPECT_TRUE(isGreen(row));
+        EXPECT_EQ(valueAt(game, elimination + "/" + key), (json{{"username", "Zeynep"}, {"score", 81}, {"time", 5000}}));
+    }
+}
+
 // Values a store can hold but the game never writes.
 TEST(ReliabilityLocalData, StoredValuesOutOfRangeShowAFallBack) {
     struct Case {

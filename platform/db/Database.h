@@ -49,6 +49,11 @@ public:
     // have no use for it. Main thread.
     virtual void setWriteSecret(const std::string& /*secret*/) {}
 
+    // Whether the backend holds the tree itself, on this device (the embedded database): what
+    // it took goes with its file when that is lost or moved aside, so a writer that noted it
+    // as taken writes it again at start. A service's tree outlives the device's files.
+    virtual bool holdsTheTree() const { return false; }
+
     const std::shared_ptr<db::DbChannel>& channel() const { return channel_; }
 
 protected:

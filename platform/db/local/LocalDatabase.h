@@ -20,6 +20,7 @@ public:
 
     void write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) override;
     void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) override;
+    bool holdsTheTree() const override { return true; }
 
 private:
     // Runs on the worker; a store that could not be opened makes every request fault.
