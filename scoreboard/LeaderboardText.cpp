@@ -38,7 +38,9 @@ bool isRecord(const DataSnapshot& child) {
 }
 
 std::string rankAndNameText(int rank, const DataSnapshot& record) {
-    return std::to_string(rank) + "- " + shortened(valueText(record.child("username")));
+    // A name from the service is anyone's text: a NUL would end it early on the way to the
+    // font, a line break would push the row's other cells out of line.
+    return std::to_string(rank) + "- " + shortened(utf8::sanitizeLine(valueText(record.child("username"))));
 }
 
 std::string scoreText(const DataSnapshot& record) {

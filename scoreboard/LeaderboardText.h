@@ -15,8 +15,8 @@ bool isRecord(const DataSnapshot& child);
 // The most code points of a name a row takes; the row's own label cuts it further to fit.
 inline constexpr std::size_t kNameShown = 64;
 
-// "1- Ayşe": the rank, "- ", then the record's username, cut after kNameShown code points
-// with "…".
+// "1- Ayşe": the rank, "- ", then the record's username without control characters (line
+// breaks included), cut after kNameShown code points with "…".
 std::string rankAndNameText(int rank, const DataSnapshot& record);
 // "81/81" for a score of 81; empty for a record without a score.
 std::string scoreText(const DataSnapshot& record);

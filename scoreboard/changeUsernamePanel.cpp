@@ -40,7 +40,9 @@ void changeUsernamePanel::OnValueChanged() {
 
 void changeUsernamePanel::OkButtonPressed() {
     const std::string name = inputField->text();
-    if (name.empty()) {
+    // A name of spaces or zero-width marks alone would show as nobody on the menu and in the
+    // leaderboard's rows: refused as an empty one is.
+    if (!utf8::hasVisibleCharacter(name)) {
         textCount->color = errorColor;
         line->color = errorColor;
         return;

@@ -1,6 +1,6 @@
 // The username editor: a text field with a character counter and an underline, OK and cancel.
 // A confirmed name shows on the menu at once, is kept on the device and goes to the player's
-// cloud records in every category.
+// cloud records in every category; one with nothing that shows is refused as an empty one.
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -102,6 +102,11 @@ TEST(ReliabilityLeaderboard, EveryFaultOfTheServiceEndsInTheRightText) {
                     R"("-f":{"username":"F","time":5}})"),
          nullptr, {"1- F", "00:00:05"}},
         {"records that are no objects", Fault::raw(R"({"-a":"x","-b":17,"-c":null,"-d":[1,2]})"), kNoRecords, {}},
+        {"names with control characters",
+         Fault::raw(json{{"-a", {{"username", std::string("evil\0x\n", 7)}, {"score", 3}, {"time", 8}}},
+                         {"-b", {{"username", "\t\x1b[31mKırmızı\r\n\x7f"}, {"score", 3}, {"time", 9}}}}
+                        .dump()),
+         nullptr, {"1- evilx", "00:00:08", "2- [31mKırmızı", "00:00:09"}},
         {"a name of 400,000 letters", Fault::raw(json{{"-a", {{"username", longName}, {"score", 3}, {"time", 8}}}}.dump()),
          nullptr, {"1- " + longName.substr(0, 64) + "…", "00:00:08"}},
         {"five thousand records", Fault::raw(records(5000)), nullptr, {"1- Oyuncu 0", "00:30:00"}},
@@ -393,7 +398,7 @@ TEST(ReliabilityLocalData, UnusualNamesAreShownKeptAndSentIntact) {
     server.setTree({{kCategory, {{"-me", {{"username", "Eski"}, {"score", 10}, {"time", 7}}}}}});
     GameHarness game(o);
     for (const std::string& typed : {std::string(15, 'a') + "😀", std::string(10000, 'b'), std::string("\x01\x02") + "Ali",
-                                    std::string("   ")}) {
+                                    std::string(" \u200b ") + "Ali"}) {
         SCOPED_TRACE(typed.substr(0, 20));
         ASSERT_TRUE(game.press("usernameButton"));
         game.press("inputField");

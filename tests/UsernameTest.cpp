@@ -1,5 +1,5 @@
 // The username editor as the player uses it from the menu: the counter in UTF-16 units, the
-// error look of an empty confirmation, a confirmed name on the menu, on the device and in the
+// error look of a confirmation with nothing that shows, a confirmed name on the menu, on the device and in the
 // player's cloud records, and cancel.
 #include <gtest/gtest.h>
 
@@ -41,23 +41,31 @@ TEST(Username, TheCounterCountsUtf16Units) {
     }
 }
 
-TEST(Username, AnEmptyConfirmationShowsTheErrorLookUntilTheNextEdit) {
-    GameHarness game;
-    openAndType(game, "");
-    const Color normal = editor(game).textCount->color;
+// A name with nothing that shows (spaces of any width, zero-width marks, blank fillers) is
+// refused as an empty one: it would be nobody on the menu and in the leaderboard's rows.
+TEST(Username, AConfirmationOfNothingThatShowsShowsTheErrorLookUntilTheNextEdit) {
+    for (const std::string blank : {"", "   ", "\u200b\u200b", "\u200d\ufeff\u2060", "\u00a0\u3000\u2003",
+                                    " \u200e\u200f ", "\u3164\u2800"}) {
+        SCOPED_TRACE("[" + blank + "]");
+        GameHarness game;
+        openAndType(game, blank);
+        const Color normal = editor(game).textCount->color;
 
-    game.press("usernameOkButton");
-    EXPECT_TRUE(game.isShown("changeUsernamePanel"));
-    EXPECT_EQ(editor(game).textCount->color, editor(game).errorColor);
-    EXPECT_EQ(editor(game).line->color, editor(game).errorColor);
-    EXPECT_NE(editor(game).errorColor, normal);
-    EXPECT_EQ(game.prefs().getString("Username"), "");
+        game.press("usernameOkButton");
+        EXPECT_TRUE(game.isShown("changeUsernamePanel"));
+        EXPECT_EQ(editor(game).textCount->color, editor(game).errorColor);
+        EXPECT_EQ(editor(game).line->color, editor(game).errorColor);
+        EXPECT_NE(editor(game).errorColor, normal);
+        EXPECT_EQ(game.prefs().getString("Username"), "");
+        EXPECT_EQ(game.text("textUsername"), "Oyuncu");
 
-    game.press("inputField");
-    game.type("A");
-    EXPECT_EQ(game.text("textCount"), "1/16");
-    EXPECT_EQ(editor(game).textCount->color, normal);
-    EXPECT_EQ(editor(game).line->color, normal);
+        game.press("inputField");
+        game.type("A");
+        EXPECT_EQ(editor(game).textCount->color, normal);
+        EXPECT_EQ(editor(game).line->color, normal);
+        game.press("usernameOkButton");
+        EXPECT_EQ(game.prefs().getString("Username"), blank + "A");
+    }
 }
 
 TEST(Username, AConfirmedNameShowsOnTheMenuIsKeptAndRenamesOnlyExistingCloudRecords) {
@@ -142,7 +150,7 @@ TEST(Username, ARenameOfflineReachesEveryRecordAtTheNextStartOnline) {
 TEST(Username, NamesAreTakenExactlyAsTyped) {
     // The field lets no more than the counter's maximum through; one without that limit shows
     // the longer count, and the name is still accepted.
-    for (const std::string name : {"   ", " Ali ", "Abdurrahmangazi1"}) {
+    for (const std::string name : {" Ali ", "\u200bAli", "Abdurrahmangazi1"}) {
         SCOPED_TRACE("[" + name + "]");
         GameHarness game;
         openAndType(game, name);

@@ -1,5 +1,7 @@
 #include "platform/ui/Utf8.h"
 
+#include <utility>
+
 namespace ilavi::utf8 {
 
 namespace {
@@ -71,6 +73,33 @@ std::size_t utf16Length(std::string_view s) {
         i += len ? len : 1;
     }
     return n;
+}
+
+namespace {
+// Spaces, zero-width and formatting marks (joiners, direction marks, the byte order mark,
+// variation selectors, tags) and the fillers that fonts draw as nothing.
+bool drawsNothing(char32_t cp) {
+    if (cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0)) return true;  // controls, spaces
+    static constexpr std::pair<char32_t, char32_t> ranges[] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x1680, 0x1680},
+        {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x206F},
+        {0x2800, 0x2800},   {0x3000, 0x3000},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& [lo, hi] : ranges)
+        if (cp >= lo && cp <= hi) return true;
+    return false;
+}
+}  // namespace
+
+bool hasVisibleCharacter(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const std::size_t len = decode(s, i, cp);
+        if (len && !drawsNothing(cp)) return true;
+        i += len ? len : 1;
+    }
+    return false;
 }
 
 std::string sanitizeLine(std::string_view s) {

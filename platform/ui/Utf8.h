@@ -18,5 +18,8 @@ std::size_t codePointCount(std::string_view s);
 std::size_t utf16Length(std::string_view s);
 // The text without malformed bytes and control characters (line breaks and tabs included).
 std::string sanitizeLine(std::string_view s);
+// Whether the text has a character that shows: one that is not a space of any width, a
+// zero-width or formatting mark, a filler drawn blank, or a control character.
+bool hasVisibleCharacter(std::string_view s);
 
 }  // namespace ilavi::utf8
