@@ -20,6 +20,9 @@ struct Options {
     std::string boardUrl;
     // The browser only: the page's own origin, where a board may be plain http. Not an option.
     std::string pageOrigin;
+    // The browser only: what is wrong with the page's config.json, in Turkish, for the player;
+    // the leaderboard is then the one kept in the page. Not an option.
+    std::string configNotice;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

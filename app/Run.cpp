@@ -165,6 +165,7 @@ bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status)
     c.databaseIsBoard = !o.boardUrl.empty();
     c.databaseAuth = o.boardUrl.empty() ? o.databaseAuth : std::string();  // a token is the hosted service's
     c.pageOrigin = o.pageOrigin;
+    c.configNotice = o.configNotice;
     c.privacyUrl = o.privacyUrl;
     c.storeUrl = o.storeUrl;
     c.seed = o.seed;

@@ -1,18 +1,18 @@
 // İl Avı in a browser page: the page passes the options as arguments (its data folder, the
-// script it fetched, a seed) and the hosted leaderboard's settings as the file /config.json.
+// script it fetched, a seed) and the leaderboard's settings as the file /config.json.
 // A script's end is told in the page's title, "ilavi: ok" or "ilavi: failed: " and what the
 // desktop program prints, for whoever drives the page.
 #include <emscripten.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/PageConfig.h"
 #include "app/Run.h"
 
 namespace {
@@ -41,31 +41,11 @@ void tellPlayer(const char* text) {
     }, text);
 }
 
-// The leaderboard's service from the page's config.json, as the options the desktop takes:
-// {"databaseUrl": ..., "databaseAuth": ...} for the hosted database, {"boardUrl": ...} for our
-// own board (the page writes <origin>/board there when the host names none and has one); none
-// when the page has none. The token is never printed.
-std::vector<std::string> configOptions() {
+// The page's config.json (the page writes <origin>/board there when the host names no service
+// and has a board), read whole; empty when there is none.
+std::string configText() {
     std::ifstream in("/config.json", std::ios::binary);
-    if (!in) return {};
-    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
-    const auto text = [&](const char* name) -> std::string {
-        const auto it = config.is_object() ? config.find(name) : config.end();
-        return it != config.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    if (const std::string board = text("boardUrl"); !board.empty() && text("databaseUrl").empty())
-        return {"--board-url", board};
-    const std::string url = text("databaseUrl");
-    if (url.empty()) {
-        std::cerr << "ilavi: config.json names no databaseUrl or boardUrl; the leaderboard is kept in the page\n";
-        return {};
-    }
-    std::vector<std::string> options{"--database-url", url};
-    if (const std::string token = text("databaseAuth"); !token.empty()) {
-        options.push_back("--database-auth");
-        options.push_back(token);
-    }
-    return options;
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
 }
 
 // The page's own origin ("http://192.168.1.5:8090"), where a board may be plain http; its
@@ -85,9 +65,14 @@ std::string pageOrigin() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args = configOptions();
+    const std::string origin = pageOrigin();
+    // A config.json that is wrong in any way leaves the leaderboard in the page, and says why.
+    const ilavi::PageConfig config = ilavi::readPageConfig(configText(), origin);
+    if (!config.logLine.empty()) std::cerr << "ilavi: " << config.logLine << '\n';
+    std::vector<std::string> args = config.options;
     args.insert(args.end(), argv + 1, argv + argc);
-    ilavi::ParsedOptions parsed = ilavi::parseOptions(args, ilavi::processEnvironment, pageOrigin());
+    ilavi::ParsedOptions parsed = ilavi::parseOptions(args, ilavi::processEnvironment, origin);
+    parsed.options.configNotice = config.notice;
     if (!parsed.ok()) {
         std::cerr << "ilavi: " << parsed.error << '\n';
         setTitle("ilavi: failed: " + parsed.error);

@@ -21,6 +21,7 @@ struct GameConfig {
     std::string databaseAuth;  // the hosted database's token: a secret, never logged or shown
     bool databaseIsBoard = false;  // databaseUrl is our own board (ilavi-board), not the hosted database
     std::string pageOrigin;    // the browser only: the page's own origin, where a board may be plain http
+    std::string configNotice;  // the browser only: why the page's settings name no leaderboard (Turkish)
     std::string privacyUrl;    // empty: the game's own default
     std::string storeUrl;      // empty: the game's own default
     std::optional<std::uint64_t> seed;        // makes the game's random draws repeatable

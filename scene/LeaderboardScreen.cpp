@@ -79,6 +79,7 @@ void buildLeaderboardScreen(SceneParts& parts) {
 
     GameObject& handler = scene.createObject("DatabaseHandler");
     parts.gameManager->databaseHandler = &handler.addComponent<DatabaseHandler>();
+    parts.gameManager->databaseHandler->configNotice = parts.config.configNotice;
 
     GameObject& root = uiFill(scene, *parts.canvas, "panelLeaderboard");
     root.addComponent<Image>().color = theme::screenBackdrop;

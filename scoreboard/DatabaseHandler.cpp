@@ -77,6 +77,11 @@ std::string DatabaseHandler::refusalNotice() const {
     return std::string("Liderlik tablosu rekorunuzu kabul etmedi") + why + ". Rekorunuz bu cihazda saklı.";
 }
 
+std::string DatabaseHandler::leaderboardNotice() const {
+    std::string notice = refusalNotice();
+    return notice.empty() ? configNotice : notice;
+}
+
 void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {
     if (!scrollPanel) return;
     newestRequest_[scrollPanel->id()] = ++requests_;

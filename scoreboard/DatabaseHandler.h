@@ -26,6 +26,10 @@ class GameObject;
 // with a new name) until the database has taken it with the current name.
 class DatabaseHandler : public Behaviour {
 public:
+    // Why the game's settings named a leaderboard service that could not be used (so the
+    // embedded one is used instead), in Turkish; empty when they are good.
+    std::string configNotice;
+
     // Sends every record of the player that the database has not taken with the current name;
     // the embedded database, whose file may have been lost since, is given every one again.
     void start() override;
@@ -53,6 +57,9 @@ public:
     // Empty, or one Turkish sentence for the player while the service refuses one of the
     // player's records (a key bound to another device, say); the record is kept on the device.
     std::string refusalNotice() const;
+    // What the player is told about the leaderboard's service: the refusal, else the settings'
+    // notice, else nothing.
+    std::string leaderboardNotice() const;
 
     // Drops the answer still on its way for this list: the screen it was asked for was left, and
     // the list must not take its rows into the next game's.

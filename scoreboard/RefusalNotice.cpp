@@ -14,7 +14,7 @@ void RefusalNotice::awake() {
 void RefusalNotice::update() {
     if (!plate) return;
     DatabaseHandler* handler = GameManager::instance ? GameManager::instance->databaseHandler : nullptr;
-    const std::string notice = handler ? handler->refusalNotice() : std::string();
+    const std::string notice = handler ? handler->leaderboardNotice() : std::string();
     if (notice == shown_) return;
     shown_ = notice;
     if (Text* text = label ? label->getComponent<Text>() : nullptr) text->text = notice;

@@ -1,5 +1,6 @@
 // A word to the player, on the menu and on the leaderboard, while the leaderboard's service
-// refuses one of the player's records: what it said no to, and that the record is safe here.
+// refuses one of the player's records (what it said no to, and that the record is safe here),
+// or while the settings name a service that cannot be used.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ public:
     GameObject* label = nullptr;  // the text label inside the plate
 
     void awake() override;
-    // Follows DatabaseHandler::refusalNotice: shown while it says something.
+    // Follows DatabaseHandler::leaderboardNotice: shown while it says something.
     void update() override;
 
 private:

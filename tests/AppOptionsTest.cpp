@@ -1,6 +1,8 @@
 // The command line: what each option sets, what the environment fills in, and the message a
-// bad value gets (which never shows the database token).
+// bad value gets (which never shows the database token); and the page's config.json, which a
+// browser's game starts from.
 #include "app/Options.h"
+#include "app/PageConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,59 @@ TEST(AppOptions, NoMessageShowsTheDatabaseToken) {
         ParsedOptions p = parse(args);
         EXPECT_FALSE(p.ok());
         EXPECT_EQ(p.error.find("s3cr3t"), std::string::npos) << p.error;
+    }
+}
+
+// Whatever config.json holds, the game starts: a good file gives the options, a wrong one none
+// (the leaderboard in the page) and a Turkish notice that names the problem, never the token.
+TEST(PageConfigFile, AWrongFileOfAnyKindLeavesTheLeaderboardInThePageAndSaysWhy) {
+    const std::string origin = "http://192.168.1.5:8090";
+    const struct {
+        const char* text;
+        std::vector<std::string> options;
+        const char* named;  // in the notice; nullptr: no notice
+    } cases[] = {
+        {"", {}, nullptr},
+        {" \n", {}, nullptr},
+        {"{}", {}, nullptr},
+        {R"({"databaseUrl": ""})", {}, nullptr},
+        {R"({"databaseUrl": "https://db.example", "databaseAuth": "tok-SECRET"})",
+         {"--database-url", "https://db.example", "--database-auth", "tok-SECRET"}, nullptr},
+        {R"({"boardUrl": "http://192.168.1.5:8090/board", "databaseAuth": ""})",
+         {"--board-url", "http://192.168.1.5:8090/board"}, nullptr},
+        {R"({"databaseUrl": "http://example.com", "databaseAuth": "tok-SECRET"})", {}, "databaseUrl https kullanmıyor"},
+        {R"({"databaseUrl": "file:///etc/passwd"})", {}, "databaseUrl https:// ile başlamıyor"},
+        {R"({"databaseUrl": "https://db.example/?auth=tok-SECRET"})", {}, "databaseUrl soru işareti"},
+        {R"({"databaseUrl": "http://[::1]example.com/"})", {}, "databaseUrl içindeki sunucu adı geçersiz"},
+        {R"({"boardUrl": "http://192.168.1.5:8091/board"})", {}, "boardUrl https kullanmıyor"},
+        {R"({"databaseUrl": "https://db.example", "boardUrl": "https://board.example"})", {}, "hem databaseUrl hem boardUrl"},
+        {R"({"databaseAuth": "tok-SECRET"})", {}, "databaseAuth var ama databaseUrl yok"},
+        {R"({"databaseUrl": 5})", {}, "databaseUrl bir metin değil"},
+        {R"({"databaseUrl": "https://db.example", "databaseAuth": {"token": "tok-SECRET"}})", {}, "databaseAuth bir metin değil"},
+        {R"({"boardUrl": null})", {}, "boardUrl bir metin değil"},
+        {R"(["https://db.example"])", {}, "bir JSON nesnesi değil"},
+        {R"("https://db.example")", {}, "bir JSON nesnesi değil"},
+        {R"({"databaseUrl": "https://db.example",)", {}, "geçerli bir JSON değil"},
+        {"<!doctype html><title>İl Avı</title>", {}, "geçerli bir JSON değil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PageConfig config = readPageConfig(c.text, origin);
+        EXPECT_EQ(config.options, c.options);
+        // What the game then starts with, beside the page's own options: never a stop.
+        EXPECT_TRUE(parseOptions(config.options, [](const std::string&) { return std::optional<std::string>(); }, origin).ok());
+        if (!c.named) {
+            EXPECT_EQ(config.notice, "");
+            EXPECT_EQ(config.logLine, "");
+            continue;
+        }
+        EXPECT_NE(config.notice.find(c.named), std::string::npos) << config.notice;
+        EXPECT_NE(config.notice.find("Liderlik tablosu bu cihazda tutuluyor."), std::string::npos) << config.notice;
+        EXPECT_NE(config.logLine, "");
+        for (const std::string& shown : {config.notice, config.logLine}) {
+            EXPECT_EQ(shown.find("tok-SECRET"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("example"), std::string::npos) << "an address in " << shown;
+        }
     }
 }
 

@@ -421,6 +421,39 @@ class Cases:
             os.remove(config)
             service.stop()
 
+    def test_a_wrong_config_json_plays_with_the_pages_own_leaderboard_and_says_why(self):
+        # Each is a host's mistake; the page is served beside the board, which the page must not
+        # fall back to either: the game starts, keeps its leaderboard in the page and names the
+        # problem on the menu and on the leaderboard.
+        cases = (('{"databaseUrl": "http://example.com"}', "databaseUrl https kullanmıyor"),
+                 ('{"databaseUrl": "file:///etc/passwd"}', "databaseUrl https:// ile başlamıyor"),
+                 ('{"databaseUrl": "https://db.example/ilavi?x=1"}', "databaseUrl soru işareti"),
+                 ('{"databaseUrl": "https://db.example", ', "geçerli bir JSON değil"),
+                 ('{"databaseUrl": 5, "databaseAuth": "tok"}', "databaseUrl bir metin değil"),
+                 ('["https://db.example"]', "bir JSON nesnesi değil"))
+        config, script = os.path.join(WEB, "config.json"), os.path.join(WEB, "web_config_case.script")
+        page = self.fresh()
+        try:
+            for text, why in cases:
+                with open(config, "w") as f:
+                    f.write(text)
+                with open(script, "w") as f:
+                    f.write("frames 3\n"
+                            "expect-active mainMenuPanel/refusalNoticeHolder/refusalNotice true\n"
+                            f"expect-contains mainMenuPanel/refusalNoticeHolder/refusalNotice config.json: {why}\n"
+                            "expect-contains mainMenuPanel/refusalNoticeHolder/refusalNotice Liderlik tablosu bu cihazda\n"
+                            "tap leaderboardButton\nwait 2\n"
+                            "expect-text leaderboardList/loadingText Henüz kayıt yok\n"
+                            "expect-active panelLeaderboard/refusalNoticeHolder/refusalNotice true\n"
+                            f"expect-contains panelLeaderboard/refusalNoticeHolder/refusalNotice {why}\n")
+                page.open(self.server.url + "?script=web_config_case.script")
+                title = page.wait_for_title(["ilavi: "], 60)
+                assert title == "ilavi: ok", f"{text}: {title}; console: {page.console[-8:]}"
+            self.shot(page, "config-notice-leaderboard")
+        finally:
+            os.remove(config)
+            os.remove(script)
+
     def test_the_page_on_its_own_origin_keeps_its_leaderboard_at_board(self):
         # No config.json: the page finds the board beside it, at <origin>/board, over plain
         # http, and a perfect game's record goes there with the device's secret in its header.

@@ -371,16 +371,19 @@
 
   // The leaderboard's service, from config.json beside the page (never from the address bar),
   // reaches the game as a file it reads at start: the hosted database's address and token, or
-  // a board's address. Without one, our own board at <origin>/board when the host has one (it
-  // answers that address's bad question with JSON, as its protocol does; a static host has
-  // only a page of its own there), and otherwise the leaderboard kept in the page. The text
-  // is not kept or shown anywhere else. Asked for now, while the game's code arrives.
+  // a board's address. A file that says anything of them, right or wrong, goes to the game as
+  // it is: the game checks it, and one that is wrong in any way plays with the leaderboard kept
+  // in the page and says why. Without one (no file, an empty one, or a host's HTML page in its
+  // place), our own board at <origin>/board when the host has one (it answers that address's
+  // bad question with JSON, as its protocol does; a static host has only a page of its own
+  // there), and otherwise the leaderboard kept in the page. The text is not kept or shown
+  // anywhere else. Asked for now, while the game's code arrives.
   function namesService(text) {
     try {
       const c = JSON.parse(text);
-      return !!c && (typeof c.databaseUrl === "string" && c.databaseUrl !== "" ||
-                     typeof c.boardUrl === "string" && c.boardUrl !== "");
-    } catch (e) { return false; }
+      if (c === null || typeof c !== "object" || Array.isArray(c)) return true;
+      return ["databaseUrl", "databaseAuth", "boardUrl"].some(function (k) { return k in c && c[k] !== ""; });
+    } catch (e) { return text.trim() !== ""; }
   }
   function ownBoard() {
     const board = location.origin + location.pathname.replace(/[^/]*$/, "") + "board";
@@ -390,7 +393,8 @@
       .then(function (there) { return there ? JSON.stringify({ boardUrl: board }) : ""; });
   }
   const config = fetch("config.json", { cache: "no-store", credentials: "same-origin" })
-    .then(function (r) { return r.ok ? r.text() : ""; }).catch(function () { return ""; })
+    .then(function (r) { return r.ok && !/html/i.test(r.headers.get("Content-Type") || "") ? r.text() : ""; })
+    .catch(function () { return ""; })
     .then(function (text) { return namesService(text) ? text : ownBoard(); });
 
   let frameStart = 0;
