@@ -413,10 +413,19 @@ class Cases:
             record = json.loads(writes[0]["body"])
             assert record["score"] == 10 and record["username"], record
             assert urllib.parse.unquote(writes[0]["path"]).startswith("/Bul: Şehir Adı (Kolay)/"), writes[0]
-            assert all(token not in r["path"] for r in service.requests), "the token in an address"
+            # The stand-in's preflight allows Content-Type alone, as the hosted database's does:
+            # the write went through it, with the token as auth= in its query.
+            assert any(r["method"] == "OPTIONS" for r in service.requests), "no preflight: not the page's fetch"
+            for r in service.requests:
+                if r["method"] == "OPTIONS":
+                    continue
+                query = urllib.parse.parse_qs(urllib.parse.urlsplit(r["path"]).query)
+                assert query.get("auth") == [token] and not r["authorization"], f"{r['method']} {r['status']}"
+            # The browser's own lines on failed requests name their address, auth= and all (the
+            # token any visitor fetches in config.json); the page and the game never show it.
             shown = page.evaluate("document.title + document.body.innerText + location.href")
-            for seen in page.console + [shown]:
-                assert token not in seen, f"the token reached the page or its console: {seen}"
+            for seen in [c for c in page.console if not c.startswith("network: ")] + [shown]:
+                assert token not in seen, f"the token reached the page or the game's console: {seen}"
         finally:
             os.remove(config)
             service.stop()

@@ -3,7 +3,9 @@ over an in-memory JSON tree, noting every request, so a test can see what arrive
 page sent.
 
 As the hosted database (the default) it answers a browser's cross-origin requests as that
-service does (the preflight too) and takes the token only in the Authorization header.
+service's REST protocol does: its preflight allows the Content-Type header alone, and
+it takes the token as `auth=` (or `access_token=`) in the query or in an Authorization header,
+which a page therefore cannot send.
 
 As our own board (board=True) it keeps the board's rules under /board/: reads are public; a
 write needs the X-Ilavi-Secret header (401 without), a player key is bound to the secret of its
@@ -72,7 +74,7 @@ class StandIn:
                 if not stand_in.board:
                     self.send_header("Access-Control-Allow-Origin", "*")
                     self.send_header("Access-Control-Allow-Methods", "GET, PUT, PATCH, POST, DELETE")
-                    self.send_header("Access-Control-Allow-Headers", "Content-Type, Authorization")
+                    self.send_header("Access-Control-Allow-Headers", "Content-Type")
                 for name, value in headers:
                     self.send_header(name, value)
                 self.send_header("Content-Type", "application/json")
@@ -136,14 +138,17 @@ class StandIn:
                 stand_in.requests.append(self.noted)
                 if self.command == "OPTIONS":
                     return self.reply(204)
+                query = urllib.parse.parse_qs(split.query)
+                given = (query.get("auth") or query.get("access_token") or [""])[0]
+                if self.headers.get("Authorization", "").startswith("Bearer "):
+                    given = self.headers["Authorization"][len("Bearer "):]
                 if stand_in.board:
                     path = path[len("/board"):]
-                elif self.headers.get("Authorization") != "Bearer " + stand_in.token:
+                elif given != stand_in.token:
                     return self.reply(401, b'{"error":"Permission denied"}')
                 if not path.endswith(".json"):
                     return self.reply(404, b'{"error":"Not a node"}')
                 keys = [k for k in path[:-len(".json")].split("/") if k]
-                query = urllib.parse.parse_qs(split.query)
                 if self.command == "GET":
                     if "limitToFirst" in query and "orderBy" not in query:
                         return self.reply(400, b'{"error":"limitToFirst requires orderBy"}')

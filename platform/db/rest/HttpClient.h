@@ -16,9 +16,10 @@ struct HttpRequest {
     std::string method = "GET";  // GET, PUT, PATCH, POST or DELETE
     std::string url;
     std::string body;            // sent as application/json unless empty
-    // The service's credential, a secret. The desktop sends it as the "auth" query parameter;
-    // the browser in the Authorization header, because the browser itself writes the address
-    // of a failed request to the page's console.
+    // The service's credential, a secret, sent as the "auth" query parameter: from a browser the
+    // hosted database's preflight allows no header but Content-Type. (The browser writes a
+    // failed request's address to its own console; the token is the page's config.json's,
+    // which any visitor of the page fetches anyway.)
     std::string authToken;
     // The player's secret for our own board (ilavi-board), which binds a player key to the
     // device that first wrote it: sent in the X-Ilavi-Secret header, never in the address.

@@ -4,6 +4,8 @@
 // its own console, so the reasons here are short and general.
 #include "platform/db/rest/HttpClient.h"
 
+#include "platform/db/rest/RestUrl.h"
+
 #include <emscripten.h>
 
 #include <map>
@@ -60,9 +62,10 @@ EMSCRIPTEN_KEEPALIVE void ilavi_fetch_done(int id, int status, int failure, int 
 
 }  // extern "C"
 
-// The token and the board's secret go in headers: the browser writes a failed request's
-// address to the console. A Retry-After in seconds or as a date becomes seconds, at most a day.
-EM_JS(void, ilavi_fetch_start, (int id, const char* method, const char* url, const char* body, const char* token,
+// The board's secret goes in a header of its own (our board's preflight allows it); the hosted
+// database's token is already in the address, as its preflight allows Content-Type alone. A
+// Retry-After in seconds or as a date becomes seconds, at most a day.
+EM_JS(void, ilavi_fetch_start, (int id, const char* method, const char* url, const char* body,
                                 const char* boardSecret, int timeoutMs, int maxBytes), {
   const requests = Module.ilaviFetches || (Module.ilaviFetches = new Map());
   const controller = new AbortController();
@@ -72,8 +75,6 @@ EM_JS(void, ilavi_fetch_start, (int id, const char* method, const char* url, con
   const headers = {};
   const text = UTF8ToString(body);
   if (text.length > 0) headers["Content-Type"] = "application/json";
-  const secret = UTF8ToString(token);
-  if (secret.length > 0) headers["Authorization"] = "Bearer " + secret;
   const playerSecret = UTF8ToString(boardSecret);
   if (playerSecret.length > 0) headers["X-Ilavi-Secret"] = playerSecret;
   let retryAfter = 0;
@@ -148,8 +149,11 @@ void HttpClient::start(const HttpRequest& request, std::function<void(HttpRespon
                             },
                             {}};
     impl_->underWay.insert(id);
-    ilavi_fetch_start(id, request.method.c_str(), request.url.c_str(), request.body.c_str(), request.authToken.c_str(),
-                      request.boardSecret.c_str(), static_cast<int>(request.totalTimeout.count()), static_cast<int>(request.maxReplyBytes));
+    // The token in the query, as from the desktop: a header other than Content-Type would need
+    // a preflight the hosted database does not grant.
+    const std::string url = request.authToken.empty() ? request.url : withQuery(request.url, {{"auth", request.authToken}});
+    ilavi_fetch_start(id, request.method.c_str(), url.c_str(), request.body.c_str(), request.boardSecret.c_str(),
+                      static_cast<int>(request.totalTimeout.count()), static_cast<int>(request.maxReplyBytes));
 }
 
 }  // namespace ilavi::db
