@@ -6,7 +6,8 @@
 // could not be written), it is sent again: at every start and after a change of name. The
 // database client keeps what it took until the service has it, also across restarts; a record
 // counts as "uploaded" only once the service itself has taken it. One the service refuses
-// stays on the device, not "uploaded", and the player is told (refusalNotice).
+// stays on the device, not "uploaded", and the player is told (refusalNotice) at every start;
+// the database client sends it again once it is set up with another address or token.
 //
 // With the player key the device makes its secret ("UserSecret"), which our own board binds
 // to the key at its first write, so that no other device can write the player's records. Both

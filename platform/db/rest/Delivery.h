@@ -58,9 +58,8 @@ public:
     // Takes the reply to `entry`'s request: drops it from the outbox when the service took it
     // (Taken); keeps it, with the refusal and this configuration's mark, when the service
     // refused it for good (Refused); else sets its next try, no sooner than the reply's
-    // Retry-After (Later). A
-    // write the outbox cannot drop waits as after a failed send. `secret`, the one the write
-    // went with, is kept out of what is logged.
+    // Retry-After (Later). A write the outbox cannot drop waits as after a failed send.
+    // `secret`, the one the write went with, is kept out of what is logged.
     Outcome sent(Outbox& outbox, const Outbox::Entry& entry, const HttpResponse& response,
                  DeliveryClock::time_point now, const std::string& secret = {});
 
