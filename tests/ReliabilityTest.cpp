@@ -261,8 +261,9 @@ TEST(ReliabilityLocalData, EveryKindOfOutboxDamageStillLetsThePendingUploadsArri
     const std::string find = kCategory, elimination = "Eliminasyon: Plaka";
     const std::string findSent = toJson(User("Zeynep", 10, 1234)), eliminationSent = toJson(User("Zeynep", 81, 5000));
     StandInServer server;
-    for (const auto& [name, damage] : cases) {
+    for (const auto& [name, kind] : cases) {
         SCOPED_TRACE(name);
+        const Damage& damage = kind;  // a lambda below takes it: not a structured binding
         server.setTree(json::object());
         server.stop();
         GameHarness::Options o;
@@ -310,8 +311,9 @@ TEST(ReliabilityLocalData, TheEmbeddedLeaderboardGetsThePlayersRowsBackWhenItsFi
         {"header scribbled", [](const fs::path& f) { overwriteFile(f, 0, std::string(100, 'x')); }},
     };
     const std::string elimination = "Eliminasyon: Plaka";
-    for (const auto& [name, damage] : cases) {
+    for (const auto& [name, kind] : cases) {
         SCOPED_TRACE(name);
+        const auto& damage = kind;  // a lambda below takes it: not a structured binding
         GameHarness::Options o;
         o.beforeStart = [](const fs::path& dir) { Prefs::open(dir.string())->setString("Username", "Zeynep"); };
         GameHarness game(o);
