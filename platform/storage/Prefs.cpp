@@ -82,11 +82,13 @@ bool moveAside(const fs::path& file) {
     }
     fs::rename(file, target, ec);
     if (ec && fs::exists(file, ec)) return false;
-    for (const char* suffix : {"-wal", "-shm"}) {
+    // The log may hold the last writes: it is kept with the file, never deleted. One that cannot
+    // be moved leaves the store unusable for this run rather than taken for the fresh store's.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         fs::path side = file.string() + suffix;
         if (fs::exists(side, ec)) {
             fs::rename(side, target + suffix, ec);
-            if (ec) fs::remove(side, ec);
+            if (ec) return false;
         }
     }
     return true;
@@ -98,11 +100,14 @@ uintmax_t sizeOr0(const fs::path& p) {
     return ec ? 0 : n;
 }
 
-// False only for a non-empty file we can read that does not start like a database. SQLite
-// would delete the log lying next to such a file; judging it first keeps the log for the copy
-// that is moved aside.
+// False for a file we can read that does not start like a database, an empty one included: the
+// game makes its store whole before it is in place (Impl::create), so an empty one lost what it
+// held. SQLite would delete the log lying next to such a file; judging it first keeps the log
+// for the copy that is moved aside.
 bool mayBeDatabase(const fs::path& file) {
-    if (sizeOr0(file) == 0) return true;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return true;  // a folder, say: not ours to move
+    if (sizeOr0(file) == 0) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return true;  // let SQLite say why it cannot be opened
     char magic[16] = {};
@@ -175,10 +180,14 @@ struct Prefs::Impl {
             lastRc = SQLITE_NOTADB;
             return LoadResult::corrupt;
         }
-        lastRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // The file is there: found at start, or made whole by create().
+        lastRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (lastRc != SQLITE_OK) return failed();
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+        // Until the store is known good, closing it must leave it as it was: a close would copy
+        // the log's pages into a damaged file and delete the log.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         std::string check;
         if (!queryText("PRAGMA quick_check", check)) return failed();
@@ -232,6 +241,7 @@ struct Prefs::Impl {
         if (lastRc != SQLITE_OK) return failed();
         lastRc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr);
         if (lastRc != SQLITE_OK) return failed();
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return LoadResult::ok;
     }
 
@@ -269,20 +279,49 @@ struct Prefs::Impl {
         }
     }
 
+    // Makes an empty store at `file` (a rollback journal, synced), closed: whole or not there.
+    bool makeEmpty(const fs::path& file) {
+        sqlite3* fresh = nullptr;
+        lastRc = sqlite3_open_v2(file.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (lastRc == SQLITE_OK) {
+            lastRc = sqlite3_exec(fresh,
+                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA fullfsync=1;"
+                                  "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                                  nullptr, nullptr, nullptr);
+        }
+        const int closed = sqlite3_close(fresh);
+        if (lastRc == SQLITE_OK) lastRc = closed;
+        return lastRc == SQLITE_OK;
+    }
+
     // Makes the store that was missing at start, with every value of the session in it; false
-    // (logged, and said by writeNotice) when the disk refuses it. What a refused attempt left
-    // holds nothing, so it goes, and the next write tries again.
+    // (logged, and said by writeNotice) when the disk refuses it. The store is made whole under
+    // another name and then put in place, so that a process killed meanwhile leaves no store
+    // or an empty one that reads, never a file cut short; what a refused attempt left holds
+    // nothing, so it goes, and the next write tries again.
     bool create() {
+        const fs::path fresh = pendingFile.string() + ".new";
+        std::error_code ec;
+        const auto removeAll = [&](const fs::path& f) {
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(f.string() + suffix, ec);
+        };
+        removeAll(fresh);  // left by a run killed while it made the store
+        bool made = makeEmpty(fresh);
+        if (made) {
+            fs::rename(fresh, pendingFile, ec);
+            made = !ec;
+            if (made) syncDirectory(pendingFile.parent_path());
+        }
         auto kept = std::move(cache);
         cache.clear();
-        const LoadResult result = load(pendingFile);
+        const LoadResult result = made ? load(pendingFile) : LoadResult::unavailable;
         cache = std::move(kept);
         if (result != LoadResult::ok) {
             std::fprintf(stderr, "ilavi: prefs: cannot make the store (%s); keeping values in memory\n",
                          sqlite3_errstr(lastRc));
             close();
-            std::error_code ec;
-            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(pendingFile.string() + suffix, ec);
+            removeAll(fresh);
+            if (made) removeAll(pendingFile);  // the empty store made just now
             writeFailed = true;
             return false;
         }
@@ -329,29 +368,43 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dataDir) {
     }
 
     fs::path file = dir / kFileName;
-    // Nothing stored yet (a stray log alone may still hold something): the store is made at the
-    // first write, in a folder that takes one.
-    if (!fs::exists(file, ec) && !fs::exists(file.string() + "-wal", ec)) {
-        if (fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0) {
-            impl->pendingFile = file;
-        } else {
-            std::fprintf(stderr, "ilavi: prefs: cannot write in %s, keeping settings in memory\n", dir.c_str());
-            impl->notice = kUnavailableNotice;
+    const fs::path log = file.string() + "-wal";
+    const bool writable = fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+    const auto unavailable = [&](const char* why) {
+        std::fprintf(stderr, "ilavi: prefs: %s, keeping settings in memory\n", why);
+        impl->notice = kUnavailableNotice;
+        return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+    };
+    // Where the log should be lies something else (a folder): SQLite cannot use the store, and
+    // nothing here is the game's to move or delete.
+    if (fs::exists(log, ec) && !fs::is_regular_file(log, ec)) return unavailable("the store's log is not a file");
+    if (!fs::exists(file, ec)) {
+        // A log alone holds the last writes of a store whose file is gone; SQLite would delete
+        // it as it made the file anew, so it is kept aside first. An empty one holds nothing.
+        if (sizeOr0(log) > 0) {
+            if (!writable || !moveAside(file)) return unavailable("cannot keep the log of a store that is gone");
+            std::fprintf(stderr, "ilavi: prefs: a log without its store was kept aside, starting with defaults\n");
+            impl->notice = kCorruptNotice;
         }
+        // Nothing stored yet: the store is made at the first write, in a folder that takes one.
+        if (!writable) return unavailable(("cannot write in " + dir.string()).c_str());
+        impl->pendingFile = file;
         return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
     }
     LoadResult result = impl->load(file);
     if (result == LoadResult::corrupt) {
         std::fprintf(stderr, "ilavi: prefs: store unreadable (%s), starting with defaults\n",
                      sqlite3_errstr(impl->lastRc));
-        result = moveAside(file) ? impl->load(file) : LoadResult::unavailable;
-        impl->notice = result == LoadResult::ok ? kCorruptNotice : kUnavailableNotice;
+        impl->close();
+        impl->cache.clear();
+        // The fresh store is made by the first write, as on a first start.
+        if (!writable || !moveAside(file)) return unavailable("cannot move the unreadable store aside");
+        impl->notice = kCorruptNotice;
+        impl->pendingFile = file;
     } else if (result == LoadResult::unavailable) {
         std::fprintf(stderr, "ilavi: prefs: cannot open store (%s), keeping settings in memory\n",
                      sqlite3_errstr(impl->lastRc));
         impl->notice = kUnavailableNotice;
-    }
-    if (result != LoadResult::ok) {
         impl->close();
         impl->cache.clear();
     }

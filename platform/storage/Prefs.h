@@ -19,9 +19,10 @@ class Prefs {
 public:
     // Opens `prefs.sqlite` in dataDir, creating the folder if needed; a store not there yet is
     // made with the first write, so a first start reads nothing from disk. Never fails:
-    // a corrupt store is moved aside as `prefs.sqlite.corrupt-<UTC time>` and a fresh one is
-    // used; a store that cannot be opened at all leaves the file alone and keeps this session's
-    // values in memory only. Either way openNotice() says so.
+    // a corrupt store (an empty file, or a log whose file is gone, included) is moved aside
+    // with its log as `prefs.sqlite.corrupt-<UTC time>` and a fresh one is made by the first
+    // write; a store that cannot be opened at all leaves every file alone and keeps this
+    // session's values in memory only. Either way openNotice() says so.
     static std::unique_ptr<Prefs> open(const std::string& dataDir);
 
     // A store that lives in memory only, for tests and tools.
