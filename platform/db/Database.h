@@ -49,6 +49,11 @@ public:
     // have no use for it. Main thread.
     virtual void setWriteSecret(const std::string& /*secret*/) {}
 
+    // Empty, or a short Turkish sentence for the player when a store of the backend could not be
+    // read and was moved aside (kept, not deleted) for a fresh one. Any thread; a backend that
+    // opens its store on a worker says so once it has.
+    virtual std::string storeNotice() const { return {}; }
+
     const std::shared_ptr<db::DbChannel>& channel() const { return channel_; }
 
 protected:

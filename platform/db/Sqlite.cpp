@@ -207,6 +207,8 @@ Sqlite Sqlite::open(const std::filesystem::path& file, std::string_view pragmas,
         // pages into it and delete the log.
         sqlite3_db_config(db.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         try {
+            // A file the player may not write is opened for reading only: of no use to a store.
+            if (sqlite3_db_readonly(db.db_, "main") == 1) throw SqliteError(file.string() + " cannot be written", SQLITE_READONLY);
             db.exec(pragmas);
             {
                 Statement check(db.db_, "PRAGMA quick_check");
