@@ -37,7 +37,8 @@ constexpr const char* kWriteNotice = "Diske yazılamadı (yer kalmamış olabili
 
 using Value = std::variant<int32_t, std::string>;
 
-enum class LoadResult { ok, corrupt, unavailable };
+// readOnly: the values read, but the file takes no writes (the player may not write it).
+enum class LoadResult { ok, corrupt, unavailable, readOnly };
 
 // The file holds something that is not our store: moving it aside and starting over is right.
 // Anything else (locked by another copy of the game, no permission, disk errors) says nothing
@@ -205,15 +206,19 @@ struct Prefs::Impl {
             return failed();
         }
 
-        std::string mode;
-        if (!queryText("PRAGMA journal_mode=WAL", mode)) return failed();
-        if (mode != "wal") {
-            std::fprintf(stderr, "ilavi: prefs: write-ahead log unavailable, using %s journal\n", mode.c_str());
-        }
-        // fullfsync matters only where fsync alone does not reach the platter (macOS).
-        if (!exec("PRAGMA synchronous=FULL; PRAGMA fullfsync=1; PRAGMA checkpoint_fullfsync=1")) return failed();
-        if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
-            return failed();
+        // SQLite opens a file it may not write for reading only: its values are read, no more.
+        const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+        if (!readOnly) {
+            std::string mode;
+            if (!queryText("PRAGMA journal_mode=WAL", mode)) return failed();
+            if (mode != "wal") {
+                std::fprintf(stderr, "ilavi: prefs: write-ahead log unavailable, using %s journal\n", mode.c_str());
+            }
+            // fullfsync matters only where fsync alone does not reach the platter (macOS).
+            if (!exec("PRAGMA synchronous=FULL; PRAGMA fullfsync=1; PRAGMA checkpoint_fullfsync=1")) return failed();
+            if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
+                return failed();
+            }
         }
 
         sqlite3_stmt* all = nullptr;
@@ -236,6 +241,10 @@ struct Prefs::Impl {
         }
         sqlite3_finalize(all);
         if (lastRc != SQLITE_DONE) return failed();
+        if (readOnly) {
+            close();
+            return LoadResult::readOnly;
+        }
 
         lastRc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &put, nullptr);
         if (lastRc != SQLITE_OK) return failed();
@@ -338,19 +347,26 @@ struct Prefs::Impl {
     }
 
     // One transaction: its commit is the one sync that makes every change durable at once.
-    void commit(const auto& changes) {
-        if (!changes.empty() && ready()) {
-            bool ok = exec("BEGIN IMMEDIATE");
+    // True when the changes are on disk (or the store lives in memory only); the session holds
+    // them either way, unless `dropIfRefused`.
+    bool commit(const auto& changes, bool dropIfRefused = false) {
+        bool ok = true;
+        if (notice == kUnavailableNotice) {
+            ok = false;
+        } else if (!changes.empty() && (db || !pendingFile.empty())) {
+            ok = ready() && exec("BEGIN IMMEDIATE");
             for (const auto& [key, value] : changes) ok = ok && store(key, value);
             if (ok) ok = exec("COMMIT");
-            if (!ok) {
+            if (!ok && db) {
                 std::fprintf(stderr, "ilavi: prefs: %zu values that belong together were not stored: %s\n",
                              changes.size(), sqlite3_errmsg(db));
                 exec("ROLLBACK");
                 writeFailed = true;
             }
         }
-        for (const auto& [key, value] : changes) remember(key, value);
+        if (ok || !dropIfRefused)
+            for (const auto& [key, value] : changes) remember(key, value);
+        return ok;
     }
 };
 
@@ -401,6 +417,10 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dataDir) {
         if (!writable || !moveAside(file)) return unavailable("cannot move the unreadable store aside");
         impl->notice = kCorruptNotice;
         impl->pendingFile = file;
+    } else if (result == LoadResult::readOnly) {
+        // The player's values hold for the session; nothing of it can be kept, a player key least.
+        std::fprintf(stderr, "ilavi: prefs: the store cannot be written, keeping changes in memory\n");
+        impl->notice = kUnavailableNotice;
     } else if (result == LoadResult::unavailable) {
         std::fprintf(stderr, "ilavi: prefs: cannot open store (%s), keeping settings in memory\n",
                      sqlite3_errstr(impl->lastRc));
@@ -438,6 +458,8 @@ void Prefs::setString(const std::string& key, const std::string& value) { impl_-
 void Prefs::deleteKey(const std::string& key) { impl_->write(key, std::nullopt); }
 
 void Prefs::commit(const Batch& batch) { impl_->commit(batch.changes_); }
+
+bool Prefs::commitOrDrop(const Batch& batch) { return impl_->commit(batch.changes_, true); }
 
 std::string Prefs::openNotice() const { return impl_->notice; }
 
