@@ -5,8 +5,10 @@
 
 #include "app/Options.h"
 #include "app/Run.h"
+#include "platform/system/FileSizeLimit.h"
 
 int main(int argc, char** argv) {
+    ilavi::failWritesPastFileSizeLimit();
     std::vector<std::string> args(argv + 1, argv + argc);
     ilavi::ParsedOptions parsed = ilavi::parseOptions(args, ilavi::processEnvironment);
     if (!parsed.ok()) {

@@ -138,8 +138,12 @@ void DatabaseHandler::writeUser(const std::string& category, const std::string& 
         if (p->getString(kUserKey).empty() && p->readable()) {
             const std::string secret = db::makePlayerSecret();
             if (!secret.empty()) {
-                alsoStore.setString(kUserKey, db->rootReference().child(category).push().key());
-                alsoStore.setString(kUserSecret, secret);
+                // On disk before anything goes out under it, or not made at all: a key only this
+                // run knew would be a second identity of the player at the next.
+                Prefs::Batch identity;
+                identity.setString(kUserKey, db->rootReference().child(category).push().key());
+                identity.setString(kUserSecret, secret);
+                p->commitOrDrop(identity);
             }
         }
         alsoStore.setString(category + kUpload, recordText(score, time));
@@ -156,7 +160,12 @@ void DatabaseHandler::keepSecret() {
     Database* db = database();
     if (!p || !db) return;
     if (!p->getString(kUserKey).empty() && !db::isPlayerSecret(p->getString(kUserSecret)) && p->readable()) {
-        if (const std::string secret = db::makePlayerSecret(); !secret.empty()) p->setString(kUserSecret, secret);
+        if (const std::string secret = db::makePlayerSecret(); !secret.empty()) {
+            // A secret the board bound that the device then forgot would lock the player out.
+            Prefs::Batch kept;
+            kept.setString(kUserSecret, secret);
+            p->commitOrDrop(kept);
+        }
     }
     db->setWriteSecret(p->getString(kUserSecret));
 }

@@ -1,11 +1,12 @@
 // A game's end and a rename killed at every durable write. The real program plays an easy find
-// game to its end (or renames the player) offline, preloaded with a shim that kills it with
-// SIGKILL at the Nth fsync or fdatasync from the last press on, just before the call or just
-// after it; a dry run first counts those calls. Each killed data folder then starts again,
-// online, in the harness. Its best record, with the history of answers, must be the one from
-// before or from after the game, never a mix; every record the device keeps must reach the
-// stand-in with the player's name on the device, each one sent once; and no other record may
-// appear.
+// game to its end (or renames the player), offline or with the service there, preloaded with a
+// shim that kills it with SIGKILL at the Nth fsync, fdatasync or write to a store from the last
+// press on, just before the call (or just after a sync); a dry run first notes those calls.
+// Each killed data folder then starts again, online, in the harness. Its best record, with the
+// history of answers, must be the one from before or from after the game, never a mix; every
+// record the device keeps must reach the stand-in with the player's name on the device; and no
+// other record may appear. Each is sent once, but for a run killed after the service took it
+// and before the device noted so, which sends it again at the next start.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,9 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "modes/MissHistory.h"
@@ -151,32 +154,43 @@ void copyFolder(const fs::path& from, const fs::path& to) {
             fs::copy(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
-// Runs the program over a copy of `seed` in `dir`; `kill` 0 counts the calls into syncs.txt.
-std::unique_ptr<Program> runOffline(const fs::path& seed, const fs::path& dir, const Start& start, int kill, bool after,
-                                    const std::string& deadUrl) {
+// Runs the program over a copy of `seed` in `dir`, against the leaderboard at `url`, killed at
+// the `kill`th durable call (0: not killed). Each run notes its calls in syncs.txt.
+std::unique_ptr<Program> runKilled(const fs::path& seed, const fs::path& dir, const Start& start, int kill, bool after,
+                                   const std::string& url) {
     copyFolder(seed, dir);
     std::ofstream(dir / "play.script") << start.script(dir);
     std::vector<std::string> env = {"LD_PRELOAD=" ILAVI_KILL_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
-                                    "ILAVI_SYNC_ARM=" + (dir / "armed.bmp").string()};
+                                    "ILAVI_SYNC_ARM=" + (dir / "armed.bmp").string(), "ILAVI_SYNC_WRITES=1",
+                                    "ILAVI_SYNC_LOG=" + (dir / "syncs.txt").string()};
     if (kill > 0) {
         env.push_back("ILAVI_SYNC_KILL=" + std::to_string(kill));
         env.push_back(std::string("ILAVI_SYNC_AFTER=") + (after ? "1" : "0"));
-    } else {
-        env.push_back("ILAVI_SYNC_LOG=" + (dir / "syncs.txt").string());
     }
     return std::make_unique<Program>(std::vector<std::string>{"--headless", "--seed", "3", "--data-dir", dir.string(),
-                                                              "--database-url", deadUrl, "--script",
+                                                              "--database-url", url, "--script",
                                                               (dir / "play.script").string()},
                                      env);
 }
 
-class KillAtSync : public ::testing::TestWithParam<Start> {};
+// The durable calls a run made, one a line: "<n> fsync|fdatasync|write <file>".
+std::vector<std::string> callsOf(const fs::path& dir) {
+    std::istringstream lines(readAll(dir / "syncs.txt"));
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(lines, line);) calls.push_back(line);
+    return calls;
+}
 
-TEST_P(KillAtSync, NothingTornLostOrSentTwice) {
-    const Start& start = GetParam();
+// Killed runs offline (the service down until the next start) or online (the service there all
+// along, so a kill can come after it took a write and before the device noted it).
+enum class Service { Offline, Online };
+
+class KillAtSync : public ::testing::TestWithParam<std::tuple<Start, Service>> {};
+
+TEST_P(KillAtSync, NothingTornLostOrSentTwiceUnlessTakenUnnoted) {
+    const auto& [start, service] = GetParam();
+    const bool online = service == Service::Online;
     TempDir root;
-    StandInServer dead;
-    dead.stop();  // the killed runs are offline
     json cloud = json::object();
     const fs::path seed = root.path() / "seed";
     {
@@ -185,92 +199,122 @@ TEST_P(KillAtSync, NothingTornLostOrSentTwice) {
     }
     const Best before = bestIn(*Prefs::open(seed.string()));
 
-    // The dry run: what the game leaves, and how many syncs it takes from the last press on.
-    auto dry = runOffline(seed, root.path() / "dry", start, 0, false, dead.url());
-    ASSERT_EQ(dry->wait(), 0) << dry->errorsSoFar();
-    const Best after = bestIn(*Prefs::open((root.path() / "dry").string()));
-    std::istringstream lines(readAll(root.path() / "dry" / "syncs.txt"));
-    int syncs = 0;
-    for (std::string line; std::getline(lines, line);) ++syncs;
-
+    // A point's own stand-in, which its killed run and the next start both talk to; offline,
+    // it is down while the killed run plays.
     struct Point {
-        int sync;
+        int call;  // 0: the run that is not killed
         bool after;
         fs::path dir;
+        std::unique_ptr<StandInServer> server = {};
     };
-    std::vector<Point> points{{0, false, root.path() / "dry"}};  // the run that was not killed
-    for (int n = 1; n <= syncs; ++n)
-        for (bool a : {false, true}) points.push_back({n, a, root.path() / ("kill" + std::to_string(n) + (a ? "a" : "b"))});
-    for (std::size_t first = 1; first < points.size(); first += kAtOnce) {
-        std::vector<std::pair<const Point*, std::unique_ptr<Program>>> running;
-        for (std::size_t i = first; i < std::min(points.size(), first + kAtOnce); ++i)
-            running.emplace_back(&points[i], runOffline(seed, points[i].dir, start, points[i].sync, points[i].after, dead.url()));
-        // The last syncs, of the files closed as the program ends, may come one fewer: a run
-        // that ends before its kill point is a run that was not killed.
-        for (auto& [point, program] : running) {
-            const int status = program->wait();
-            const bool ended = status == 0 && point->sync >= syncs - 1;
-            EXPECT_TRUE(status == 128 + SIGKILL || ended) << "sync " << point->sync << ": " << status << "\n"
-                                                           << program->errorsSoFar();
+    const auto play = [&](Point& point) {
+        point.server = std::make_unique<StandInServer>();
+        point.server->setTree(cloud);
+        if (!online) point.server->stop();
+        return runKilled(seed, point.dir, start, point.call, point.after, point.server->url());
+    };
+
+    // The dry run: what the game leaves, and the durable calls it makes from the last press on.
+    // Each sync is a kill point before it and after it; a write to a store, before it (after it
+    // is before the next call).
+    std::vector<Point> points;
+    points.push_back({0, false, root.path() / "dry"});
+    ASSERT_EQ(play(points[0])->wait(), 0) << "the dry run";
+    const Best after = bestIn(*Prefs::open((root.path() / "dry").string()));
+    const std::vector<std::string> calls = callsOf(root.path() / "dry");
+    for (std::size_t n = 1; n <= calls.size(); ++n) {
+        const bool write = calls[n - 1].find(" write ") != std::string::npos;
+        for (bool a : {false, true}) {
+            if (write && a) continue;
+            points.push_back({static_cast<int>(n), a, root.path() / ("kill" + std::to_string(n) + (a ? "a" : "b"))});
         }
     }
 
-    StandInServer server;
     int torn = 0, lost = 0, sentTwice = 0;
-    for (const Point& point : points) {
-        SCOPED_TRACE("killed " + std::string(point.after ? "after" : "before") + " sync " + std::to_string(point.sync));
-        server.setTree(cloud);
-        const auto sentBefore = server.requests().size();
-        GameHarness::Options o;
-        o.databaseUrl = server.url();
-        o.beforeStart = [&](const fs::path& dir) { copyFolder(point.dir, dir); };
-        GameHarness game(o);
-        const Best best = bestIn(game.prefs());
-        if (!(best == before || best == after)) {
-            ++torn;
-            ADD_FAILURE() << "torn record " << best << " (before " << before << ", after " << after << ")";
+    for (std::size_t first = 0; first < points.size(); first += kAtOnce) {
+        const std::size_t last = std::min(points.size(), first + kAtOnce);
+        std::vector<std::pair<Point*, std::unique_ptr<Program>>> running;
+        for (std::size_t i = first; i < last; ++i)
+            if (points[i].call > 0) running.emplace_back(&points[i], play(points[i]));
+        // A run that made fewer calls than the dry run (the service answering at another
+        // moment, say) and ends before its kill point is a run that was not killed.
+        for (auto& [point, program] : running) {
+            const int status = program->wait();
+            const bool ended = status == 0 && callsOf(point->dir).size() < static_cast<std::size_t>(point->call);
+            EXPECT_TRUE(status == 128 + SIGKILL || ended) << "call " << point->call << ": " << status << "\n"
+                                                           << program->errorsSoFar();
         }
-        if (!game.waitFor([&] { return settled(game); }, 10)) ADD_FAILURE() << "the restart never delivered";
 
-        const auto requests = server.requests();
-        for (const auto& title : kTitles) {
+        for (std::size_t i = first; i < last; ++i) {
+            Point& point = points[i];
+            const auto made = callsOf(point.dir);
+            SCOPED_TRACE("killed " + std::string(point.after ? "after" : "before") + " call " + std::to_string(point.call) +
+                         (point.call > 0 && !made.empty() ? ": " + made.back() : std::string()));
+            StandInServer& server = *point.server;
+            if (!online) server.start();
+            GameHarness::Options o;
+            o.databaseUrl = server.url();
+            o.beforeStart = [&](const fs::path& dir) { copyFolder(point.dir, dir); };
+            GameHarness game(o);
+            const Best best = bestIn(game.prefs());
+            if (!(best == before || best == after)) {
+                ++torn;
+                ADD_FAILURE() << "torn record " << best << " (before " << before << ", after " << after << ")";
+            }
+            if (!game.waitFor([&] { return settled(game); }, 10)) ADD_FAILURE() << "the restart never delivered";
+
+            // What reached the service, from the killed run on, each text to each path once.
+            const auto requests = server.requests();
             const std::string key = game.prefs().getString("UserKey");
-            const json kept = keptRecord(game.prefs(), title);
-            int puts = 0;
-            for (std::size_t i = sentBefore; i < requests.size(); ++i)
-                puts += requests[i].method == "PUT" && requests[i].path == "/" + title + "/" + key;
-            if (kept.is_null()) {
-                EXPECT_EQ(puts, 0) << title << ": a record the device does not keep";
-                continue;
+            for (const auto& title : kTitles) {
+                const json kept = keptRecord(game.prefs(), title);
+                std::map<std::string, int> sent;  // by the value sent
+                for (const auto& r : requests)
+                    if (r.method == "PUT" && r.path == "/" + title + "/" + key)
+                        ++sent[json::parse(r.body, nullptr, false).dump()];
+                if (kept.is_null()) {
+                    EXPECT_TRUE(sent.empty()) << title << ": a record the device does not keep";
+                    continue;
+                }
+                if (server.valueAt(title + "/" + key) != kept) {
+                    ++lost;
+                    ADD_FAILURE() << title << " holds " << server.valueAt(title + "/" + key) << ", the device " << kept;
+                }
+                const bool changed = !cloud.contains(title) || !cloud[title].contains(key) || cloud[title][key] != kept;
+                const int keptSent = sent[kept.dump()];
+                sent.erase(kept.dump());
+                EXPECT_TRUE(sent.empty()) << title << ": sent a record the device no longer keeps";
+                EXPECT_EQ(keptSent > 0, changed) << title << " was sent " << keptSent << " times";
+                // The service took it and the run was killed before the outbox had noted so:
+                // only the service knows, and the next start sends it again.
+                EXPECT_LE(keptSent, online ? 2 : 1) << title << " was sent " << keptSent << " times";
+                sentTwice += std::max(0, keptSent - 1);
             }
-            if (server.valueAt(title + "/" + key) != kept) {
-                ++lost;
-                ADD_FAILURE() << title << " holds " << server.valueAt(title + "/" + key) << ", the device " << kept;
+            // The best the game kept is the record it keeps for the cloud.
+            const json kept = keptRecord(game.prefs(), kTitle);
+            if (best.score == 10 && !kept.is_null()) {
+                EXPECT_EQ(kept["time"], std::stoi(best.time));
             }
-            const bool changed = !cloud.contains(title) || !cloud[title].contains(key) || cloud[title][key] != kept;
-            if (puts != (changed ? 1 : 0)) {
-                sentTwice += puts > 1;
-                ADD_FAILURE() << title << " was sent " << puts << " times";
-            }
-        }
-        // The best the game kept is the record it keeps for the cloud.
-        const json kept = keptRecord(game.prefs(), kTitle);
-        if (best.score == 10 && !kept.is_null()) {
-            EXPECT_EQ(kept["time"], std::stoi(best.time));
+            point.server.reset();
         }
     }
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(lost, 0);
-    EXPECT_EQ(sentTwice, 0);
+    if (!online) {
+        EXPECT_EQ(sentTwice, 0);
+    }
     RecordProperty("killPoints", static_cast<int>(points.size()) - 1);
+    RecordProperty("sentTwice", sentTwice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, KillAtSync, ::testing::ValuesIn(kStarts), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Starts, KillAtSync,
+                         ::testing::Combine(::testing::ValuesIn(kStarts), ::testing::Values(Service::Offline, Service::Online)),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = std::get<0>(info.param).what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name + (std::get<1>(info.param) == Service::Online ? "Online" : "Offline");
+                         });
 
 }  // namespace
 }  // namespace ilavi::test

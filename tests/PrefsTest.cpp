@@ -217,8 +217,9 @@ TEST_F(PrefsTest, StoreThatCannotBeOpenedLeavesFileAloneAndKeepsSessionValues) {
     EXPECT_EQ(readFile(root_ / "data"), "a file where the data folder should be");
 }
 
-// The disk fills: a write it refuses still holds for the session and makes the store say so;
-// once there is room again the store opens whole, as it was before the refused write.
+// The disk fills: a write it refuses still holds for the session (unless it is worth nothing
+// unless kept) and makes the store say so; once there is room again the store opens whole, as
+// it was before the refused write.
 TEST_F(PrefsTest, WritesAFullDiskRefusesHoldForTheSessionAndLeaveTheStoreWhole) {
     struct Case {
         const char* what;
@@ -236,6 +237,12 @@ TEST_F(PrefsTest, WritesAFullDiskRefusesHoldForTheSessionAndLeaveTheStoreWhole) 
              b.deleteKey("name");
              p.commit(b);
          }, 10, ""},
+        {"a batch worth nothing unless kept", [](Prefs& p) {
+             Prefs::Batch b;
+             b.setInt("score", 10);
+             b.setString("name", "Ece Yılmaz");
+             EXPECT_FALSE(p.commitOrDrop(b));
+         }, 9, "Ece"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

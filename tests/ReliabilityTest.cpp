@@ -225,6 +225,13 @@ TEST(ReliabilityLocalData, DamagedStoresFallBackToDefaultsAndWorkAgain) {
 
         game.step(3);
         EXPECT_TRUE(game.isShown("panelMenu"));
+        if (std::string(name).starts_with("outbox")) {
+            // Set aside with what it held; the result waiting there goes out again from the
+            // preferences, and the player is told.
+            EXPECT_TRUE(game.isShown("diskNotice"));
+            const std::string waiting = std::string(kCategory) + "/" + game.prefs().getString("UserKey") + "/time";
+            EXPECT_TRUE(game.waitFor([&] { return server.valueAt(waiting) == 1234; }));
+        }
         const std::string shownName = game.text("textUsername");
         EXPECT_TRUE(shownName == "Zeynep" || shownName == "Oyuncu") << shownName;
         game.prefs().setString("Username", "Ece");

@@ -54,6 +54,11 @@ public:
     // as taken writes it again at start. A service's tree outlives the device's files.
     virtual bool holdsTheTree() const { return false; }
 
+    // Empty, or a short Turkish sentence for the player when a store of the backend could not be
+    // read and was moved aside (kept, not deleted) for a fresh one. Any thread; a backend that
+    // opens its store on a worker says so once it has.
+    virtual std::string storeNotice() const { return {}; }
+
     const std::shared_ptr<db::DbChannel>& channel() const { return channel_; }
 
 protected:

@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace ilavi::db {
@@ -13,10 +18,9 @@ namespace {
                       db ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM);
 }
 
-sqlite3* openFile(const std::filesystem::path& file) {
+sqlite3* openFile(const std::filesystem::path& file, int create = 0) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
@@ -26,24 +30,100 @@ sqlite3* openFile(const std::filesystem::path& file) {
     return db;
 }
 
+// The files SQLite keeps beside a database: its write-ahead log, the log's index, a rollback journal.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
+    auto side = file;
+    side += suffix;
+    return side;
+}
+
+// Keeps the unreadable file for inspection under a new name, with the files beside it renamed to
+// match: its log may hold the last writes made before it broke, so nothing of it is deleted.
 void moveAside(const std::filesystem::path& file, std::filesystem::path& target) {
     std::error_code ec;
     for (int n = 1;; ++n) {
         target = file;
         target += ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(target, ec)) break;
+        const bool taken = std::filesystem::exists(target, ec) ||
+                           std::any_of(std::begin(kSideFiles), std::end(kSideFiles), [&](const char* suffix) {
+                               return std::filesystem::exists(withSuffix(target, suffix), ec);
+                           });
+        if (!taken) break;
     }
-    std::filesystem::rename(file, target, ec);
-    if (ec) std::filesystem::remove(file, ec);
-    // A journal left beside a broken file belongs to it, not to the fresh one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        auto side = file;
-        side += suffix;
-        std::filesystem::remove(side, ec);
+    if (std::filesystem::exists(file, ec)) {
+        std::filesystem::rename(file, target, ec);
+        if (ec) throw SqliteError("cannot move the unreadable " + file.string() + " aside: " + ec.message(), SQLITE_CANTOPEN);
+    }
+    for (const char* suffix : kSideFiles) {
+        const auto side = withSuffix(file, suffix);
+        if (!std::filesystem::exists(side, ec)) continue;
+        // A log left beside the fresh file would be taken for its own.
+        std::filesystem::rename(side, withSuffix(target, suffix), ec);
+        if (ec) throw SqliteError("cannot move " + side.string() + " aside: " + ec.message(), SQLITE_CANTOPEN);
     }
 }
 
+std::uintmax_t sizeOr0(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+// A file cut to nothing, or a log whose file is gone: the file lost what it held (files are made
+// whole before they are put in place, see makeWhole), and SQLite would delete the log as it
+// opened the file, with every write the log holds.
+bool lostItsFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return sizeOr0(file) == 0;
+    const auto log = withSuffix(file, "-wal");
+    return !std::filesystem::exists(file, ec) && std::filesystem::is_regular_file(log, ec) && sizeOr0(log) > 0;
+}
+
+// Makes a new file with `schema` under another name and then puts it in place, so that a process
+// killed meanwhile leaves no file, never one cut short.
+void makeWhole(const std::filesystem::path& file, std::string_view schema) {
+    const auto fresh = withSuffix(file, ".new");
+    std::error_code ec;
+    const auto removeFresh = [&] {
+        std::filesystem::remove(fresh, ec);
+        for (const char* suffix : kSideFiles) std::filesystem::remove(withSuffix(fresh, suffix), ec);
+    };
+    removeFresh();  // left by a run killed while it made the file
+    sqlite3* made = openFile(fresh, SQLITE_OPEN_CREATE);
+    // In a rollback journal, synced: the file is whole once it is closed.
+    const std::string sql = "PRAGMA synchronous=FULL;" + std::string(schema);
+    char* message = nullptr;
+    int rc = sqlite3_exec(made, sql.c_str(), nullptr, nullptr, &message);
+    std::string why = message ? message : sqlite3_errmsg(made);
+    sqlite3_free(message);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_close(made);
+        why = sqlite3_errstr(rc);
+    } else {
+        sqlite3_close(made);
+    }
+    if (rc != SQLITE_OK) {
+        removeFresh();
+        throw SqliteError("cannot make " + file.string() + ": " + why, rc & 0xff);
+    }
+    std::filesystem::rename(fresh, file, ec);
+    if (ec) {
+        removeFresh();
+        throw SqliteError("cannot put " + file.string() + " in place: " + ec.message(), SQLITE_CANTOPEN);
+    }
+    syncFolder(file.parent_path());
+}
+
 }  // namespace
+
+void syncFolder(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 bool SqliteError::isDamage() const { return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT; }
 
@@ -114,24 +194,35 @@ Sqlite Sqlite::open(const std::filesystem::path& file, std::string_view pragmas,
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::optional<std::filesystem::path> moved;
+    const auto setAside = [&] {
+        std::filesystem::path target;
+        moveAside(file, target);
+        moved = target;
+    };
+    if (lostItsFile(file)) setAside();
     for (int attempt = 0;; ++attempt) {
+        if (!std::filesystem::exists(file, ec)) makeWhole(file, schema);
         Sqlite db(openFile(file));
+        // A file found damaged must be closed as it was: closing would otherwise copy the log's
+        // pages into it and delete the log.
+        sqlite3_db_config(db.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         try {
+            // A file the player may not write is opened for reading only: of no use to a store.
+            if (sqlite3_db_readonly(db.db_, "main") == 1) throw SqliteError(file.string() + " cannot be written", SQLITE_READONLY);
             db.exec(pragmas);
             {
                 Statement check(db.db_, "PRAGMA quick_check");
                 if (!check.step() || check.textView(0) != "ok") throw SqliteError("quick check failed", SQLITE_CORRUPT);
             }
             db.exec(schema);
+            sqlite3_db_config(db.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
             db.movedAside_ = moved;
             return db;
         } catch (const SqliteError& e) {
             if (attempt > 0 || !e.isDamage()) throw;
         }
-        std::filesystem::path target;
         db = Sqlite(nullptr);  // closes the broken file before moving it
-        moveAside(file, target);
-        moved = target;
+        setAside();
     }
 }
 

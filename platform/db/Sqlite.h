@@ -57,9 +57,10 @@ private:
 class Sqlite {
 public:
     // Opens (creating it if needed) the file, applies `pragmas` and `schema`, and checks that
-    // it reads. A damaged file is moved aside as "<name>.corrupt-<n>" and a fresh one is made
-    // in its place; one that is only busy or out of reach is left alone. Throws SqliteError
-    // when no usable file can be had.
+    // it reads. A damaged file is moved aside as "<name>.corrupt-<n>", with its log and the
+    // other files beside it renamed to match (so is a log whose file is gone or empty), and a
+    // fresh one is made in its place; one that is only busy or out of reach is left alone.
+    // Throws SqliteError when no usable file can be had.
     static Sqlite open(const std::filesystem::path& file, std::string_view pragmas, std::string_view schema);
 
     Sqlite(Sqlite&& other) noexcept;
@@ -79,6 +80,9 @@ private:
     sqlite3* db_ = nullptr;
     std::optional<std::filesystem::path> movedAside_;
 };
+
+// Syncs a folder's entries, so that a file made or renamed in it stays after a power cut.
+void syncFolder(const std::filesystem::path& dir);
 
 // Runs the statements given to it in one transaction; rolls back unless commit() was called.
 class Transaction {

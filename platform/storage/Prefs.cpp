@@ -37,7 +37,8 @@ constexpr const char* kWriteNotice = "Diske yazılamadı (yer kalmamış olabili
 
 using Value = std::variant<int32_t, std::string>;
 
-enum class LoadResult { ok, corrupt, unavailable };
+// readOnly: the values read, but the file takes no writes (the player may not write it).
+enum class LoadResult { ok, corrupt, unavailable, readOnly };
 
 // The file holds something that is not our store: moving it aside and starting over is right.
 // Anything else (locked by another copy of the game, no permission, disk errors) says nothing
@@ -82,11 +83,13 @@ bool moveAside(const fs::path& file) {
     }
     fs::rename(file, target, ec);
     if (ec && fs::exists(file, ec)) return false;
-    for (const char* suffix : {"-wal", "-shm"}) {
+    // The log may hold the last writes: it is kept with the file, never deleted. One that cannot
+    // be moved leaves the store unusable for this run rather than taken for the fresh store's.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         fs::path side = file.string() + suffix;
         if (fs::exists(side, ec)) {
             fs::rename(side, target + suffix, ec);
-            if (ec) fs::remove(side, ec);
+            if (ec) return false;
         }
     }
     return true;
@@ -98,11 +101,14 @@ uintmax_t sizeOr0(const fs::path& p) {
     return ec ? 0 : n;
 }
 
-// False only for a non-empty file we can read that does not start like a database. SQLite
-// would delete the log lying next to such a file; judging it first keeps the log for the copy
-// that is moved aside.
+// False for a file we can read that does not start like a database, an empty one included: the
+// game makes its store whole before it is in place (Impl::create), so an empty one lost what it
+// held. SQLite would delete the log lying next to such a file; judging it first keeps the log
+// for the copy that is moved aside.
 bool mayBeDatabase(const fs::path& file) {
-    if (sizeOr0(file) == 0) return true;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return true;  // a folder, say: not ours to move
+    if (sizeOr0(file) == 0) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return true;  // let SQLite say why it cannot be opened
     char magic[16] = {};
@@ -175,10 +181,14 @@ struct Prefs::Impl {
             lastRc = SQLITE_NOTADB;
             return LoadResult::corrupt;
         }
-        lastRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // The file is there: found at start, or made whole by create().
+        lastRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (lastRc != SQLITE_OK) return failed();
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+        // Until the store is known good, closing it must leave it as it was: a close would copy
+        // the log's pages into a damaged file and delete the log.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         std::string check;
         if (!queryText("PRAGMA quick_check", check)) return failed();
@@ -196,15 +206,19 @@ struct Prefs::Impl {
             return failed();
         }
 
-        std::string mode;
-        if (!queryText("PRAGMA journal_mode=WAL", mode)) return failed();
-        if (mode != "wal") {
-            std::fprintf(stderr, "ilavi: prefs: write-ahead log unavailable, using %s journal\n", mode.c_str());
-        }
-        // fullfsync matters only where fsync alone does not reach the platter (macOS).
-        if (!exec("PRAGMA synchronous=FULL; PRAGMA fullfsync=1; PRAGMA checkpoint_fullfsync=1")) return failed();
-        if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
-            return failed();
+        // SQLite opens a file it may not write for reading only: its values are read, no more.
+        const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+        if (!readOnly) {
+            std::string mode;
+            if (!queryText("PRAGMA journal_mode=WAL", mode)) return failed();
+            if (mode != "wal") {
+                std::fprintf(stderr, "ilavi: prefs: write-ahead log unavailable, using %s journal\n", mode.c_str());
+            }
+            // fullfsync matters only where fsync alone does not reach the platter (macOS).
+            if (!exec("PRAGMA synchronous=FULL; PRAGMA fullfsync=1; PRAGMA checkpoint_fullfsync=1")) return failed();
+            if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
+                return failed();
+            }
         }
 
         sqlite3_stmt* all = nullptr;
@@ -227,11 +241,16 @@ struct Prefs::Impl {
         }
         sqlite3_finalize(all);
         if (lastRc != SQLITE_DONE) return failed();
+        if (readOnly) {
+            close();
+            return LoadResult::readOnly;
+        }
 
         lastRc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &put, nullptr);
         if (lastRc != SQLITE_OK) return failed();
         lastRc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr);
         if (lastRc != SQLITE_OK) return failed();
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return LoadResult::ok;
     }
 
@@ -269,20 +288,49 @@ struct Prefs::Impl {
         }
     }
 
+    // Makes an empty store at `file` (a rollback journal, synced), closed: whole or not there.
+    bool makeEmpty(const fs::path& file) {
+        sqlite3* fresh = nullptr;
+        lastRc = sqlite3_open_v2(file.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (lastRc == SQLITE_OK) {
+            lastRc = sqlite3_exec(fresh,
+                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA fullfsync=1;"
+                                  "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                                  nullptr, nullptr, nullptr);
+        }
+        const int closed = sqlite3_close(fresh);
+        if (lastRc == SQLITE_OK) lastRc = closed;
+        return lastRc == SQLITE_OK;
+    }
+
     // Makes the store that was missing at start, with every value of the session in it; false
-    // (logged, and said by writeNotice) when the disk refuses it. What a refused attempt left
-    // holds nothing, so it goes, and the next write tries again.
+    // (logged, and said by writeNotice) when the disk refuses it. The store is made whole under
+    // another name and then put in place, so that a process killed meanwhile leaves no store
+    // or an empty one that reads, never a file cut short; what a refused attempt left holds
+    // nothing, so it goes, and the next write tries again.
     bool create() {
+        const fs::path fresh = pendingFile.string() + ".new";
+        std::error_code ec;
+        const auto removeAll = [&](const fs::path& f) {
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(f.string() + suffix, ec);
+        };
+        removeAll(fresh);  // left by a run killed while it made the store
+        bool made = makeEmpty(fresh);
+        if (made) {
+            fs::rename(fresh, pendingFile, ec);
+            made = !ec;
+            if (made) syncDirectory(pendingFile.parent_path());
+        }
         auto kept = std::move(cache);
         cache.clear();
-        const LoadResult result = load(pendingFile);
+        const LoadResult result = made ? load(pendingFile) : LoadResult::unavailable;
         cache = std::move(kept);
         if (result != LoadResult::ok) {
             std::fprintf(stderr, "ilavi: prefs: cannot make the store (%s); keeping values in memory\n",
                          sqlite3_errstr(lastRc));
             close();
-            std::error_code ec;
-            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(pendingFile.string() + suffix, ec);
+            removeAll(fresh);
+            if (made) removeAll(pendingFile);  // the empty store made just now
             writeFailed = true;
             return false;
         }
@@ -299,19 +347,26 @@ struct Prefs::Impl {
     }
 
     // One transaction: its commit is the one sync that makes every change durable at once.
-    void commit(const auto& changes) {
-        if (!changes.empty() && ready()) {
-            bool ok = exec("BEGIN IMMEDIATE");
+    // True when the changes are on disk (or the store lives in memory only); the session holds
+    // them either way, unless `dropIfRefused`.
+    bool commit(const auto& changes, bool dropIfRefused = false) {
+        bool ok = true;
+        if (notice == kUnavailableNotice) {
+            ok = false;
+        } else if (!changes.empty() && (db || !pendingFile.empty())) {
+            ok = ready() && exec("BEGIN IMMEDIATE");
             for (const auto& [key, value] : changes) ok = ok && store(key, value);
             if (ok) ok = exec("COMMIT");
-            if (!ok) {
+            if (!ok && db) {
                 std::fprintf(stderr, "ilavi: prefs: %zu values that belong together were not stored: %s\n",
                              changes.size(), sqlite3_errmsg(db));
                 exec("ROLLBACK");
                 writeFailed = true;
             }
         }
-        for (const auto& [key, value] : changes) remember(key, value);
+        if (ok || !dropIfRefused)
+            for (const auto& [key, value] : changes) remember(key, value);
+        return ok;
     }
 };
 
@@ -329,29 +384,47 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dataDir) {
     }
 
     fs::path file = dir / kFileName;
-    // Nothing stored yet (a stray log alone may still hold something): the store is made at the
-    // first write, in a folder that takes one.
-    if (!fs::exists(file, ec) && !fs::exists(file.string() + "-wal", ec)) {
-        if (fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0) {
-            impl->pendingFile = file;
-        } else {
-            std::fprintf(stderr, "ilavi: prefs: cannot write in %s, keeping settings in memory\n", dir.c_str());
-            impl->notice = kUnavailableNotice;
+    const fs::path log = file.string() + "-wal";
+    const bool writable = fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+    const auto unavailable = [&](const char* why) {
+        std::fprintf(stderr, "ilavi: prefs: %s, keeping settings in memory\n", why);
+        impl->notice = kUnavailableNotice;
+        return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+    };
+    // Where the log should be lies something else (a folder): SQLite cannot use the store, and
+    // nothing here is the game's to move or delete.
+    if (fs::exists(log, ec) && !fs::is_regular_file(log, ec)) return unavailable("the store's log is not a file");
+    if (!fs::exists(file, ec)) {
+        // A log alone holds the last writes of a store whose file is gone; SQLite would delete
+        // it as it made the file anew, so it is kept aside first. An empty one holds nothing.
+        if (sizeOr0(log) > 0) {
+            if (!writable || !moveAside(file)) return unavailable("cannot keep the log of a store that is gone");
+            std::fprintf(stderr, "ilavi: prefs: a log without its store was kept aside, starting with defaults\n");
+            impl->notice = kCorruptNotice;
         }
+        // Nothing stored yet: the store is made at the first write, in a folder that takes one.
+        if (!writable) return unavailable(("cannot write in " + dir.string()).c_str());
+        impl->pendingFile = file;
         return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
     }
     LoadResult result = impl->load(file);
     if (result == LoadResult::corrupt) {
         std::fprintf(stderr, "ilavi: prefs: store unreadable (%s), starting with defaults\n",
                      sqlite3_errstr(impl->lastRc));
-        result = moveAside(file) ? impl->load(file) : LoadResult::unavailable;
-        impl->notice = result == LoadResult::ok ? kCorruptNotice : kUnavailableNotice;
+        impl->close();
+        impl->cache.clear();
+        // The fresh store is made by the first write, as on a first start.
+        if (!writable || !moveAside(file)) return unavailable("cannot move the unreadable store aside");
+        impl->notice = kCorruptNotice;
+        impl->pendingFile = file;
+    } else if (result == LoadResult::readOnly) {
+        // The player's values hold for the session; nothing of it can be kept, a player key least.
+        std::fprintf(stderr, "ilavi: prefs: the store cannot be written, keeping changes in memory\n");
+        impl->notice = kUnavailableNotice;
     } else if (result == LoadResult::unavailable) {
         std::fprintf(stderr, "ilavi: prefs: cannot open store (%s), keeping settings in memory\n",
                      sqlite3_errstr(impl->lastRc));
         impl->notice = kUnavailableNotice;
-    }
-    if (result != LoadResult::ok) {
         impl->close();
         impl->cache.clear();
     }
@@ -385,6 +458,8 @@ void Prefs::setString(const std::string& key, const std::string& value) { impl_-
 void Prefs::deleteKey(const std::string& key) { impl_->write(key, std::nullopt); }
 
 void Prefs::commit(const Batch& batch) { impl_->commit(batch.changes_); }
+
+bool Prefs::commitOrDrop(const Batch& batch) { return impl_->commit(batch.changes_, true); }
 
 std::string Prefs::openNotice() const { return impl_->notice; }
 

@@ -19,9 +19,11 @@ class Prefs {
 public:
     // Opens `prefs.sqlite` in dataDir, creating the folder if needed; a store not there yet is
     // made with the first write, so a first start reads nothing from disk. Never fails:
-    // a corrupt store is moved aside as `prefs.sqlite.corrupt-<UTC time>` and a fresh one is
-    // used; a store that cannot be opened at all leaves the file alone and keeps this session's
-    // values in memory only. Either way openNotice() says so.
+    // a corrupt store (an empty file, or a log whose file is gone, included) is moved aside
+    // with its log as `prefs.sqlite.corrupt-<UTC time>` and a fresh one is made by the first
+    // write; a store that cannot be opened at all leaves every file alone and keeps this
+    // session's values in memory only, as does one that can be read but not written, whose
+    // values then hold for the session. Either way openNotice() says so.
     static std::unique_ptr<Prefs> open(const std::string& dataDir);
 
     // A store that lives in memory only, for tests and tools.
@@ -58,6 +60,10 @@ public:
     };
     // As the single writes do, on failure the values still hold for the session.
     void commit(const Batch& batch);
+    // Values worth nothing unless they last, such as the player key: true when they are on disk
+    // (or the store lives in memory only), in one transaction. When the disk refuses them, or
+    // the store cannot be written this run, they are not held at all, not even for the session.
+    bool commitOrDrop(const Batch& batch);
 
     // Empty, or a short Turkish sentence for the player when the store could not be used as is.
     std::string openNotice() const;

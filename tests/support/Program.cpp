@@ -1,6 +1,7 @@
 #include "tests/support/Program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,14 +15,15 @@ extern char** environ;
 
 namespace ilavi::test {
 
-Program::Program(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-    : Program(ILAVI_BINARY, args, environment, false) {}
+Program::Program(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                 const Limits& limits)
+    : Program(ILAVI_BINARY, args, environment, false, limits) {}
 
 Program::Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment)
-    : Program(std::move(binary), args, environment, true) {}
+    : Program(std::move(binary), args, environment, true, {}) {}
 
 Program::Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment,
-                 bool withOutput) {
+                 bool withOutput, const Limits& limits) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -50,7 +52,27 @@ Program::Program(std::string binary, const std::vector<std::string>& args, const
     }
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (!limits.fileSize && !limits.user) {
+        if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    } else {
+        // posix_spawn sets neither: the child sets them itself, between fork and exec, with
+        // calls that are safe there.
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            if (null < 0 || dup2(null, 0) < 0 || dup2(withOutput ? fds[1] : null, 1) < 0 || dup2(fds[1], 2) < 0) _exit(126);
+            close(fds[0]);
+            if (limits.fileSize) {
+                const rlimit limit{*limits.fileSize, *limits.fileSize};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            }
+            if (limits.user && (setgroups(0, nullptr) != 0 || setresgid(*limits.user, *limits.user, *limits.user) != 0 ||
+                                setresuid(*limits.user, *limits.user, *limits.user) != 0))
+                _exit(126);
+            execve(binary.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     errors_ = fds[0];

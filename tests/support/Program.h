@@ -2,6 +2,7 @@
 // coming back through a pipe line by line; killed when the object goes.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -13,9 +14,17 @@ namespace ilavi::test {
 
 class Program {
 public:
+    // What the program runs under, beyond the test's own: a limit on the size of the files it
+    // writes (RLIMIT_FSIZE), and another user (a test run as root can then meet permissions).
+    struct Limits {
+        std::optional<rlim_t> fileSize;
+        std::optional<uid_t> user;  // its group as well
+    };
+
     // `environment` entries ("NAME=value") are added to the test's own environment, in place
     // of an entry of the same name.
-    explicit Program(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+    explicit Program(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+                     const Limits& limits = {});
     // Another program of the build (the board): its output and its errors both come back.
     Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment);
     ~Program();
@@ -38,7 +47,7 @@ public:
 
 private:
     Program(std::string binary, const std::vector<std::string>& args, const std::vector<std::string>& environment,
-            bool withOutput);
+            bool withOutput, const Limits& limits);
     int reap();
 
     pid_t pid_ = -1;

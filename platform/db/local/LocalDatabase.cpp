@@ -8,8 +8,10 @@ LocalDatabase::LocalDatabase(const DbSettings& settings, MainThreadQueue& queue)
     worker_.post([this, file = settings.dataDir / "leaderboard.sqlite", indexOn = settings.indexOn] {
         try {
             store_ = std::make_unique<NodeStore>(file, indexOn);
+            opened_ = store_->movedAside() ? Opened::movedAside : Opened::asItWas;
         } catch (const SqliteError& e) {
             openError_ = std::string("local database: ") + e.what();
+            opened_ = Opened::failed;
         }
     });
 }
@@ -17,6 +19,17 @@ LocalDatabase::LocalDatabase(const DbSettings& settings, MainThreadQueue& queue)
 LocalDatabase::~LocalDatabase() {
     closeChannel();
     worker_.stop(true);
+}
+
+std::string LocalDatabase::storeNotice() const {
+    switch (opened_.load()) {
+    case Opened::movedAside:
+        return "Bu cihazdaki liderlik tablosu okunamadı; bir kopyası saklandı, yenisi başlatıldı.";
+    case Opened::failed:
+        return "Bu cihazdaki liderlik tablosu açılamadı; rekorlarınız cihazda saklı kalıyor.";
+    default:
+        return {};
+    }
 }
 
 void LocalDatabase::withStore(std::shared_ptr<DbTask> task, std::function<void(NodeStore&, DbTask&)> job) {

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Worker.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ public:
     void write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) override;
     void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) override;
     bool holdsTheTree() const override { return true; }
+    std::string storeNotice() const override;
 
 private:
     // Runs on the worker; a store that could not be opened makes every request fault.
@@ -28,6 +30,9 @@ private:
 
     std::unique_ptr<NodeStore> store_;  // used on the worker only
     std::string openError_;
+    // How the store opened, set on the worker.
+    enum class Opened { notYet, asItWas, movedAside, failed };
+    std::atomic<Opened> opened_{Opened::notYet};
     Worker worker_;
 };
 

@@ -11,7 +11,9 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+// FULL: a write is in the log on disk when it returns, power cut or not (NORMAL syncs only at
+// checkpoints, so the last writes could go). Writes are few: a result, a rename, on a worker.
+constexpr const char* kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
 
 // parent: where the node hangs, its parent's path with a '/' after every key: "/" for the
 // root's children, "/a/b/" for the children of a/b. All rows below a node then share one

@@ -66,6 +66,15 @@ std::string RestDatabase::movedAsideOutbox() const {
     return outbox_ && outbox_->movedAside() ? outbox_->movedAside()->string() : std::string();
 }
 
+std::string RestDatabase::storeNotice() const {
+    // The player's results are kept on the device as well, and go out again from there.
+    if (!outboxError_.empty())
+        return "Sonuçlarınız bu oturumda liderlik tablosuna gönderilemiyor (gönderim dosyası açılamadı); cihazda saklı kalıyorlar.";
+    if (!movedAsideOutbox().empty())
+        return "Gönderilmeyi bekleyen sonuçların dosyası okunamadı; bir kopyası saklandı, sonuçlarınız yeniden gönderilecek.";
+    return {};
+}
+
 void RestDatabase::write(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) {
     queue(path, std::move(value), std::move(task), false);
 }

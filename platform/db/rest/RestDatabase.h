@@ -31,6 +31,7 @@ public:
     void writeConfirmed(const DbPath& path, DbWriteValue value, std::shared_ptr<DbTask> task) override;
     void read(const DbPath& path, const DbQuery& query, std::shared_ptr<DbTask> task) override;
     void setWriteSecret(const std::string& secret) override;
+    std::string storeNotice() const override;
 
     // Writes not yet accepted by the service (any thread).
     std::size_t queuedWrites() const;
