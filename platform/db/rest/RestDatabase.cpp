@@ -24,6 +24,7 @@ RestDatabase::RestDatabase(const DbSettings& settings, MainThreadQueue& queue)
         std::fprintf(stderr, "leaderboard: no outbox file (%s); this run's writes wait in memory\n", e.what());
         try {
             outbox_ = std::make_unique<Outbox>(":memory:");
+            outboxInMemory_ = true;
         } catch (const SqliteError& inMemory) {
             outboxError_ = std::string("outbox: ") + inMemory.what();
             return;
@@ -70,6 +71,8 @@ std::string RestDatabase::storeNotice() const {
     // The player's results are kept on the device as well, and go out again from there.
     if (!outboxError_.empty())
         return "Sonuçlarınız bu oturumda liderlik tablosuna gönderilemiyor (gönderim dosyası açılamadı); cihazda saklı kalıyorlar.";
+    if (outboxInMemory_)
+        return "Gönderilmeyi bekleyen sonuçların dosyası açılamadı; bu oturumun sonuçları yine de gönderiliyor ve cihazda saklı kalıyor.";
     if (!movedAsideOutbox().empty())
         return "Gönderilmeyi bekleyen sonuçların dosyası okunamadı; bir kopyası saklandı, sonuçlarınız yeniden gönderilecek.";
     return {};

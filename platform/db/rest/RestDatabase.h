@@ -56,6 +56,7 @@ private:
 
     DbSettings settings_;
     std::string urlError_;     // a database address that is refused: every request faults
+    bool outboxInMemory_ = false;  // no outbox file could be had: this run's writes wait in memory
     std::string outboxError_;  // no outbox could be made, not even in memory: writes fault
     std::unique_ptr<Outbox> outbox_;
     DeliveryPlan plan_{settings_};
