@@ -164,26 +164,45 @@ StandInServer::StandInServer() {
 
 StandInServer::~StandInServer() {
     stop();
+    if (held_ >= 0) ::close(held_);
     ::close(wakeRead_);
     ::close(wakeWrite_);
 }
 
 std::string StandInServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-void StandInServer::listenOn(std::uint16_t port) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener_ < 0) throw std::runtime_error("socket");
+namespace {
+
+// A loopback TCP socket bound to port (0: any free one), not yet listening; -1 if it cannot be.
+int boundSocket(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
     const int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 64) != 0) {
-        ::close(listener_);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+void StandInServer::listenOn(std::uint16_t port) {
+    // The socket held while the server was down keeps its port; without it, another program's
+    // free port could be this one by now.
+    listener_ = held_ >= 0 ? held_ : boundSocket(port);
+    held_ = -1;
+    if (listener_ < 0 || ::listen(listener_, 64) != 0) {
+        if (listener_ >= 0) ::close(listener_);
         listener_ = -1;
         throw std::runtime_error("the stand-in server cannot listen");
     }
+    sockaddr_in address{};
     socklen_t length = sizeof address;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
@@ -214,6 +233,8 @@ void StandInServer::stop() {
     thread_.join();
     ::close(listener_);
     listener_ = -1;
+    // Down, the port stays ours: bound and not listening, a connection to it is refused.
+    held_ = boundSocket(port_);
     std::vector<std::thread> connections;
     {
         std::lock_guard lock(mutex_);

@@ -120,6 +120,7 @@ private:
 
     std::uint16_t port_ = 0;
     int listener_ = -1;
+    int held_ = -1;  // while stopped: the port, bound but not listening
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::thread thread_;
