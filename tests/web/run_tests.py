@@ -138,9 +138,9 @@ def changed_share(png_a, png_b, tolerance=30):
     return changed / total
 
 
-# What a first visit fetches: the page's five files, what the browser asks for beside them,
+# What a first visit fetches: the page's six files, what the browser asks for beside them,
 # and what the offline worker keeps.
-PAGE_FILES = ["index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+PAGE_FILES = ["index.html", "stores.js", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
               "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
 
 
@@ -161,10 +161,11 @@ class Cases:
         self.server = Server()
         self.browser = None
 
-    def fresh(self, width=1280, height=720, ratio=1, mobile=False, flags=()):
+    def fresh(self, width=1280, height=720, ratio=1, mobile=False, flags=(), profile=None):
+        """A new browser, on a profile of its own or on `profile` (which the caller removes)."""
         if self.browser:
             self.browser.close()
-        self.browser = Browser(width, height, flags)
+        self.browser = Browser(width, height, flags, profile)
         page = self.browser.page
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
                   mobile=mobile)
@@ -380,6 +381,73 @@ class Cases:
         self.play(page, "?script=find_easy.script&seed=3")
         self.flushed(page)
         self.play(page, "?script=web_record_kept.script")
+
+    # What the page promises of its stores (platform/web/page/stores.js): a write survives the
+    # browser killed 50 ms after it, whole.
+    def written_then(self, page, shot, cue, ms, then=""):
+        """Once the script has drawn `shot`, gives it its `cue` and returns `ms` ms after the first
+        write to the stores that follows (a newer file time in /data), having run the JavaScript
+        `then`."""
+        page.wait_for(f"window.FS && FS.analyzePath('/{shot}').exists", 120, shot)
+        return page.evaluate(f"""new Promise(done => {{
+            const latest = () => Math.max(0, ...FS.readdir('/data').filter(n => n[0] !== '.')
+                .map(n => FS.stat('/data/' + n).mtime.getTime()));
+            const before = latest();
+            FS.writeFile('/{cue}', '');
+            (function look() {{
+                const at = latest();
+                if (at === before) return setTimeout(look, 1);
+                setTimeout(() => {{ done(Date.now() - at); {then} }}, {ms} - (Date.now() - at));
+            }})();
+        }})""")
+
+    def whole(self, page):
+        """Asserts that no store was found unreadable and moved aside."""
+        aside = page.evaluate("FS.readdir('/data').filter(n => n.includes('.corrupt-'))")
+        assert not aside, f"a store was torn: {aside}"
+
+    def test_a_rename_survives_leaving_the_page_30_ms_later_and_closing_the_browser(self):
+        profile = tempfile.mkdtemp(prefix="ilavi-chromium-")
+        try:
+            page = self.fresh(profile=profile)
+            page.open(self.server.url + "?script=web_rename_on_cue.script")
+            try:
+                self.written_then(page, "typing.bmp", "rename-now", 30, "location.href = 'about:blank';")
+            except RuntimeError as gone:  # the answer may not outrun the navigation
+                assert "navigated" in str(gone), gone
+            page.wait_for("location.href === 'about:blank'", 10, "the page left")
+            self.browser.quit()
+            page = self.fresh(profile=profile)
+            self.play(page, "?script=web_name_kept.script")
+            self.whole(page)
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    def a_games_end_is_kept_with_the_browser_killed(self, ms):
+        """Whether a perfect game's record is on the menu after the browser was killed `ms` ms
+        after the game's end wrote it."""
+        with open(os.path.join(ROOT, "tests", "scripts", "find_easy.script")) as f:
+            game = f.read()
+        assert "tap endGameButton" in game
+        with open(os.path.join(WEB, "web_end_on_cue.script"), "w") as f:
+            f.write(game.replace("tap endGameButton", "screenshot answered.bmp\nwait-file end-now\ntap endGameButton"))
+        profile = tempfile.mkdtemp(prefix="ilavi-chromium-")
+        try:
+            page = self.fresh(profile=profile)
+            page.open(self.server.url + "?script=web_end_on_cue.script&seed=3")
+            self.written_then(page, "answered.bmp", "end-now", ms)
+            self.browser.kill()
+            page = self.fresh(profile=profile)
+            page.open(self.server.url + "?script=web_record_kept.script")
+            kept = page.wait_for_title(["ilavi: "], 120) == "ilavi: ok"
+            self.whole(page)
+            return kept
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    def test_a_games_end_survives_the_browser_killed_50_ms_later(self):
+        for round in range(3):
+            assert self.a_games_end_is_kept_with_the_browser_killed(50), f"round {round + 1}: the record was lost"
 
     def test_an_unreadable_store_is_moved_aside_and_the_game_starts(self):
         page = self.fresh()

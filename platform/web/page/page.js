@@ -1,7 +1,6 @@
 // The page around the game: the start page while the game downloads, what the browser must
-// offer, the game's options from the address, the stores kept in the browser's persistent
-// storage, the notice that covers the game, the back key, full screen and the offline cache.
-// Runs before the game's own script.
+// offer, the game's options from the address, the stores (stores.js), the notice that covers
+// the game, the back key, full screen and the offline cache. Runs before the game's own script.
 "use strict";
 
 (function () {
@@ -69,6 +68,8 @@
   function checkPageBuild() {
     const meta = document.querySelector('meta[name="ilavi-build"]');
     if (!meta || meta.content !== BUILD) throw mixedBuild("index.html");
+    if (!window.ilaviStores) throw new Error("stores.js: did not load");
+    if (ilaviStores.build !== BUILD) throw mixedBuild("stores.js");
   }
 
   // The two big files, fetched here (the preload links in index.html already asked for them)
@@ -178,39 +179,6 @@
   }
   const seed = params.get("seed");
   if (seed !== null && /^[0-9]+$/.test(seed)) args.push("--seed", seed);
-
-  // The stores (preferences, leaderboard, outbox) are SQLite files in /data, kept in IndexedDB.
-  // What the game writes reaches IndexedDB within about 100 ms, and at once when the page is
-  // hidden or closed; ilaviStorage says when that last happened and whether all is in, for
-  // whoever waits on it.
-  const storage = (window.ilaviStorage = { ready: false, syncs: 0, lastSyncAt: 0, error: "" });
-  let syncing = false, again = false, synced = "";
-  // The files' names, sizes and times: what changed since the last flush, cheaply.
-  function signature() {
-    return FS.readdir("/data").filter(function (n) { return n !== "." && n !== ".."; }).map(function (n) {
-      const st = FS.stat("/data/" + n);
-      return n + ":" + st.size + ":" + st.mtime.getTime();
-    }).join("|");
-  }
-  function flush(always) {
-    if (!storage.ready) return;
-    if (syncing) { again = true; return; }
-    const now = signature();
-    if (always !== true && now === synced) return;
-    synced = now;
-    syncing = true;
-    const started = performance.now();
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) storage.error = String(err);
-      else { storage.syncs++; storage.lastSyncAt = started; }
-      if (again) { again = false; flush(); }
-    });
-  }
-  // Whether every write so far is in IndexedDB.
-  storage.settled = function () { return storage.ready && !syncing && !again && signature() === synced; };
-  document.addEventListener("visibilitychange", function () { if (document.hidden) flush(true); });
-  window.addEventListener("pagehide", function () { flush(true); });
 
   // What the page and the game tell each other (platform/sdl/PageLink): `covered` while one of
   // the page's notices lies over the game, read at every frame; backLeavesGame(leaves), said by
@@ -406,14 +374,8 @@
       FS.mount(IDBFS, {}, "/data");
       addRunDependency("ilavi-stores");
       oneTabAtATime(function () {
-        FS.syncfs(true, function (err) {
-          if (err) storage.error = String(err);
-          storage.ready = true;
-          synced = signature();
-          removeRunDependency("ilavi-stores");
-        });
+        ilaviStores.open("/data", function () { removeRunDependency("ilavi-stores"); });
       });
-      setInterval(flush, 100);
       addRunDependency("ilavi-config");
       config.then(function (text) { if (text) FS.writeFile("/config.json", text); })
         .finally(function () { removeRunDependency("ilavi-config"); });
