@@ -86,9 +86,10 @@ class Browser:
         self.process.kill()
         self.process.wait()
 
-    def another_tab(self, url):
-        """A second tab of the same browser (the same storage), opened at `url`."""
-        target = self.page.call("Target.createTarget", url=url)["targetId"]
+    def another_tab(self, url, via=None):
+        """A second tab of the same browser (the same storage), opened at `url`; asked for through
+        the page `via` when the first is gone."""
+        target = (via or self.page).call("Target.createTarget", url=url)["targetId"]
         return Page(self.port, target)
 
 

@@ -576,6 +576,36 @@ class Cases:
         assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok"
         assert second.evaluate("getComputedStyle(document.getElementById('problem')).display") == "none"
 
+    # A phone on a class's network opens the page over plain http by the machine's name: no
+    # secure context, so no Web Locks, offline worker or cache. Here a name mapped to loopback.
+    def insecure(self):
+        """A fresh browser and the page's address by a name that is no secure context."""
+        page = self.fresh(flags=["--host-resolver-rules=MAP ilavi-class.test 127.0.0.1"])
+        return page, self.server.url.replace("127.0.0.1", "ilavi-class.test")
+
+    def test_two_tabs_without_web_locks_take_turns_and_a_crashed_tabs_turn_lapses(self):
+        first, url = self.insecure()
+        game = url + "?script=web_menu.script"
+        first.open(game)
+        assert first.wait_for_title(["ilavi: "], 60) == "ilavi: ok", first.title()
+        note = "(p => getComputedStyle(p).display === 'flex' && p.textContent)(document.getElementById('problem'))"
+        waits = "!(window.Module && Module.calledRun)"
+        second = self.browser.another_tab(game)
+        said = second.wait_for(note, 30, "the second tab's note")
+        assert said.startswith("İl Avı başka bir sekmede açık."), said
+        # Longer than a crashed holder's turn lasts: the first still holds its stores.
+        second.wait_for("performance.now() > 8000", 20, "eight seconds of the second tab")
+        assert second.evaluate(waits), "two games on one store"
+        second.call("Target.closeTarget", targetId=first.target_id)
+        assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok", second.title()
+        assert not second.evaluate(note), "the note stays over the game"
+        # A holder that crashes says nothing: its turn lapses.
+        third = self.browser.another_tab(game, second)
+        third.wait_for(note, 30, "the third tab's note")
+        assert third.evaluate(waits), "two games on one store"
+        second.send("Page.crash")
+        assert third.wait_for_title(["ilavi: "], 60) == "ilavi: ok", third.title()
+
     def test_a_whole_elimination_game_by_script(self):
         page = self.fresh()
         self.play(page, "?script=elimination_names.script&seed=3", 300)

@@ -189,10 +189,13 @@
   fullScreenOnTap();
 
   // The "turn your phone" hint covers the game while a phone is upright (the page's style
-  // decides when); the game pauses its clock meanwhile.
+  // decides when), and the note covers it for good once another tab has taken the stores; the
+  // game pauses its clock meanwhile.
   function coverWithTheTurnHint() {
     const hint = document.getElementById("turn");
-    function check() { pageLink.covered = getComputedStyle(hint).display !== "none"; }
+    function check() {
+      pageLink.covered = getComputedStyle(hint).display !== "none" || !!(window.ilaviStorage && ilaviStorage.lost);
+    }
     check();
     window.addEventListener("resize", check);
     window.addEventListener("orientationchange", check);
@@ -266,20 +269,17 @@
     }, true);
   });
 
-  // One game per browser: two tabs would each write their own copy of the stores over the
-  // other's. The first holds a lock while it is open; a second says so and starts, reading the
-  // stores only then, when the first has gone.
+  // One game per browser (platform/web/page/stores.js): a second tab says so and starts,
+  // reading the stores only then, when the first has gone. A tab whose stores another took
+  // (it lay frozen in the background meanwhile) is covered by the same note and starts anew.
   function oneTabAtATime(start) {
-    if (!navigator.locks) return start();
-    const forever = function () { return new Promise(function () {}); };
-    navigator.locks.request("ilavi-stores", { ifAvailable: true }, function (lock) {
-      if (lock) { start(); return forever(); }
-      say("İl Avı başka bir sekmede açık. Orada oynayın ya da o sekmeyi kapatın; oyun burada açılır.");
-      return navigator.locks.request("ilavi-stores", function () {
-        problem.style.display = "none";
-        start();
-        return forever();
-      });
+    const note = "İl Avı başka bir sekmede açık. Orada oynayın ya da o sekmeyi kapatın; oyun burada açılır.";
+    ilaviStores.oneGame(function () {
+      if (problem.textContent === note) problem.style.display = "none";
+      start();
+    }, function () { say(note); }, function () {
+      pageLink.covered = true;
+      say(note);
     });
   }
 

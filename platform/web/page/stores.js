@@ -1,6 +1,6 @@
 // The page's side of the game's stores (preferences, leaderboard, outbox: SQLite files in
-// /data, kept in the browser's IndexedDB): every write carried to IndexedDB at once. Loaded
-// before page.js, which starts it.
+// /data, kept in the browser's IndexedDB): one game per browser, and every write carried to
+// IndexedDB at once. Loaded before page.js, which starts both.
 "use strict";
 
 window.ilaviStores = (function () {
@@ -17,6 +17,7 @@ window.ilaviStores = (function () {
   // closes, a last one finds nothing left, or carries what a failed one left.
   const storage = (window.ilaviStorage = {
     ready: false, syncs: 0, lastSyncAt: 0, error: "",
+    lost: false,  // another tab took the stores: this one writes no more
   });
   const STORE = "FILE_DATA";  // IDBFS's object store: it reads the files back at the next start
   let mount = "", db = null;
@@ -48,9 +49,10 @@ window.ilaviStores = (function () {
     known.forEach(function (_, path) { if (!now.has(path)) gone.push(path); });
     return { now: now, put: put, gone: gone };
   }
+  let mayWrite = function () { return true; };
   function flush() {
     queued = false;
-    if (!db) return;
+    if (!db || storage.lost || !mayWrite()) return;
     let c, tx;
     try {
       c = changes();
@@ -146,5 +148,117 @@ window.ilaviStores = (function () {
     return !c.put.length && !c.gone.length;
   };
 
-  return { build: BUILD, open: open };
+  // One game per browser: two tabs would each write their own copy of the stores over the
+  // other's. With Web Locks, the first tab holds a lock while it is open. A page that is not a
+  // secure context has none; there the holder's id lies in localStorage, renewed every BEAT,
+  // and it answers at once on a BroadcastChannel whoever asks. A tab takes the stores when no
+  // holder answers its ask and the last renewal is older than LAPSE (the holder crashed, or
+  // was frozen in the background); a holder that then finds another's id there has lost them
+  // and writes no more. Of two tabs asking at once, the older goes first.
+  //   held(): the stores are this tab's; waiting(): another tab has them; lost(): taken from it.
+  const KEY = "ilavi-stores-holder", BEAT = 1000, LAPSE = 5000, ANSWER = 400;
+  function oneGame(held, waiting, lost) {
+    if (navigator.locks) {
+      const forever = function () { return new Promise(function () {}); };
+      navigator.locks.request("ilavi-stores", { ifAvailable: true }, function (lock) {
+        if (lock) { held(); return forever(); }
+        waiting();
+        return navigator.locks.request("ilavi-stores", function () { held(); return forever(); });
+      });
+      return;
+    }
+    let channel = null, saved = null;
+    try { channel = new BroadcastChannel("ilavi-stores"); } catch (e) { channel = null; }
+    try { saved = window.localStorage; saved.getItem(KEY); } catch (e) { saved = null; }
+    if (!channel || !saved) { held(); return; }  // nothing to agree through: as before there were two
+    const me = { id: Math.random().toString(36).slice(2) + Date.now().toString(36), since: Date.now() };
+    let state = "", timer = 0, told = false, started = false;
+    function holder() {
+      try {
+        const h = JSON.parse(saved.getItem(KEY));
+        return h && typeof h.id === "string" ? h : null;
+      } catch (e) { return null; }
+    }
+    function renew() {
+      try {
+        saved.setItem(KEY, JSON.stringify({ id: me.id, at: Date.now() }));
+      } catch (e) { /* full: the channel still answers */ }
+    }
+    // A holder that was frozen may run a frame before its beat tells it the stores are gone.
+    mayWrite = function () {
+      const h = holder();
+      if (state === "holding" && h && h.id !== me.id) lose();
+      return !storage.lost;
+    };
+    function post(kind) { channel.postMessage({ kind: kind, id: me.id, since: me.since }); }
+    function older(a, b) { return a.since < b.since || a.since === b.since && a.id < b.id; }
+    function ask() {
+      clearTimeout(timer);
+      state = "asking";
+      post("ask");
+      timer = setTimeout(decide, ANSWER);
+    }
+    function decide() {
+      const h = holder();
+      if (h && h.id !== me.id && Date.now() - h.at < LAPSE) { wait(); return; }
+      state = "holding";
+      renew();
+      post("held");
+      timer = setInterval(function () {
+        const h = holder();
+        if (h && h.id !== me.id) lose(); else renew();
+      }, BEAT);
+      if (!started) { started = true; held(); } else location.reload();  // its stores were another's meanwhile
+    }
+    function wait() {
+      clearTimeout(timer);
+      state = "waiting";
+      if (!told) { told = true; waiting(); }
+      // The holder's renewals are looked at every beat; its going is told on the channel.
+      timer = setTimeout(function check() {
+        const h = holder();
+        if (!h || Date.now() - h.at >= LAPSE) ask(); else timer = setTimeout(check, BEAT);
+      }, BEAT);
+    }
+    function lose() {
+      clearInterval(timer);
+      storage.lost = true;
+      told = true;
+      lost();
+      wait();
+    }
+    channel.onmessage = function (e) {
+      const other = e.data;
+      if (!other || typeof other.id !== "string" || other.id === me.id) return;
+      if (other.kind === "ask") {
+        if (state === "holding") post("held");
+        else if (state === "asking") { if (older(me, other)) post("first"); else wait(); }
+      } else if (other.kind === "first" || other.kind === "held") {
+        if (state === "asking") wait();
+        else if (state === "holding" && other.kind === "held") lose();
+      } else if (other.kind === "released" && state === "waiting") {
+        ask();
+      }
+    };
+    window.addEventListener("storage", function (e) {
+      if (e.key !== KEY && e.key !== null) return;
+      const h = holder();
+      if (state === "holding" && h && h.id !== me.id) lose();
+      else if (state === "waiting" && !h) ask();
+    });
+    // Given back when the page goes; one brought back from the browser's back-forward cache
+    // starts again, asking first.
+    window.addEventListener("pagehide", function () {
+      if (state !== "holding") return;
+      clearInterval(timer);
+      const h = holder();
+      try { if (h && h.id === me.id) saved.removeItem(KEY); } catch (e) { /* it lapses */ }
+      post("released");
+      state = "gone";
+    });
+    window.addEventListener("pageshow", function (e) { if (e.persisted && started) location.reload(); });
+    ask();
+  }
+
+  return { build: BUILD, open: open, oneGame: oneGame };
 })();
