@@ -583,6 +583,27 @@ class Cases:
         page = self.fresh(flags=["--host-resolver-rules=MAP ilavi-class.test 127.0.0.1"])
         return page, self.server.url.replace("127.0.0.1", "ilavi-class.test")
 
+    NOT_INSTALLABLE = "(n => getComputedStyle(n).display + '|' + n.textContent)(document.getElementById('insecure'))"
+
+    def test_a_page_that_is_no_secure_context_plays_and_says_once_it_cannot_be_installed(self):
+        page, url = self.insecure()
+        page.open(url + "?script=find_easy.script&seed=3")
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the first frame")
+        lacking = page.evaluate("[isSecureContext, !!navigator.locks, 'serviceWorker' in navigator,"
+                                " 'caches' in window]")
+        assert lacking == [False] * 4, f"a secure context after all: {lacking}"
+        said = page.wait_for(f"{self.NOT_INSTALLABLE}.startsWith('block|') && {self.NOT_INSTALLABLE}", 10,
+                             "the notice that the page cannot be installed here")
+        assert "uygulama olarak kurulamaz" in said and "çevrimdışı oynanamaz" in said, said
+        assert page.wait_for_title(["ilavi: "], 180) == "ilavi: ok", page.title()
+        self.flushed(page)
+        # The record is kept there too, and the notice is not said again.
+        page.open(url + "?script=web_record_kept.script")
+        assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", page.title()
+        assert page.evaluate(self.NOT_INSTALLABLE).startswith("none|"), "the notice came again"
+        faults = [m for m in page.console if m.startswith("exception") or "no cache" in m]
+        assert not faults, faults
+
     def test_two_tabs_without_web_locks_take_turns_and_a_crashed_tabs_turn_lapses(self):
         first, url = self.insecure()
         game = url + "?script=web_menu.script"

@@ -287,8 +287,11 @@
   // visit left them: registered once the game shows, so that it does not compete with the
   // start. A new build's worker waits until a page that has loaded lets it take over, so it
   // never swaps the files under a page that is loading.
+  // A page that is not a secure context (plain http on a class's network) has no worker, no
+  // offline copy and no installing: it says so once, in Turkish, and plays on.
   function keepOffline() {
-    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    if (location.protocol === "file:") return;
+    if (!window.isSecureContext || !("serviceWorker" in navigator)) { notInstallableHere(); return; }
     navigator.serviceWorker.register("sw.js").then(function (registration) {
       function letIn(worker) { if (worker) worker.postMessage("take-over"); }
       letIn(registration.waiting);
@@ -296,7 +299,18 @@
         const worker = registration.installing;
         if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") letIn(worker); });
       });
-    }).catch(function () {});
+    }).catch(function (err) { console.error("ilavi: the offline worker did not register: " + err); });
+  }
+  // Once in a browser at this address, over the top of the game for a while; taps go through.
+  function notInstallableHere() {
+    const told = "ilavi-told-not-installable";
+    try {
+      if (localStorage.getItem(told)) return;
+      localStorage.setItem(told, "1");
+    } catch (e) { /* no storage: told at each visit */ }
+    const note = document.getElementById("insecure");
+    note.style.display = "block";
+    setTimeout(function () { note.style.display = "none"; }, 12000);
   }
 
   // The canvas's WebGL context, made while the game's code is still arriving: SDL asks the
@@ -381,16 +395,17 @@
         .finally(function () { removeRunDependency("ilavi-config"); });
       if (script !== null) {
         addRunDependency("ilavi-script");
-        // A script played once is kept, so it plays offline too.
-        const kept = "caches" in window ? caches.open("ilavi-scripts") : Promise.reject(new Error("no cache"));
+        // A script played once is kept, so it plays offline too, where the page has a cache.
+        const kept = "caches" in window ? caches.open("ilavi-scripts").catch(function () { return null; })
+          : Promise.resolve(null);
         fetch(script, { cache: "no-store" })
           .then(function (r) {
             if (!r.ok) throw new Error("HTTP " + r.status);
             const copy = r.clone();
-            kept.then(function (c) { return c.put(script, copy); }).catch(function () {});
+            kept.then(function (c) { return c && c.put(script, copy); }).catch(function () {});
             return r.text();
           }, function (offline) {
-            return kept.then(function (c) { return c.match(script); })
+            return kept.then(function (c) { return c && c.match(script); })
               .then(function (hit) { if (!hit) throw offline; return hit.text(); });
           })
           .then(function (text) { FS.writeFile("/script.txt", text); })
