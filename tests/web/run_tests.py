@@ -13,6 +13,7 @@ import glob
 import gzip
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -41,15 +42,16 @@ class Server:
     under /board/, on a free port of 127.0.0.1, with a data folder of its own; stop() and start()
     keep the port and the board's records."""
 
-    def __init__(self):
+    def __init__(self, web=WEB):
         self.port = 0
+        self.web = web
         self.data = tempfile.mkdtemp(prefix="ilavi-board-")
         self.start()
 
     def start(self):
         board = os.environ.get("ILAVI_BOARD", os.path.join(ROOT, "build", "test", "ilavi-board"))
-        self.process = subprocess.Popen([board, "--port", str(self.port), "--web", WEB, "--data-dir", self.data],
-                                        stdout=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([board, "--port", str(self.port), "--web", self.web,
+                                         "--data-dir", self.data], stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("serving "):
             raise SystemExit("the web server did not start: " + line)
@@ -152,6 +154,32 @@ def served(url, accept="br, gzip"):
             return reply.status, reply.headers, reply.read()
     except urllib.error.HTTPError as answer:
         return answer.code, answer.headers, answer.read()
+
+
+def build_of(folder):
+    """The build id of the page in a folder, as its index.html says."""
+    with open(os.path.join(folder, "index.html")) as f:
+        return re.search(r'name="ilavi-build" content="([0-9a-f]{16})"', f.read()).group(1)
+
+
+def deploy(folder, build):
+    """Makes the page in `folder` another build, `build`, as copying a new build onto the host
+    does: every file that carries the old id gets the new one, each written whole (a new file
+    renamed over the old) while the host serves the folder."""
+    old = build_of(folder).encode()
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if not os.path.isfile(path) or name.endswith((".br", ".gz")):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        if old in data:
+            with open(path + ".part", "wb") as f:
+                f.write(data.replace(old, build.encode()))
+            os.replace(path + ".part", path)
+        for suffix in (".br", ".gz"):  # the copies made ahead are of the old build
+            if os.path.exists(path + suffix):
+                os.remove(path + suffix)
 
 
 class Cases:
@@ -876,24 +904,113 @@ class Cases:
             assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok", f"{fault}: the retry did not load the game"
 
     def test_files_of_two_builds_reload_once_and_then_say_so(self):
-        page = self.fresh()
-        with open(os.path.join(WEB, "index.data"), "rb") as f:
-            other = f.read()[:-16] + b"0123456789abcdef"  # the data of another build
-        page.on("Fetch.requestPaused", lambda params: page.send(
-            "Fetch.fulfillRequest", requestId=params["requestId"], responseCode=200,
-            responseHeaders=[{"name": "Content-Type", "value": "application/octet-stream"}],
-            body=base64.b64encode(other).decode()))
-        page.call("Fetch.enable", patterns=[{"urlPattern": "*/index.data"}])
-        page.call("Page.addScriptToEvaluateOnNewDocument",
-                  source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
-        page.open(self.server.url + "?script=web_menu.script")
-        title = page.wait_for_title(["ilavi: "], 60)
-        assert title.startswith("ilavi: failed: the game did not load: index.data is not of build"), title
-        assert page.evaluate("sessionStorage.loads") == "2", "not one reload: " + page.evaluate("sessionStorage.loads")
-        page.call("Fetch.disable")
-        page.on("Fetch.requestPaused", None)
-        page.evaluate("document.getElementById('retry').click()")
-        assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok"
+        # Each file that carries the build id, in turn of another build (its id changed): the page
+        # loads once more, from the network, then says in Turkish that it did not load; never a
+        # blank page, never a fault of its own in the console.
+        kinds = {"index.html": "text/html", "stores.js": "text/javascript", "index.js": "text/javascript",
+                 "index.wasm": "application/wasm", "index.data": "application/octet-stream"}
+        for name, kind in kinds.items():
+            page = self.fresh()
+            with open(os.path.join(WEB, name), "rb") as f:
+                other = f.read().replace(build_of(WEB).encode(), b"0123456789abcdef")
+            page.on("Fetch.requestPaused", lambda params, other=other, kind=kind: page.send(
+                "Fetch.fulfillRequest", requestId=params["requestId"], responseCode=200,
+                responseHeaders=[{"name": "Content-Type", "value": kind}], body=base64.b64encode(other).decode()))
+            page.call("Fetch.enable", patterns=[{"urlPattern": "*", "resourceType": "Document"} if name == "index.html"
+                                                else {"urlPattern": "*/" + name}])
+            page.call("Page.addScriptToEvaluateOnNewDocument",
+                      source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
+            page.open(self.server.url + "?script=web_menu.script")
+            title = page.wait_for_title(["ilavi: "], 60)
+            assert title.startswith(f"ilavi: failed: the game did not load: {name} is not of build"), f"{name}: {title}"
+            loads = page.evaluate("sessionStorage.loads")
+            assert loads == "2", f"{name}: not one reload but {loads} loads"
+            state = self.start_page_state(page)
+            assert state.startswith("failed|flex|") and "Oyun yüklenemedi" in state, f"{name}: {state}"
+            faults = [m for m in page.console if m.startswith("exception")]
+            assert not faults, f"{name}: {faults}"
+            page.call("Fetch.disable")
+            page.on("Fetch.requestPaused", None)
+            page.evaluate("document.getElementById('retry').click()")
+            assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok", f"{name}: the retry did not load the game"
+
+    # Each load of a page counted for its tab, and when the offline worker of another build took it.
+    COUNTED = ("sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1);"
+               "if (navigator.serviceWorker) {"
+               "  const sw = navigator.serviceWorker;"
+               "  sw.addEventListener('controllerchange', () => window.takenAt = performance.now());"
+               "  sw.addEventListener('message', e => { if (e.data === 'loaded?') window.askedAt = performance.now(); });"
+               "}")
+
+    def visit(self, page, url):
+        """Opens the page and returns the build it ran, which the page and its code agree on, after
+        one load."""
+        before = int(page.evaluate("(() => { try { return sessionStorage.loads || 0; } catch (e) { return 0; } })()"))
+        page.open(url)
+        title = page.wait_for_title(["ilavi: "], 120)
+        assert title == "ilavi: ok", f"{title}; console: {page.console[-8:]}"
+        ran = page.evaluate("[document.querySelector('meta[name=ilavi-build]').content, Module.ilaviBuild]")
+        assert ran[0] == ran[1], f"index.html of {ran[0]} ran index.js of {ran[1]}"
+        loads = int(page.evaluate("sessionStorage.loads")) - before
+        assert loads == 1, f"{loads} loads for one visit"
+        return ran[0]
+
+    def test_a_deploy_during_visits_never_mixes_builds_and_the_second_visit_after_it_runs_the_new(self):
+        folder = tempfile.mkdtemp(prefix="ilavi-deploy-")
+        shutil.copytree(WEB, folder, dirs_exist_ok=True)
+        server = Server(folder)
+        game = server.url + "?script=web_menu.script"
+        old, new, newer = build_of(folder), "1" * 16, "2" * 16
+        # The worker of a build active, and the offline copy of that build alone.
+        update_in = ("navigator.serviceWorker.ready.then(r => r.active.state === 'activated' && caches.keys())"
+                     ".then(n => n && n.filter(k => k.startsWith('ilavi-build-')).join() === 'ilavi-build-{}')")
+        try:
+            # Two visits: the second runs from the offline copy.
+            first = self.fresh()
+            first.call("Page.addScriptToEvaluateOnNewDocument", source=self.COUNTED)
+            assert self.visit(first, game) == old
+            first.wait_for(update_in.format(old), 30, "the offline copy")
+            assert self.visit(first, game) == old
+            assert first.evaluate("!!navigator.serviceWorker.controller"), "not from the offline copy"
+            # A deploy while it is open; a second tab loads meanwhile (and waits for the first, the
+            # stores being the first's), and the browser looks for a new worker, as it does at a visit.
+            deploy(folder, new)
+            second = self.browser.another_tab("about:blank")
+            second.call("Page.addScriptToEvaluateOnNewDocument", source=self.COUNTED)
+            second.open(game)
+            second.wait_for("document.getElementById('problem').textContent", 60, "the second tab waiting")
+            first.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update())")
+            second.wait_for("window.askedAt || window.takenAt", 30, "the new worker")
+            assert not second.evaluate("window.takenAt"), "the new worker took over a page still loading"
+            second.call("Target.closeTarget", targetId=first.target_id)
+            second.wait_for_title(["ilavi: "], 60)
+            ran = second.evaluate("[document.querySelector('meta[name=ilavi-build]').content, Module.ilaviBuild]")
+            assert ran == [old, old], f"the first visit after the deploy ran {ran}"
+            second.wait_for(update_in.format(new), 30, "the new build in place")
+            assert self.visit(second, game) == new, "the second visit after the deploy ran the old build"
+            # A deploy while a first visit loads, between its page and its code: one clean reload
+            # onto the new build.
+            page = self.fresh()
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=self.COUNTED)
+
+            def deploy_once(params):
+                if build_of(folder) != newer:
+                    deploy(folder, newer)
+                page.send("Fetch.continueRequest", requestId=params["requestId"])
+            page.on("Fetch.requestPaused", deploy_once)
+            page.call("Fetch.enable", patterns=[{"urlPattern": "*/index.wasm"}])
+            page.open(game)
+            assert page.wait_for_title(["ilavi: "], 120) == "ilavi: ok", page.title()
+            page.call("Fetch.disable")
+            assert page.evaluate("sessionStorage.loads") == "2", "not one reload"
+            assert page.evaluate("[document.querySelector('meta[name=ilavi-build]').content, Module.ilaviBuild]") \
+                == [newer, newer]
+            faults = [m for m in first.console + second.console + page.console if m.startswith("exception")]
+            assert not faults, faults
+        finally:
+            server.stop()
+            shutil.rmtree(server.data, ignore_errors=True)
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_the_server_answers_checks_with_304_and_compresses_with_brotli_or_gzip(self):
         probe = os.path.join(WEB, "probe.txt")

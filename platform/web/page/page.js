@@ -34,6 +34,7 @@
   function showLoadFailure(why) {
     if (loadFailed) return;
     loadFailed = true;
+    pageLoaded();
     console.error("ilavi: the game did not load: " + why);
     start.className = "failed";
     if (script !== null) document.title = "ilavi: failed: the game did not load: " + why;
@@ -142,9 +143,11 @@
     const dataIn = fetchGameData(data);
     code.catch(failLoad);
     dataIn.catch(failLoad);
-    // The game's script itself not arriving is told by its element's error event.
+    // The game's script itself not arriving is told by its element's error event; one cut short
+    // (a copy to the host under way) by the error it throws.
     window.addEventListener("error", function (e) {
       if (e.target instanceof HTMLScriptElement) failLoad(new Error(e.target.src + ": did not load"));
+      else if (!loaded && /\/index\.js$/.test(e.filename || "")) failLoad(mixedBuild("index.js (" + e.message + ")"));
     }, true);
     Module.getPreloadedPackage = function () { return data.buffer; };
     Module.instantiateWasm = function (imports, receive) {
@@ -285,19 +288,34 @@
 
   // The offline worker keeps this build's files, taken from the browser's cache where this
   // visit left them: registered once the game shows, so that it does not compete with the
-  // start. A new build's worker waits until a page that has loaded lets it take over, so it
-  // never swaps the files under a page that is loading.
-  // A page that is not a secure context (plain http on a class's network) has no worker, no
-  // offline copy and no installing: it says so once, in Turkish, and plays on.
+  // start. A new build's worker takes over only once no page of the game is loading (sw.js):
+  // each page tells it when it has loaded (its game shows, or it gave up), and answers when
+  // asked. A page that is not a secure context (plain http on a class's network) has no worker,
+  // no offline copy and no installing: it says so once, in Turkish, and plays on.
+  let loaded = false;
+  function tellLoaded(worker) { if (loaded && worker) worker.postMessage("loaded"); }
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.addEventListener("message", function (e) {
+      if (e.data === "loaded?") tellLoaded(e.source);
+    });
+    navigator.serviceWorker.startMessages();
+  }
+  function pageLoaded() {
+    if (loaded) return;
+    loaded = true;
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (registration) tellLoaded(registration.waiting);
+    }).catch(function () {});
+  }
   function keepOffline() {
     if (location.protocol === "file:") return;
     if (!window.isSecureContext || !("serviceWorker" in navigator)) { notInstallableHere(); return; }
     navigator.serviceWorker.register("sw.js").then(function (registration) {
-      function letIn(worker) { if (worker) worker.postMessage("take-over"); }
-      letIn(registration.waiting);
+      tellLoaded(registration.waiting);
       registration.addEventListener("updatefound", function () {
         const worker = registration.installing;
-        if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") letIn(worker); });
+        if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") tellLoaded(worker); });
       });
     }).catch(function (err) { console.error("ilavi: the offline worker did not register: " + err); });
   }
@@ -421,6 +439,7 @@
       if (!window.ilaviFirstFrameAt) {
         window.ilaviFirstFrameAt = now;
         hideStart();
+        pageLoaded();
         setTimeout(keepOffline);
       }
       frames.push(now - frameStart);

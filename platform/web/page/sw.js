@@ -3,7 +3,7 @@
 // are taken from the browser's own cache, where the visit that registered this worker left
 // them, not fetched again; each of the six the page is made of carries the build's id, and one
 // of another build is fetched anew or not kept. A new build's worker fills its cache, waits
-// until a page that has loaded lets it take over (never while a page is loading), and then
+// until no page of the game is loading (one would get files of two builds), takes over and
 // drops the old caches: the next visit uses it.
 "use strict";
 const BUILD = "@BUILD@";
@@ -42,8 +42,24 @@ self.addEventListener("install", function (e) {
   }));
 });
 
+// The game's pages that have said they have loaded (page.js tells a waiting worker, and
+// answers when asked: a worker stopped while idle starts again knowing none).
+const loaded = new Set();
+function gamePage(client) {
+  const path = new URL(client.url).pathname, scope = new URL(self.registration.scope).pathname;
+  return path === scope || path === scope + "index.html";
+}
+function takeOverOnceNoneIsLoading() {
+  return self.clients.matchAll({ type: "window", includeUncontrolled: true }).then(function (pages) {
+    const loading = pages.filter(function (p) { return gamePage(p) && !loaded.has(p.id); });
+    if (!loading.length) return self.skipWaiting();
+    loading.forEach(function (p) { p.postMessage("loaded?"); });
+  });
+}
 self.addEventListener("message", function (e) {
-  if (e.data === "take-over") self.skipWaiting();
+  if (e.data !== "loaded" || !e.source || self.registration.waiting === null) return;
+  loaded.add(e.source.id);
+  e.waitUntil(takeOverOnceNoneIsLoading());
 });
 
 self.addEventListener("activate", function (e) {
