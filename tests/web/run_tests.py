@@ -517,6 +517,46 @@ class Cases:
             os.remove(config)
             service.stop()
 
+    def test_the_offline_copy_keeps_no_token_and_forgets_a_config_the_host_dropped(self):
+        token = "tok-" + os.urandom(12).hex()
+        service = StandIn(token).start()
+        config = os.path.join(WEB, "config.json")
+        with open(config, "w") as f:
+            json.dump({"databaseUrl": service.url, "databaseAuth": token}, f)
+        kept = ("caches.keys().then(n => Promise.all(n.map(k => caches.open(k).then(c => c.match('config.json')))))"
+                ".then(found => Promise.all(found.filter(r => r).map(r => r.text())))")
+        given = "FS.readFile('/config.json', {encoding: 'utf8'})"
+        profile = tempfile.mkdtemp(prefix="ilavi-chromium-")
+        try:
+            page = self.fresh(profile=profile)
+            self.play(page, "?script=web_menu.script")
+            page.wait_for("navigator.serviceWorker.ready.then(r => r.active.state === 'activated')", 30,
+                          "the offline worker")
+            self.play(page, "?script=web_menu.script&seed=1")
+            assert page.evaluate("!!navigator.serviceWorker.controller"), "config.json did not come through the worker"
+            assert token in page.evaluate(given), "the game was not given the token"
+            assert [json.loads(k) for k in page.evaluate(kept)] == [{"databaseUrl": service.url}], page.evaluate(kept)
+            # Offline the game still knows its service, not the token.
+            self.server.stop()
+            try:
+                self.play(page, "?script=web_menu.script&seed=2")
+                assert json.loads(page.evaluate(given)) == {"databaseUrl": service.url}, page.evaluate(given)
+            finally:
+                self.server.start()
+            os.remove(config)
+            self.play(page, "?script=web_menu.script&seed=3")
+            assert page.evaluate(kept) == [], "a config.json the host no longer has is kept"
+            self.browser.quit()
+            for folder, _, files in os.walk(profile):
+                for name in files:
+                    with open(os.path.join(folder, name), "rb") as f:
+                        assert token.encode() not in f.read(), f"the token is kept in {os.path.join(folder, name)}"
+        finally:
+            if os.path.exists(config):
+                os.remove(config)
+            service.stop()
+            shutil.rmtree(profile, ignore_errors=True)
+
     def test_the_page_on_its_own_origin_keeps_its_leaderboard_at_board(self):
         # No config.json: the page finds the board beside it, at <origin>/board, over plain
         # http, and a perfect game's record goes there with the device's secret in its header.

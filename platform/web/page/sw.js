@@ -69,9 +69,39 @@ self.addEventListener("activate", function (e) {
   }));
 });
 
+// config.json may hold the hosted database's token, which no cache may keep: an offline start
+// gets only the service's address from it (its writes wait in the outbox), and what is kept
+// goes when the host no longer has the file.
+const CONFIG = "config.json";
+function withoutSecrets(text) {
+  let config;
+  try { config = JSON.parse(text); } catch (e) { return null; }
+  if (!config || typeof config !== "object" || Array.isArray(config)) return null;
+  const kept = {};
+  ["databaseUrl", "boardUrl"].forEach(function (name) {
+    if (typeof config[name] === "string") kept[name] = config[name];
+  });
+  return JSON.stringify(kept);
+}
+function configAnswer(request) {
+  return caches.open(CACHE).then(function (c) {
+    return fetch(request).then(function (answer) {
+      if (!answer.ok) return c.delete(CONFIG).then(function () { return answer; });
+      return answer.clone().text().then(function (text) {
+        const kept = withoutSecrets(text);
+        return kept === null ? c.delete(CONFIG)
+          : c.put(CONFIG, new Response(kept, { headers: { "Content-Type": "application/json" } }));
+      }).catch(function () {}).then(function () { return answer; });
+    }, function (offline) {
+      return c.match(CONFIG).then(function (hit) { if (hit) return hit; throw offline; });
+    });
+  });
+}
+
 // The game's own files from the cache (one missing, say after the page dropped a cache that
 // mixed builds, is fetched and kept again if it is of this build). Anything else of the page's
-// (a script, say) from the network, its last answer kept for when the network is gone.
+// without a query (a script, say) from the network, its last answer kept for when the network
+// is gone; one with a query is left to the network (it may carry a token, or be live).
 self.addEventListener("fetch", function (e) {
   if (e.request.method !== "GET") return;
   const url = new URL(e.request.url);
@@ -80,8 +110,11 @@ self.addEventListener("fetch", function (e) {
   const file = url.pathname.slice(scope.pathname.length) || "index.html";
   // The board's answers are the leaderboard's, live: never one kept from before.
   if (file === "board" || file.startsWith("board/")) return;
+  if (file === CONFIG) { e.respondWith(configAnswer(e.request)); return; }
+  const ours = FILES.indexOf(file) >= 0;
+  if (!ours && url.search) return;
   e.respondWith(caches.open(CACHE).then(function (c) {
-    if (FILES.indexOf(file) >= 0) {
+    if (ours) {
       return c.match(file).then(function (hit) {
         return hit || fetch(e.request).then(function (answer) {
           const copy = answer.clone();
@@ -94,7 +127,7 @@ self.addEventListener("fetch", function (e) {
       if (answer.ok) c.put(e.request, answer.clone());
       return answer;
     }, function (offline) {
-      return c.match(e.request, { ignoreSearch: true }).then(function (hit) { if (hit) return hit; throw offline; });
+      return c.match(e.request).then(function (hit) { if (hit) return hit; throw offline; });
     });
   }));
 });
