@@ -27,12 +27,19 @@ MID_PHONE = {"cpu": 4, "latency_ms": 150, "down_bps": 1.6e6, "up_bps": 0.75e6}
 class Browser:
     """One headless Chromium with its own profile; a page at a time."""
 
-    def __init__(self, width=1280, height=720, flags=()):
-        """`flags`: more Chromium switches; a later one overrides one of the same name here."""
+    def __init__(self, width=1280, height=720, flags=(), profile=None):
+        """`flags`: more Chromium switches; a later one overrides one of the same name here.
+        `profile`: a profile folder to start on (one a closed or killed browser left), which the
+        caller then removes; a new one of its own otherwise."""
         exe = os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
             sys.exit("chromium not found (scripts/install-deps --web installs it)")
-        self.profile = tempfile.mkdtemp(prefix="ilavi-chromium-")
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="ilavi-chromium-")
+        try:
+            os.remove(os.path.join(self.profile, "DevToolsActivePort"))  # the last browser's port
+        except FileNotFoundError:
+            pass
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
@@ -56,17 +63,33 @@ class Browser:
         self.page = Page(self.port)
 
     def close(self):
-        self.process.terminate()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def quit(self):
+        """Closes the browser as a player does, letting it finish what it writes."""
         try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        shutil.rmtree(self.profile, ignore_errors=True)
+            self.page.call("Browser.close")
+        except Exception:  # the connection goes with the browser, maybe before the answer
+            pass
+        self.process.wait(30)
 
+    def kill(self):
+        """Kills the browser's own process at once (SIGKILL), as a crash or the system would."""
+        self.process.kill()
+        self.process.wait()
 
-    def another_tab(self, url):
-        """A second tab of the same browser (the same storage), opened at `url`."""
-        target = self.page.call("Target.createTarget", url=url)["targetId"]
+    def another_tab(self, url, via=None):
+        """A second tab of the same browser (the same storage), opened at `url`; asked for through
+        the page `via` when the first is gone."""
+        target = (via or self.page).call("Target.createTarget", url=url)["targetId"]
         return Page(self.port, target)
 
 

@@ -13,6 +13,7 @@ import glob
 import gzip
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -41,15 +42,16 @@ class Server:
     under /board/, on a free port of 127.0.0.1, with a data folder of its own; stop() and start()
     keep the port and the board's records."""
 
-    def __init__(self):
+    def __init__(self, web=WEB):
         self.port = 0
+        self.web = web
         self.data = tempfile.mkdtemp(prefix="ilavi-board-")
         self.start()
 
     def start(self):
         board = os.environ.get("ILAVI_BOARD", os.path.join(ROOT, "build", "test", "ilavi-board"))
-        self.process = subprocess.Popen([board, "--port", str(self.port), "--web", WEB, "--data-dir", self.data],
-                                        stdout=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([board, "--port", str(self.port), "--web", self.web,
+                                         "--data-dir", self.data], stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("serving "):
             raise SystemExit("the web server did not start: " + line)
@@ -138,9 +140,9 @@ def changed_share(png_a, png_b, tolerance=30):
     return changed / total
 
 
-# What a first visit fetches: the page's five files, what the browser asks for beside them,
+# What a first visit fetches: the page's six files, what the browser asks for beside them,
 # and what the offline worker keeps.
-PAGE_FILES = ["index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+PAGE_FILES = ["index.html", "stores.js", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
               "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
 
 
@@ -154,6 +156,32 @@ def served(url, accept="br, gzip"):
         return answer.code, answer.headers, answer.read()
 
 
+def build_of(folder):
+    """The build id of the page in a folder, as its index.html says."""
+    with open(os.path.join(folder, "index.html")) as f:
+        return re.search(r'name="ilavi-build" content="([0-9a-f]{16})"', f.read()).group(1)
+
+
+def deploy(folder, build):
+    """Makes the page in `folder` another build, `build`, as copying a new build onto the host
+    does: every file that carries the old id gets the new one, each written whole (a new file
+    renamed over the old) while the host serves the folder."""
+    old = build_of(folder).encode()
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if not os.path.isfile(path) or name.endswith((".br", ".gz")):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        if old in data:
+            with open(path + ".part", "wb") as f:
+                f.write(data.replace(old, build.encode()))
+            os.replace(path + ".part", path)
+        for suffix in (".br", ".gz"):  # the copies made ahead are of the old build
+            if os.path.exists(path + suffix):
+                os.remove(path + suffix)
+
+
 class Cases:
     def __init__(self, keep, kept):
         self.keep = keep
@@ -161,10 +189,11 @@ class Cases:
         self.server = Server()
         self.browser = None
 
-    def fresh(self, width=1280, height=720, ratio=1, mobile=False, flags=()):
+    def fresh(self, width=1280, height=720, ratio=1, mobile=False, flags=(), profile=None):
+        """A new browser, on a profile of its own or on `profile` (which the caller removes)."""
         if self.browser:
             self.browser.close()
-        self.browser = Browser(width, height, flags)
+        self.browser = Browser(width, height, flags, profile)
         page = self.browser.page
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
                   mobile=mobile)
@@ -381,6 +410,73 @@ class Cases:
         self.flushed(page)
         self.play(page, "?script=web_record_kept.script")
 
+    # What the page promises of its stores (platform/web/page/stores.js): a write survives the
+    # browser killed 50 ms after it, whole.
+    def written_then(self, page, shot, cue, ms, then=""):
+        """Once the script has drawn `shot`, gives it its `cue` and returns `ms` ms after the first
+        write to the stores that follows (a newer file time in /data), having run the JavaScript
+        `then`."""
+        page.wait_for(f"window.FS && FS.analyzePath('/{shot}').exists", 120, shot)
+        return page.evaluate(f"""new Promise(done => {{
+            const latest = () => Math.max(0, ...FS.readdir('/data').filter(n => n[0] !== '.')
+                .map(n => FS.stat('/data/' + n).mtime.getTime()));
+            const before = latest();
+            FS.writeFile('/{cue}', '');
+            (function look() {{
+                const at = latest();
+                if (at === before) return setTimeout(look, 1);
+                setTimeout(() => {{ done(Date.now() - at); {then} }}, {ms} - (Date.now() - at));
+            }})();
+        }})""")
+
+    def whole(self, page):
+        """Asserts that no store was found unreadable and moved aside."""
+        aside = page.evaluate("FS.readdir('/data').filter(n => n.includes('.corrupt-'))")
+        assert not aside, f"a store was torn: {aside}"
+
+    def test_a_rename_survives_leaving_the_page_30_ms_later_and_closing_the_browser(self):
+        profile = tempfile.mkdtemp(prefix="ilavi-chromium-")
+        try:
+            page = self.fresh(profile=profile)
+            page.open(self.server.url + "?script=web_rename_on_cue.script")
+            try:
+                self.written_then(page, "typing.bmp", "rename-now", 30, "location.href = 'about:blank';")
+            except RuntimeError as gone:  # the answer may not outrun the navigation
+                assert "navigated" in str(gone), gone
+            page.wait_for("location.href === 'about:blank'", 10, "the page left")
+            self.browser.quit()
+            page = self.fresh(profile=profile)
+            self.play(page, "?script=web_name_kept.script")
+            self.whole(page)
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    def a_games_end_is_kept_with_the_browser_killed(self, ms):
+        """Whether a perfect game's record is on the menu after the browser was killed `ms` ms
+        after the game's end wrote it."""
+        with open(os.path.join(ROOT, "tests", "scripts", "find_easy.script")) as f:
+            game = f.read()
+        assert "tap endGameButton" in game
+        with open(os.path.join(WEB, "web_end_on_cue.script"), "w") as f:
+            f.write(game.replace("tap endGameButton", "screenshot answered.bmp\nwait-file end-now\ntap endGameButton"))
+        profile = tempfile.mkdtemp(prefix="ilavi-chromium-")
+        try:
+            page = self.fresh(profile=profile)
+            page.open(self.server.url + "?script=web_end_on_cue.script&seed=3")
+            self.written_then(page, "answered.bmp", "end-now", ms)
+            self.browser.kill()
+            page = self.fresh(profile=profile)
+            page.open(self.server.url + "?script=web_record_kept.script")
+            kept = page.wait_for_title(["ilavi: "], 120) == "ilavi: ok"
+            self.whole(page)
+            return kept
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    def test_a_games_end_survives_the_browser_killed_50_ms_later(self):
+        for round in range(3):
+            assert self.a_games_end_is_kept_with_the_browser_killed(50), f"round {round + 1}: the record was lost"
+
     def test_an_unreadable_store_is_moved_aside_and_the_game_starts(self):
         page = self.fresh()
         self.play(page, "?script=web_menu.script")
@@ -462,6 +558,46 @@ class Cases:
         finally:
             os.remove(config)
             os.remove(script)
+
+    def test_the_offline_copy_keeps_no_token_and_forgets_a_config_the_host_dropped(self):
+        token = "tok-" + os.urandom(12).hex()
+        service = StandIn(token).start()
+        config = os.path.join(WEB, "config.json")
+        with open(config, "w") as f:
+            json.dump({"databaseUrl": service.url, "databaseAuth": token}, f)
+        kept = ("caches.keys().then(n => Promise.all(n.map(k => caches.open(k).then(c => c.match('config.json')))))"
+                ".then(found => Promise.all(found.filter(r => r).map(r => r.text())))")
+        given = "FS.readFile('/config.json', {encoding: 'utf8'})"
+        profile = tempfile.mkdtemp(prefix="ilavi-chromium-")
+        try:
+            page = self.fresh(profile=profile)
+            self.play(page, "?script=web_menu.script")
+            page.wait_for("navigator.serviceWorker.ready.then(r => r.active.state === 'activated')", 30,
+                          "the offline worker")
+            self.play(page, "?script=web_menu.script&seed=1")
+            assert page.evaluate("!!navigator.serviceWorker.controller"), "config.json did not come through the worker"
+            assert token in page.evaluate(given), "the game was not given the token"
+            assert [json.loads(k) for k in page.evaluate(kept)] == [{"databaseUrl": service.url}], page.evaluate(kept)
+            # Offline the game still knows its service, not the token.
+            self.server.stop()
+            try:
+                self.play(page, "?script=web_menu.script&seed=2")
+                assert json.loads(page.evaluate(given)) == {"databaseUrl": service.url}, page.evaluate(given)
+            finally:
+                self.server.start()
+            os.remove(config)
+            self.play(page, "?script=web_menu.script&seed=3")
+            assert page.evaluate(kept) == [], "a config.json the host no longer has is kept"
+            self.browser.quit()
+            for folder, _, files in os.walk(profile):
+                for name in files:
+                    with open(os.path.join(folder, name), "rb") as f:
+                        assert token.encode() not in f.read(), f"the token is kept in {os.path.join(folder, name)}"
+        finally:
+            if os.path.exists(config):
+                os.remove(config)
+            service.stop()
+            shutil.rmtree(profile, ignore_errors=True)
 
     def test_the_page_on_its_own_origin_keeps_its_leaderboard_at_board(self):
         # No config.json: the page finds the board beside it, at <origin>/board, over plain
@@ -549,6 +685,57 @@ class Cases:
         second.call("Target.closeTarget", targetId=page.target_id)
         assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok"
         assert second.evaluate("getComputedStyle(document.getElementById('problem')).display") == "none"
+
+    # A phone on a class's network opens the page over plain http by the machine's name: no
+    # secure context, so no Web Locks, offline worker or cache. Here a name mapped to loopback.
+    def insecure(self):
+        """A fresh browser and the page's address by a name that is no secure context."""
+        page = self.fresh(flags=["--host-resolver-rules=MAP ilavi-class.test 127.0.0.1"])
+        return page, self.server.url.replace("127.0.0.1", "ilavi-class.test")
+
+    NOT_INSTALLABLE = "(n => getComputedStyle(n).display + '|' + n.textContent)(document.getElementById('insecure'))"
+
+    def test_a_page_that_is_no_secure_context_plays_and_says_once_it_cannot_be_installed(self):
+        page, url = self.insecure()
+        page.open(url + "?script=find_easy.script&seed=3")
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the first frame")
+        lacking = page.evaluate("[isSecureContext, !!navigator.locks, 'serviceWorker' in navigator,"
+                                " 'caches' in window]")
+        assert lacking == [False] * 4, f"a secure context after all: {lacking}"
+        said = page.wait_for(f"{self.NOT_INSTALLABLE}.startsWith('block|') && {self.NOT_INSTALLABLE}", 10,
+                             "the notice that the page cannot be installed here")
+        assert "uygulama olarak kurulamaz" in said and "çevrimdışı oynanamaz" in said, said
+        assert page.wait_for_title(["ilavi: "], 180) == "ilavi: ok", page.title()
+        self.flushed(page)
+        # The record is kept there too, and the notice is not said again.
+        page.open(url + "?script=web_record_kept.script")
+        assert page.wait_for_title(["ilavi: "], 60) == "ilavi: ok", page.title()
+        assert page.evaluate(self.NOT_INSTALLABLE).startswith("none|"), "the notice came again"
+        faults = [m for m in page.console if m.startswith("exception") or "no cache" in m]
+        assert not faults, faults
+
+    def test_two_tabs_without_web_locks_take_turns_and_a_crashed_tabs_turn_lapses(self):
+        first, url = self.insecure()
+        game = url + "?script=web_menu.script"
+        first.open(game)
+        assert first.wait_for_title(["ilavi: "], 60) == "ilavi: ok", first.title()
+        note = "(p => getComputedStyle(p).display === 'flex' && p.textContent)(document.getElementById('problem'))"
+        waits = "!(window.Module && Module.calledRun)"
+        second = self.browser.another_tab(game)
+        said = second.wait_for(note, 30, "the second tab's note")
+        assert said.startswith("İl Avı başka bir sekmede açık."), said
+        # Longer than a crashed holder's turn lasts: the first still holds its stores.
+        second.wait_for("performance.now() > 8000", 20, "eight seconds of the second tab")
+        assert second.evaluate(waits), "two games on one store"
+        second.call("Target.closeTarget", targetId=first.target_id)
+        assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok", second.title()
+        assert not second.evaluate(note), "the note stays over the game"
+        # A holder that crashes says nothing: its turn lapses.
+        third = self.browser.another_tab(game, second)
+        third.wait_for(note, 30, "the third tab's note")
+        assert third.evaluate(waits), "two games on one store"
+        second.send("Page.crash")
+        assert third.wait_for_title(["ilavi: "], 60) == "ilavi: ok", third.title()
 
     def test_a_whole_elimination_game_by_script(self):
         page = self.fresh()
@@ -799,24 +986,113 @@ class Cases:
             assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok", f"{fault}: the retry did not load the game"
 
     def test_files_of_two_builds_reload_once_and_then_say_so(self):
-        page = self.fresh()
-        with open(os.path.join(WEB, "index.data"), "rb") as f:
-            other = f.read()[:-16] + b"0123456789abcdef"  # the data of another build
-        page.on("Fetch.requestPaused", lambda params: page.send(
-            "Fetch.fulfillRequest", requestId=params["requestId"], responseCode=200,
-            responseHeaders=[{"name": "Content-Type", "value": "application/octet-stream"}],
-            body=base64.b64encode(other).decode()))
-        page.call("Fetch.enable", patterns=[{"urlPattern": "*/index.data"}])
-        page.call("Page.addScriptToEvaluateOnNewDocument",
-                  source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
-        page.open(self.server.url + "?script=web_menu.script")
-        title = page.wait_for_title(["ilavi: "], 60)
-        assert title.startswith("ilavi: failed: the game did not load: index.data is not of build"), title
-        assert page.evaluate("sessionStorage.loads") == "2", "not one reload: " + page.evaluate("sessionStorage.loads")
-        page.call("Fetch.disable")
-        page.on("Fetch.requestPaused", None)
-        page.evaluate("document.getElementById('retry').click()")
-        assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok"
+        # Each file that carries the build id, in turn of another build (its id changed): the page
+        # loads once more, from the network, then says in Turkish that it did not load; never a
+        # blank page, never a fault of its own in the console.
+        kinds = {"index.html": "text/html", "stores.js": "text/javascript", "index.js": "text/javascript",
+                 "index.wasm": "application/wasm", "index.data": "application/octet-stream"}
+        for name, kind in kinds.items():
+            page = self.fresh()
+            with open(os.path.join(WEB, name), "rb") as f:
+                other = f.read().replace(build_of(WEB).encode(), b"0123456789abcdef")
+            page.on("Fetch.requestPaused", lambda params, other=other, kind=kind: page.send(
+                "Fetch.fulfillRequest", requestId=params["requestId"], responseCode=200,
+                responseHeaders=[{"name": "Content-Type", "value": kind}], body=base64.b64encode(other).decode()))
+            page.call("Fetch.enable", patterns=[{"urlPattern": "*", "resourceType": "Document"} if name == "index.html"
+                                                else {"urlPattern": "*/" + name}])
+            page.call("Page.addScriptToEvaluateOnNewDocument",
+                      source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
+            page.open(self.server.url + "?script=web_menu.script")
+            title = page.wait_for_title(["ilavi: "], 60)
+            assert title.startswith(f"ilavi: failed: the game did not load: {name} is not of build"), f"{name}: {title}"
+            loads = page.evaluate("sessionStorage.loads")
+            assert loads == "2", f"{name}: not one reload but {loads} loads"
+            state = self.start_page_state(page)
+            assert state.startswith("failed|flex|") and "Oyun yüklenemedi" in state, f"{name}: {state}"
+            faults = [m for m in page.console if m.startswith("exception")]
+            assert not faults, f"{name}: {faults}"
+            page.call("Fetch.disable")
+            page.on("Fetch.requestPaused", None)
+            page.evaluate("document.getElementById('retry').click()")
+            assert page.wait_for_title(["ilavi: ok"], 120) == "ilavi: ok", f"{name}: the retry did not load the game"
+
+    # Each load of a page counted for its tab, and when the offline worker of another build took it.
+    COUNTED = ("sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1);"
+               "if (navigator.serviceWorker) {"
+               "  const sw = navigator.serviceWorker;"
+               "  sw.addEventListener('controllerchange', () => window.takenAt = performance.now());"
+               "  sw.addEventListener('message', e => { if (e.data === 'loaded?') window.askedAt = performance.now(); });"
+               "}")
+
+    def visit(self, page, url):
+        """Opens the page and returns the build it ran, which the page and its code agree on, after
+        one load."""
+        before = int(page.evaluate("(() => { try { return sessionStorage.loads || 0; } catch (e) { return 0; } })()"))
+        page.open(url)
+        title = page.wait_for_title(["ilavi: "], 120)
+        assert title == "ilavi: ok", f"{title}; console: {page.console[-8:]}"
+        ran = page.evaluate("[document.querySelector('meta[name=ilavi-build]').content, Module.ilaviBuild]")
+        assert ran[0] == ran[1], f"index.html of {ran[0]} ran index.js of {ran[1]}"
+        loads = int(page.evaluate("sessionStorage.loads")) - before
+        assert loads == 1, f"{loads} loads for one visit"
+        return ran[0]
+
+    def test_a_deploy_during_visits_never_mixes_builds_and_the_second_visit_after_it_runs_the_new(self):
+        folder = tempfile.mkdtemp(prefix="ilavi-deploy-")
+        shutil.copytree(WEB, folder, dirs_exist_ok=True)
+        server = Server(folder)
+        game = server.url + "?script=web_menu.script"
+        old, new, newer = build_of(folder), "1" * 16, "2" * 16
+        # The worker of a build active, and the offline copy of that build alone.
+        update_in = ("navigator.serviceWorker.ready.then(r => r.active.state === 'activated' && caches.keys())"
+                     ".then(n => n && n.filter(k => k.startsWith('ilavi-build-')).join() === 'ilavi-build-{}')")
+        try:
+            # Two visits: the second runs from the offline copy.
+            first = self.fresh()
+            first.call("Page.addScriptToEvaluateOnNewDocument", source=self.COUNTED)
+            assert self.visit(first, game) == old
+            first.wait_for(update_in.format(old), 30, "the offline copy")
+            assert self.visit(first, game) == old
+            assert first.evaluate("!!navigator.serviceWorker.controller"), "not from the offline copy"
+            # A deploy while it is open; a second tab loads meanwhile (and waits for the first, the
+            # stores being the first's), and the browser looks for a new worker, as it does at a visit.
+            deploy(folder, new)
+            second = self.browser.another_tab("about:blank")
+            second.call("Page.addScriptToEvaluateOnNewDocument", source=self.COUNTED)
+            second.open(game)
+            second.wait_for("document.getElementById('problem').textContent", 60, "the second tab waiting")
+            first.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update())")
+            second.wait_for("window.askedAt || window.takenAt", 30, "the new worker")
+            assert not second.evaluate("window.takenAt"), "the new worker took over a page still loading"
+            second.call("Target.closeTarget", targetId=first.target_id)
+            second.wait_for_title(["ilavi: "], 60)
+            ran = second.evaluate("[document.querySelector('meta[name=ilavi-build]').content, Module.ilaviBuild]")
+            assert ran == [old, old], f"the first visit after the deploy ran {ran}"
+            second.wait_for(update_in.format(new), 30, "the new build in place")
+            assert self.visit(second, game) == new, "the second visit after the deploy ran the old build"
+            # A deploy while a first visit loads, between its page and its code: one clean reload
+            # onto the new build.
+            page = self.fresh()
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=self.COUNTED)
+
+            def deploy_once(params):
+                if build_of(folder) != newer:
+                    deploy(folder, newer)
+                page.send("Fetch.continueRequest", requestId=params["requestId"])
+            page.on("Fetch.requestPaused", deploy_once)
+            page.call("Fetch.enable", patterns=[{"urlPattern": "*/index.wasm"}])
+            page.open(game)
+            assert page.wait_for_title(["ilavi: "], 120) == "ilavi: ok", page.title()
+            page.call("Fetch.disable")
+            assert page.evaluate("sessionStorage.loads") == "2", "not one reload"
+            assert page.evaluate("[document.querySelector('meta[name=ilavi-build]').content, Module.ilaviBuild]") \
+                == [newer, newer]
+            faults = [m for m in first.console + second.console + page.console if m.startswith("exception")]
+            assert not faults, faults
+        finally:
+            server.stop()
+            shutil.rmtree(server.data, ignore_errors=True)
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_the_server_answers_checks_with_304_and_compresses_with_brotli_or_gzip(self):
         probe = os.path.join(WEB, "probe.txt")

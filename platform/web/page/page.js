@@ -1,7 +1,6 @@
 // The page around the game: the start page while the game downloads, what the browser must
-// offer, the game's options from the address, the stores kept in the browser's persistent
-// storage, the notice that covers the game, the back key, full screen and the offline cache.
-// Runs before the game's own script.
+// offer, the game's options from the address, the stores (stores.js), the notice that covers
+// the game, the back key, full screen and the offline cache. Runs before the game's own script.
 "use strict";
 
 (function () {
@@ -35,6 +34,7 @@
   function showLoadFailure(why) {
     if (loadFailed) return;
     loadFailed = true;
+    pageLoaded();
     console.error("ilavi: the game did not load: " + why);
     start.className = "failed";
     if (script !== null) document.title = "ilavi: failed: the game did not load: " + why;
@@ -69,6 +69,8 @@
   function checkPageBuild() {
     const meta = document.querySelector('meta[name="ilavi-build"]');
     if (!meta || meta.content !== BUILD) throw mixedBuild("index.html");
+    if (!window.ilaviStores) throw new Error("stores.js: did not load");
+    if (ilaviStores.build !== BUILD) throw mixedBuild("stores.js");
   }
 
   // The two big files, fetched here (the preload links in index.html already asked for them)
@@ -141,9 +143,11 @@
     const dataIn = fetchGameData(data);
     code.catch(failLoad);
     dataIn.catch(failLoad);
-    // The game's script itself not arriving is told by its element's error event.
+    // The game's script itself not arriving is told by its element's error event; one cut short
+    // (a copy to the host under way) by the error it throws.
     window.addEventListener("error", function (e) {
       if (e.target instanceof HTMLScriptElement) failLoad(new Error(e.target.src + ": did not load"));
+      else if (!loaded && /\/index\.js$/.test(e.filename || "")) failLoad(mixedBuild("index.js (" + e.message + ")"));
     }, true);
     Module.getPreloadedPackage = function () { return data.buffer; };
     Module.instantiateWasm = function (imports, receive) {
@@ -179,39 +183,6 @@
   const seed = params.get("seed");
   if (seed !== null && /^[0-9]+$/.test(seed)) args.push("--seed", seed);
 
-  // The stores (preferences, leaderboard, outbox) are SQLite files in /data, kept in IndexedDB.
-  // What the game writes reaches IndexedDB within about 100 ms, and at once when the page is
-  // hidden or closed; ilaviStorage says when that last happened and whether all is in, for
-  // whoever waits on it.
-  const storage = (window.ilaviStorage = { ready: false, syncs: 0, lastSyncAt: 0, error: "" });
-  let syncing = false, again = false, synced = "";
-  // The files' names, sizes and times: what changed since the last flush, cheaply.
-  function signature() {
-    return FS.readdir("/data").filter(function (n) { return n !== "." && n !== ".."; }).map(function (n) {
-      const st = FS.stat("/data/" + n);
-      return n + ":" + st.size + ":" + st.mtime.getTime();
-    }).join("|");
-  }
-  function flush(always) {
-    if (!storage.ready) return;
-    if (syncing) { again = true; return; }
-    const now = signature();
-    if (always !== true && now === synced) return;
-    synced = now;
-    syncing = true;
-    const started = performance.now();
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) storage.error = String(err);
-      else { storage.syncs++; storage.lastSyncAt = started; }
-      if (again) { again = false; flush(); }
-    });
-  }
-  // Whether every write so far is in IndexedDB.
-  storage.settled = function () { return storage.ready && !syncing && !again && signature() === synced; };
-  document.addEventListener("visibilitychange", function () { if (document.hidden) flush(true); });
-  window.addEventListener("pagehide", function () { flush(true); });
-
   // What the page and the game tell each other (platform/sdl/PageLink): `covered` while one of
   // the page's notices lies over the game, read at every frame; backLeavesGame(leaves), said by
   // the game when it changes: whether its back key has nothing left to close (its menu shows).
@@ -221,10 +192,13 @@
   fullScreenOnTap();
 
   // The "turn your phone" hint covers the game while a phone is upright (the page's style
-  // decides when); the game pauses its clock meanwhile.
+  // decides when), and the note covers it for good once another tab has taken the stores; the
+  // game pauses its clock meanwhile.
   function coverWithTheTurnHint() {
     const hint = document.getElementById("turn");
-    function check() { pageLink.covered = getComputedStyle(hint).display !== "none"; }
+    function check() {
+      pageLink.covered = getComputedStyle(hint).display !== "none" || !!(window.ilaviStorage && ilaviStorage.lost);
+    }
     check();
     window.addEventListener("resize", check);
     window.addEventListener("orientationchange", check);
@@ -298,37 +272,63 @@
     }, true);
   });
 
-  // One game per browser: two tabs would each write their own copy of the stores over the
-  // other's. The first holds a lock while it is open; a second says so and starts, reading the
-  // stores only then, when the first has gone.
+  // One game per browser (platform/web/page/stores.js): a second tab says so and starts,
+  // reading the stores only then, when the first has gone. A tab whose stores another took
+  // (it lay frozen in the background meanwhile) is covered by the same note and starts anew.
   function oneTabAtATime(start) {
-    if (!navigator.locks) return start();
-    const forever = function () { return new Promise(function () {}); };
-    navigator.locks.request("ilavi-stores", { ifAvailable: true }, function (lock) {
-      if (lock) { start(); return forever(); }
-      say("İl Avı başka bir sekmede açık. Orada oynayın ya da o sekmeyi kapatın; oyun burada açılır.");
-      return navigator.locks.request("ilavi-stores", function () {
-        problem.style.display = "none";
-        start();
-        return forever();
-      });
+    const note = "İl Avı başka bir sekmede açık. Orada oynayın ya da o sekmeyi kapatın; oyun burada açılır.";
+    ilaviStores.oneGame(function () {
+      if (problem.textContent === note) problem.style.display = "none";
+      start();
+    }, function () { say(note); }, function () {
+      pageLink.covered = true;
+      say(note);
     });
   }
 
   // The offline worker keeps this build's files, taken from the browser's cache where this
   // visit left them: registered once the game shows, so that it does not compete with the
-  // start. A new build's worker waits until a page that has loaded lets it take over, so it
-  // never swaps the files under a page that is loading.
+  // start. A new build's worker takes over only once no page of the game is loading (sw.js):
+  // each page tells it when it has loaded (its game shows, or it gave up), and answers when
+  // asked. A page that is not a secure context (plain http on a class's network) has no worker,
+  // no offline copy and no installing: it says so once, in Turkish, and plays on.
+  let loaded = false;
+  function tellLoaded(worker) { if (loaded && worker) worker.postMessage("loaded"); }
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.addEventListener("message", function (e) {
+      if (e.data === "loaded?") tellLoaded(e.source);
+    });
+    navigator.serviceWorker.startMessages();
+  }
+  function pageLoaded() {
+    if (loaded) return;
+    loaded = true;
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (registration) tellLoaded(registration.waiting);
+    }).catch(function () {});
+  }
   function keepOffline() {
-    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    if (location.protocol === "file:") return;
+    if (!window.isSecureContext || !("serviceWorker" in navigator)) { notInstallableHere(); return; }
     navigator.serviceWorker.register("sw.js").then(function (registration) {
-      function letIn(worker) { if (worker) worker.postMessage("take-over"); }
-      letIn(registration.waiting);
+      tellLoaded(registration.waiting);
       registration.addEventListener("updatefound", function () {
         const worker = registration.installing;
-        if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") letIn(worker); });
+        if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") tellLoaded(worker); });
       });
-    }).catch(function () {});
+    }).catch(function (err) { console.error("ilavi: the offline worker did not register: " + err); });
+  }
+  // Once in a browser at this address, over the top of the game for a while; taps go through.
+  function notInstallableHere() {
+    const told = "ilavi-told-not-installable";
+    try {
+      if (localStorage.getItem(told)) return;
+      localStorage.setItem(told, "1");
+    } catch (e) { /* no storage: told at each visit */ }
+    const note = document.getElementById("insecure");
+    note.style.display = "block";
+    setTimeout(function () { note.style.display = "none"; }, 12000);
   }
 
   // The canvas's WebGL context, made while the game's code is still arriving: SDL asks the
@@ -410,29 +410,24 @@
       FS.mount(IDBFS, {}, "/data");
       addRunDependency("ilavi-stores");
       oneTabAtATime(function () {
-        FS.syncfs(true, function (err) {
-          if (err) storage.error = String(err);
-          storage.ready = true;
-          synced = signature();
-          removeRunDependency("ilavi-stores");
-        });
+        ilaviStores.open("/data", function () { removeRunDependency("ilavi-stores"); });
       });
-      setInterval(flush, 100);
       addRunDependency("ilavi-config");
       config.then(function (text) { if (text) FS.writeFile("/config.json", text); })
         .finally(function () { removeRunDependency("ilavi-config"); });
       if (script !== null) {
         addRunDependency("ilavi-script");
-        // A script played once is kept, so it plays offline too.
-        const kept = "caches" in window ? caches.open("ilavi-scripts") : Promise.reject(new Error("no cache"));
+        // A script played once is kept, so it plays offline too, where the page has a cache.
+        const kept = "caches" in window ? caches.open("ilavi-scripts").catch(function () { return null; })
+          : Promise.resolve(null);
         fetch(script, { cache: "no-store" })
           .then(function (r) {
             if (!r.ok) throw new Error("HTTP " + r.status);
             const copy = r.clone();
-            kept.then(function (c) { return c.put(script, copy); }).catch(function () {});
+            kept.then(function (c) { return c && c.put(script, copy); }).catch(function () {});
             return r.text();
           }, function (offline) {
-            return kept.then(function (c) { return c.match(script); })
+            return kept.then(function (c) { return c && c.match(script); })
               .then(function (hit) { if (!hit) throw offline; return hit.text(); });
           })
           .then(function (text) { FS.writeFile("/script.txt", text); })
@@ -448,6 +443,7 @@
       if (!window.ilaviFirstFrameAt) {
         window.ilaviFirstFrameAt = now;
         hideStart();
+        pageLoaded();
         setTimeout(keepOffline);
       }
       frames.push(now - frameStart);
