@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "modes/RecordTime.h"
 #include "platform/engine/Scene.h"
+#include "rules/RecordTime.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "modes/MissHistory.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Math.h"
+#include "rules/MissHistory.h"
 #include "shell/ModeBehaviour.h"
 
 namespace ilavi {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "modes/MissHistory.h"
 #include "platform/engine/Math.h"
+#include "rules/MissHistory.h"
 #include "shell/ModeBehaviour.h"
 
 namespace ilavi {

@@ -1,15 +1,15 @@
 // Practice in the find mode: its targets drawn from the player's history, and the end of a
 // round, which shows its summary and keeps its answers.
-#include "modes/Catalogue.h"
-#include "modes/FindVariants.h"
 #include "modes/ModeSupport.h"
 #include "modes/PracticeSummary.h"
-#include "modes/PracticeWeights.h"
 #include "modes/SelectionScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
 #include "platform/system/Random.h"
+#include "rules/Catalogue.h"
+#include "rules/PracticeWeights.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 

@@ -5,7 +5,6 @@
 
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
-#include "modes/MissHistory.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "rules/MissHistory.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"

@@ -5,7 +5,6 @@
 #include "map/Loupe.h"
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
-#include "modes/FindVariants.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
@@ -23,6 +22,7 @@
 #include "scene/Sounds.h"
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "modes/FindVariants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
@@ -19,6 +18,7 @@
 #include "scoreboard/DatabaseHandler.h"
 #include "scoreboard/ScoreboardScript.h"
 #include "shell/BackKeyButton.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 
 namespace ilavi {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "modes/FindVariants.h"
 #include "modes/SelectionScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clips.h"
@@ -27,6 +26,7 @@
 #include "scene/Widgets.h"
 #include "shell/BackKeyButton.h"
 #include "shell/BackgroundScript.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 #include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"

@@ -19,16 +19,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "modes/Catalogue.h"
-#include "modes/FindVariants.h"
-#include "modes/RecordTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/PlayerSecret.h"
 #include "platform/engine/Scene.h"
 #include "platform/json/JsonWriter.h"
+#include "rules/Catalogue.h"
+#include "rules/RecordTime.h"
 #include "scoreboard/CloudKey.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "scoreboard/User.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 
 namespace ilavi {

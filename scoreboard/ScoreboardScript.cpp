@@ -1,9 +1,9 @@
 #include "scoreboard/ScoreboardScript.h"
 
-#include "modes/FindVariants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "scoreboard/DatabaseHandler.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 

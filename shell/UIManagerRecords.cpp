@@ -2,10 +2,10 @@
 // stored preferences under each mode title followed by "score" or "time".
 #include <string>
 
-#include "modes/FindVariants.h"
-#include "modes/RecordTime.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
+#include "rules/RecordTime.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 

@@ -7,7 +7,8 @@
 
 #include "app/Options.h"
 #include "map/MapAsset.h"
-#include "modes/Catalogue.h"
+#include "rules/Catalogue.h"
+#include "shell/FindVariants.h"
 
 using namespace ilavi;
 using namespace ilavi::catalogue;

@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "modes/Catalogue.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/Camera.h"
@@ -14,6 +13,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "rules/Catalogue.h"
+#include "shell/FindVariants.h"
 #include "shell/UIManager.h"
 #include "tests/FindTesting.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "modes/Catalogue.h"
-#include "modes/FindVariants.h"
+#include "rules/Catalogue.h"
+#include "shell/FindVariants.h"
 #include "tests/FindTesting.h"
 
 using namespace ilavi;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "modes/MissHistory.h"
 #include "platform/db/rest/RestDatabase.h"
 #include "platform/storage/Prefs.h"
+#include "rules/MissHistory.h"
 #include "scoreboard/User.h"
 #include "tests/DbTesting.h"
 #include "tests/ScoreboardTesting.h"

@@ -2,9 +2,9 @@
 // history it keeps across a restart and the explorer shows, and a damaged history.
 #include <gtest/gtest.h>
 
-#include "modes/MissHistory.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "rules/MissHistory.h"
 #include "tests/FindTesting.h"
 
 using namespace ilavi;

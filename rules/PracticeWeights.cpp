@@ -1,4 +1,4 @@
-#include "modes/PracticeWeights.h"
+#include "rules/PracticeWeights.h"
 
 #include <algorithm>
 #include <cmath>

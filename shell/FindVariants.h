@@ -6,15 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/FindAsks.h"
+
 namespace ilavi {
 
 class GameObject;
 class UIManager;
-
-// What a round names: the province's name or its plate code. Each has its own menu card.
-enum class FindAsks { CityName, Plate };
-// Picks the target set, and the round's allowance and penalty the scene gives the find mode.
-enum class Difficulty { Easy, Medium, Hard };
 
 struct FindVariant {
     std::string_view title;  // the mode title: stems the record keys, names the cloud category

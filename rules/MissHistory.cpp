@@ -1,4 +1,4 @@
-#include "modes/MissHistory.h"
+#include "rules/MissHistory.h"
 
 #include <algorithm>
 #include <cstdint>

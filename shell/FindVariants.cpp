@@ -1,4 +1,4 @@
-#include "modes/FindVariants.h"
+#include "shell/FindVariants.h"
 
 #include "shell/UIManager.h"
 

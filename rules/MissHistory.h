@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "modes/Catalogue.h"
-#include "modes/FindVariants.h"
 #include "platform/storage/Prefs.h"
+#include "rules/Catalogue.h"
+#include "rules/FindAsks.h"
 
 namespace ilavi {
 
