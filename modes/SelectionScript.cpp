@@ -98,7 +98,7 @@ void SelectionScript::startGame() {
     writePointText();
     addCities(gm->gameMode);
     getRandomCity();
-    if (variant) modeTitle = gm->gameModesFind[static_cast<std::size_t>(gm->gameMode - 1)];
+    if (variant) modeTitle = variant->title;
 }
 
 void SelectionScript::resetMode() {
@@ -171,14 +171,13 @@ void SelectionScript::showButtonPressed() {
     for (int i = 0; i < gm->map->childCount(); ++i) {
         auto* city = gm->map->child(i)->getComponent<cityScript>();
         if (!city) continue;
-        if (city->cityName != currentCity && catalogue::plateCode(city->cityNo + 1) != currentCity) continue;
+        if (!isMatching(asks(), currentCity, city->cityNo)) continue;
         answers_.push_back({i, true, wrongTaps_});
         setShapeColor(i, colors::yellow);
         selectedCityNo = i;
         if (revealRing) revealRing->ringAround(i);
         bringIntoView(i);
-        const bool byName = asks() == FindAsks::CityName;
-        setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
+        setEvaluationText(asks().targetIsCode ? currentCity + "(" + city->cityName + "):" : currentCity + ":", 3);
         break;
     }
     endTour();
@@ -202,7 +201,7 @@ void SelectionScript::timeIsUp() {
     showButtonPressed();
     // A plate alone tells the player nothing: the time-out names the province it belongs to.
     std::string answer = currentCity;
-    if (asks() == FindAsks::Plate && selectedCityNo >= 0)
+    if (asks().targetIsCode && selectedCityNo >= 0)
         if (auto* city = GameManager::instance->map->child(selectedCityNo)->getComponent<cityScript>())
             answer += " (" + city->cityName + ")";
     setEvaluationText("Süre Doldu\n" + answer + ":", 3);
@@ -316,8 +315,7 @@ void SelectionScript::addCities(int gameMode) {
         addPracticeTargets();
         return;
     }
-    if (const FindVariant* variant = findVariant(gameMode))
-        catalogue::addFindTargets(cityList, variant->asks, variant->difficulty);
+    if (const FindVariant* variant = findVariant(gameMode)) variant->asks->addFindTargets(cityList, variant->difficulty);
 }
 
 void SelectionScript::getRandomCity() {
@@ -326,17 +324,18 @@ void SelectionScript::getRandomCity() {
     int index = random ? random->range(0, count) : 0;
     currentCity = cityList[static_cast<std::size_t>(index)];
     wrongTaps_ = 0;
-    UIManager::instance->setText(cityText, "Bul: " + currentCity);
+    UIManager::instance->setText(cityText, std::string(asks().prompt) + currentCity);
     cityList.erase(cityList.begin() + index);
 }
 
-FindAsks SelectionScript::asks() const {
+const AskTrait& SelectionScript::asks() const {
     const FindVariant* variant = findVariant(GameManager::instance->gameMode);
-    return variant ? variant->asks : FindAsks::CityName;
+    return variant ? *variant->asks : askTrait(FindAsks::CityName);
 }
 
 bool SelectionScript::isCityMatching(const std::string& cityName, int cityNo) {
-    return catalogue::isMatching(currentCity, cityName, cityNo);
+    (void)cityName;  // the shape's name is its province's; the table judges by its number
+    return isMatching(asks(), currentCity, cityNo - 1);
 }
 
 void SelectionScript::setShapeColor(int cityNo, Color color) {

@@ -2,7 +2,7 @@
 // plate code, against the countdown bar; the whole game runs against the chronometer. A tap
 // selects a province, a second tap on it or the OK button judges it; a right answer scores and
 // ends the round, a wrong one costs time; the show button (or the end of the time) reveals the
-// answer. The running variant's row of findVariants() gives its rounds, targets and difficulty.
+// answer. The running variant's row of the scored modes gives its rounds, targets and difficulty.
 #pragma once
 
 #include <string>
@@ -115,8 +115,8 @@ public:
 
 private:
     void bringIntoView(int cityNo);
-    // What the running game asks: names or plate codes.
-    FindAsks asks() const;
+    // What the running game asks: names, plate codes or another row of the ask table.
+    const AskTrait& asks() const;
     bool isPractice() const;
     void addPracticeTargets();
     // A practice round's end: its summary, and its answers into the history in one commit.

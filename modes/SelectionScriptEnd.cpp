@@ -3,13 +3,14 @@
 #include "map/PanZoom.h"
 #include "modes/ChronometerScript.h"
 #include "modes/ModeSupport.h"
+#include "modes/RecordBook.h"
 #include "modes/SelectionScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
 #include "rules/RecordTime.h"
 #include "scoreboard/DatabaseHandler.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 
@@ -37,33 +38,10 @@ void SelectionScript::endGameButtonPressed() {
 
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
     const long long code = timeCode(minutes, seconds, hundredths);
-    const std::string time = clockText(code, "");
     ui->setText(endText, "Puan: " + std::to_string(score) + "/" + std::to_string(maxRound) + "\n\nSüre: " +
                              clockText(code) + "\n\nBulamadıklarınız: " + couldntFounds);
 
-    if (Prefs* prefs = scene().service<Prefs>()) {
-        const std::string scoreKey = modeTitle + "score", timeKey = modeTitle + "time";
-        const int storedScore = prefs->getInt(scoreKey);
-        long long best = 0;
-        // Without a stored time to beat (none yet, or a text that is no time) the score alone
-        // decides, so a record left without its time is still not replaced by a lower score.
-        const bool hasTime = readTimeCode(prefs->getString(timeKey), best);
-        const bool newBest = score > storedScore || (score == storedScore && (!hasTime || code < best));
-        // The game's answers, the record and its upload reach the disk in one commit.
-        Prefs::Batch record;
-        addToHistory(*prefs, asks(), answers_, record);
-        if (newBest) {
-            record.setInt(scoreKey, score);
-            record.setString(timeKey, time);
-            if (score == maxRound && gm->databaseHandler)
-                gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), score, static_cast<int>(code), record);
-            else
-                prefs->commit(record);
-            ui->setRecordLabels();
-        } else if (!record.empty()) {
-            prefs->commit(record);
-        }
-    }
+    if (const FindVariant* variant = findVariant(gm->gameMode)) keepRecord(scene(), *variant, score, code, answers_);
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);

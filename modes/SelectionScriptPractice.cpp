@@ -17,7 +17,7 @@ namespace ilavi {
 
 using namespace modes;
 
-int SelectionScript::practiceMode() { return static_cast<int>(findVariants().size()) + 1; }
+int SelectionScript::practiceMode() { return GameManager::instance ? GameManager::instance->practiceMode() : 0; }
 
 bool SelectionScript::isPractice() const { return GameManager::instance->gameMode == practiceMode(); }
 
@@ -37,7 +37,7 @@ void SelectionScript::endPractice() {
     UIManager::instance->setText(practiceEndText, practiceSummary(answers_));
     if (Prefs* prefs = scene().service<Prefs>()) {
         Prefs::Batch round;
-        addToHistory(*prefs, FindAsks::CityName, answers_, round);
+        addToHistory(*prefs, askTrait(FindAsks::CityName), answers_, round);
         if (!round.empty()) prefs->commit(round);
     }
     gameFinished(scene());

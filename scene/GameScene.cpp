@@ -17,12 +17,12 @@
 #include "scene/Backgrounds.h"
 #include "scene/MapBuilder.h"
 #include "scene/SceneParts.h"
+#include "scene/ScoredModes.h"
 #include "scene/ScriptCommands.h"
 #include "scene/ServiceHost.h"
 #include "scene/Sounds.h"
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
-#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 
@@ -113,8 +113,7 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
     parts.gameManager = &parts.gameManagerObject->addComponent<GameManager>();
     parts.gameManager->map = parts.map;
     parts.gameManager->backgroundScript = parts.backgroundScript;
-    for (const FindVariant& v : findVariants()) parts.gameManager->gameModesFind.emplace_back(v.title);
-    parts.gameManager->gameModesElimination = {"Eliminasyon: Şehir Adı", "Eliminasyon: Plaka"};
+    parts.gameManager->setScoredModes(ScoredModes(config.modes ? *config.modes : gameModes()));
     parts.gameManager->colorChangeSpeed = 1.5f;
     parts.gameManager->firstUsername = "Oyuncu";
     parts.gameManager->correctSound = sounds::correct();

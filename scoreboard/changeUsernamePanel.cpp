@@ -59,8 +59,7 @@ void changeUsernamePanel::EditOnTatabase() {
     DatabaseHandler* db = gm->databaseHandler;
     if (!db) return;
     const std::string name = inputField->text();
-    for (const std::string& title : gm->gameModesFind) db->changeUsername(title, name);
-    for (const std::string& title : gm->gameModesElimination) db->changeUsername(title, name);
+    for (const std::string& title : gm->scoredModes.titles()) db->changeUsername(title, name);
 }
 
 }  // namespace ilavi

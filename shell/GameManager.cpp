@@ -15,6 +15,14 @@ GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
 }
 
+void GameManager::setScoredModes(ScoredModes modes) {
+    scoredModes = std::move(modes);
+    gameModesFind.clear();
+    gameModesElimination.clear();
+    for (const ScoredMode* row : scoredModes.of(1)) gameModesFind.emplace_back(row->title);
+    for (const ScoredMode* row : scoredModes.of(2)) gameModesElimination.emplace_back(row->title);
+}
+
 void GameManager::awake() {
     if (!instance) instance = this;
 }

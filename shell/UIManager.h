@@ -2,7 +2,9 @@
 // labels, and the small helpers through which the whole game writes into widgets.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -37,7 +39,9 @@ public:
     std::string privacyPolicyUrl;
     std::string storeUrl;
 
-    // The menu's record labels.
+    // The menu's record labels, by object name; the fields below are the same objects under the
+    // names the menu's design gives them.
+    std::map<std::string, GameObject*, std::less<>> recordLabels;
     GameObject* textFind_CityName_easy_score = nullptr;
     GameObject* textFind_CityName_easy_time = nullptr;
     GameObject* textFind_CityName_medium_score = nullptr;
@@ -92,6 +96,8 @@ public:
 
     // Fills the menu's record labels from the stored records.
     void setRecordLabels();
+    // Keeps a record label under its name (and in its field, for a name the design gives one).
+    void addRecordLabel(std::string_view name, GameObject* label);
 
 private:
     int storedInt(const std::string& key) const;

@@ -43,7 +43,7 @@ TEST(FindRounds, AGameAsksItsRoundCountOfDistinctTargetsAndEndsOnTheEndButton) {
         SelectionScript& find = startFind(game, c.mode);
         std::vector<std::string> pool;
         const FindVariant& v = *findVariant(c.mode);
-        catalogue::addFindTargets(pool, v.asks, v.difficulty);
+        v.asks->addFindTargets(pool, v.difficulty);
         EXPECT_EQ(game.text("pointText"), "Puan: 0\n1/" + std::to_string(c.rounds));
         std::set<std::string> asked;
         for (int round = 1; round <= c.rounds; ++round) {
