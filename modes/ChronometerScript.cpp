@@ -4,7 +4,7 @@
 
 #include "platform/engine/Scene.h"
 #include "rules/RecordTime.h"
-#include "shell/UIManager.h"
+#include "platform/ui/WidgetWrites.h"
 
 namespace ilavi {
 
@@ -32,7 +32,7 @@ void ChronometerScript::update() {
     minutes = p.minutes;
     seconds = p.seconds;
     miliseconds = p.hundredths;
-    if (UIManager::instance) UIManager::instance->setText(&gameObject(), clockText(timeCode(minutes, seconds, miliseconds)));
+    widget::setText(&gameObject(), clockText(timeCode(minutes, seconds, miliseconds)));
 }
 
 }  // namespace ilavi

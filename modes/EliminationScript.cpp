@@ -20,6 +20,7 @@
 #include "platform/system/Random.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WidgetWrites.h"
 #include "rules/Catalogue.h"
 #include "rules/RecordTime.h"
 #include "scoreboard/DatabaseHandler.h"
@@ -47,7 +48,7 @@ void EliminationScript::update() {
     else if (in.covered() && !panelEndGame->activeSelf())
         showPausePanel();  // the clock must not run while the player cannot see the game
     GameManager* gm = GameManager::instance;
-    UIManager::instance->setButtonInteractable(okButton, selectedCityNo >= 0);
+    widget::setButtonInteractable(okButton, selectedCityNo >= 0);
     if (selectedCityNo >= 0) {
         float t = std::clamp((scene().time().time() - startTime) * gm->colorChangeSpeed, 0.0f, 1.0f);
         setShapeColor(selectedCityNo, lerp(gm->firstColor, colors::grey, t));
@@ -94,7 +95,7 @@ void EliminationScript::startGame() {
     addCities();
     getRandomCity();
     remain = catalogue::kProvinceCount;
-    ui->setText(remainText, "Kalan: " + std::to_string(remain));
+    widget::setText(remainText, "Kalan: " + std::to_string(remain));
 }
 
 void EliminationScript::addCities() {
@@ -117,7 +118,7 @@ void EliminationScript::getRandomCity() {
     while (index == currentCityNo && count > 1) index = draw();
     currentCityNo = index;
     currentCity = cityList[static_cast<std::size_t>(index)];
-    UIManager::instance->setText(cityText, std::string(asks().prompt) + currentCity);
+    widget::setText(cityText, std::string(asks().prompt) + currentCity);
 }
 
 bool EliminationScript::isCityMatching(const std::string& cityName, int cityNo) {
@@ -142,7 +143,6 @@ void EliminationScript::okButtonPressed() {
     GameObject* chosen = shape(selectedCityNo);
     auto* city = chosen->getComponent<cityScript>();
     bool right = isCityMatching(city->cityName, selectedCityNo + 1);
-    UIManager* ui = UIManager::instance;
     answers_.push_back({right ? selectedCityNo : cityNoOf(asks(), currentCity), !right, 0});
     if (right) {
         setShapeColor(selectedCityNo, eliminatedCityColor);
@@ -160,7 +160,7 @@ void EliminationScript::okButtonPressed() {
             getRandomCity();
         }
         remain = remain - 1;
-        ui->setText(remainText, "Kalan: " + std::to_string(remain));
+        widget::setText(remainText, "Kalan: " + std::to_string(remain));
     } else {
         city->startSequence(city->wrongChoiceAnim());
         getRandomCity();
@@ -203,13 +203,12 @@ void EliminationScript::skipButtonPressed() {
 
 void EliminationScript::endGameButtonPressed() {
     GameManager* gm = GameManager::instance;
-    UIManager* ui = UIManager::instance;
     setPanAndZoom(scene(), false);
     gm->map->setActive(false);
 
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
     const long long code = timeCode(minutes, seconds, hundredths);
-    ui->setText(endText, "Süre: " + clockText(code) + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
+    widget::setText(endText, "Süre: " + clockText(code) + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
 
     if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) keepRecord(scene(), *mode, mode->rounds, code, answers_);
 

@@ -21,6 +21,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/WidgetWrites.h"
 #include "rules/Catalogue.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/BackgroundScript.h"
@@ -47,7 +48,7 @@ void SelectionScript::update() {
     else if (in.covered() && !isOver() && !isPractice())
         showPausePanel();  // the clock must not run while the player cannot see the game
     bool pending = selectedCityNo >= 0 && isAnyCitySelected;
-    UIManager::instance->setButtonInteractable(okButton, pending);
+    widget::setButtonInteractable(okButton, pending);
     if (pending) {
         GameManager* gm = GameManager::instance;
         float t = std::clamp((scene().time().time() - startTime) * gm->colorChangeSpeed, 0.0f, 1.0f);
@@ -147,7 +148,7 @@ void SelectionScript::okButtonPressed() {
         ++wrongTaps_;
         if (!isPractice()) timerBar->timePenal(timePenaltyAmount);
         setEvaluationText("Yanlış", 2);
-        UIManager::instance->setText(showSelectedText, "Seçiminiz: " + city->cityName + " (" +
+        widget::setText(showSelectedText, "Seçiminiz: " + city->cityName + " (" +
                                                            catalogue::plateCode(selectedCityNo + 1) + ")");
         selectedCityNo = -1;
     }
@@ -215,7 +216,7 @@ void SelectionScript::endTour() {
     show(cityText, false);
     chronometer->pauseChronometer();
     timerBar->pauseTimer();
-    UIManager::instance->setText(showSelectedText, "");
+    widget::setText(showSelectedText, "");
     if (round == maxRound) {
         show(nextButton, false);
         show(endGameButton, true);
@@ -243,21 +244,20 @@ void SelectionScript::nextButtonPressed() {
 }
 
 void SelectionScript::setEvaluationText(const std::string& s, int mode) {
-    UIManager* ui = UIManager::instance;
     if (mode == 1) {
-        ui->setTextColor(evaluationText, colors::green);
+        widget::setTextColor(evaluationText, colors::green);
         if (wrongAnim) wrongAnim->setEnabled(false);
     } else if (mode == 2) {
-        ui->setTextColor(evaluationText, colors::red);
+        widget::setTextColor(evaluationText, colors::red);
         if (wrongAnim) {
             wrongAnim->setEnabled(true);
             wrongAnim->play("wrongAnimation");
         }
     } else {
-        ui->setTextColor(evaluationText, colors::yellow);
+        widget::setTextColor(evaluationText, colors::yellow);
         if (wrongAnim) wrongAnim->setEnabled(false);
     }
-    ui->setText(evaluationText, s);
+    widget::setText(evaluationText, s);
 }
 
 bool SelectionScript::isOver() const {
@@ -324,7 +324,7 @@ void SelectionScript::getRandomCity() {
     int index = random ? random->range(0, count) : 0;
     currentCity = cityList[static_cast<std::size_t>(index)];
     wrongTaps_ = 0;
-    UIManager::instance->setText(cityText, std::string(asks().prompt) + currentCity);
+    widget::setText(cityText, std::string(asks().prompt) + currentCity);
     cityList.erase(cityList.begin() + index);
 }
 
@@ -344,7 +344,7 @@ void SelectionScript::setShapeColor(int cityNo, Color color) {
 }
 
 void SelectionScript::writePointText() {
-    UIManager::instance->setText(pointText,
+    widget::setText(pointText,
                                  "Puan: " + std::to_string(score) + "\n" + std::to_string(round) + "/" + std::to_string(maxRound));
 }
 

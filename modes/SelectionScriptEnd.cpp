@@ -8,11 +8,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/WidgetWrites.h"
 #include "rules/RecordTime.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/FindVariants.h"
 #include "shell/GameManager.h"
-#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -26,7 +26,6 @@ void SelectionScript::endGameButtonPressed() {
         return;
     }
     GameManager* gm = GameManager::instance;
-    UIManager* ui = UIManager::instance;
     if (Camera* cam = scene().mainCamera())
         if (auto* pz = cam->gameObject().getComponent<PanZoom>()) pz->panAndZoomOn = false;
     gm->map->setActive(false);
@@ -38,7 +37,7 @@ void SelectionScript::endGameButtonPressed() {
 
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
     const long long code = timeCode(minutes, seconds, hundredths);
-    ui->setText(endText, "Puan: " + std::to_string(score) + "/" + std::to_string(maxRound) + "\n\nSüre: " +
+    widget::setText(endText, "Puan: " + std::to_string(score) + "/" + std::to_string(maxRound) + "\n\nSüre: " +
                              clockText(code) + "\n\nBulamadıklarınız: " + couldntFounds);
 
     if (const FindVariant* variant = findVariant(gm->gameMode)) keepRecord(scene(), *variant, score, code, answers_);

@@ -7,11 +7,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
 #include "platform/system/Random.h"
+#include "platform/ui/WidgetWrites.h"
 #include "rules/Catalogue.h"
 #include "rules/PracticeWeights.h"
 #include "shell/FindVariants.h"
 #include "shell/GameManager.h"
-#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -34,7 +34,7 @@ void SelectionScript::addPracticeTargets() {
 void SelectionScript::endPractice() {
     setPanAndZoom(scene(), false);
     GameManager::instance->map->setActive(false);
-    UIManager::instance->setText(practiceEndText, practiceSummary(answers_));
+    widget::setText(practiceEndText, practiceSummary(answers_));
     if (Prefs* prefs = scene().service<Prefs>()) {
         Prefs::Batch round;
         addToHistory(*prefs, askTrait(FindAsks::CityName), answers_, round);

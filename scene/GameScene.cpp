@@ -24,6 +24,7 @@
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
+#include "shell/RecordLabels.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
@@ -122,6 +123,7 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
 
     GameObject& ui = scene.createObject("UIManager");
     parts.uiManager = &ui.addComponent<UIManager>();
+    parts.uiManager->recordLabels = &ui.addComponent<RecordLabels>();
     parts.uiManager->privacyPolicyUrl = config.privacyUrl;
     parts.uiManager->storeUrl = config.storeUrl;
 

@@ -31,6 +31,7 @@
 #include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"
 #include "shell/StartGameButton.h"
+#include "shell/RecordLabels.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
@@ -178,8 +179,8 @@ struct MenuBuilder {
         Vec2 size{kModeCardWidth - x - kCardPad, 44};
         GameObject& score = uiObject(scene, c, std::string(v.scoreLabel), {0, 1}, {x, y - 4}, size);
         makeLabel(score, "0/" + std::to_string(v.rounds), theme::bodySize, theme::bodyText, HAlign::Left, true);
-        ui.addRecordLabel(v.scoreLabel, &score);
-        ui.addRecordLabel(v.timeLabel, &timeLabel(c, std::string(v.timeLabel), {x, y - 50}, {size.x, 42}));
+        ui.recordLabels->add(v.scoreLabel, &score);
+        ui.recordLabels->add(v.timeLabel, &timeLabel(c, std::string(v.timeLabel), {x, y - 50}, {size.x, 42}));
     }
 
     // Each find variant on the card of what it asks, in the table's order.
@@ -202,7 +203,7 @@ struct MenuBuilder {
         startButton(c, "startElimination" + std::to_string(m.mode), {kCardPad, y},
                     {kEliminationButtonWidth, theme::touchMin}, std::string(m.caption), 2, m.mode, theme::bodySize);
         float x = kCardPad + kEliminationButtonWidth + theme::touchGap;
-        ui.addRecordLabel(m.timeLabel,
+        ui.recordLabels->add(m.timeLabel,
                           &timeLabel(c, std::string(m.timeLabel), {x, y - 27}, {kModeCardWidth - x - kCardPad, 42}));
     }
 

@@ -4,7 +4,7 @@
 #include "platform/engine/Scene.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/GameManager.h"
-#include "shell/UIManager.h"
+#include "platform/ui/WidgetWrites.h"
 
 namespace ilavi {
 
@@ -30,7 +30,7 @@ void ScoreboardScript::choose(const std::string& title, std::string_view label) 
     currentCategory = title;
     BtnRefresh();
     buttonPanel->setActive(false);
-    UIManager::instance->setText(categoryButton->child(0), std::string(label));
+    widget::setText(categoryButton->child(0), std::string(label));
 }
 
 void ScoreboardScript::chooseMode(const ScoredMode& mode) { choose(std::string(mode.title), mode.leaderboardLabel); }

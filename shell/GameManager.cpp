@@ -4,8 +4,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/system/SystemServices.h"
+#include "platform/ui/WidgetWrites.h"
 #include "shell/ModeBehaviour.h"
-#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -47,7 +47,7 @@ void GameManager::startGame(int category, int mode) {
 void GameManager::CheckInternetConnection(GameObject* loadingText) {
     SystemServices* sys = scene().service<SystemServices>();
     bool reachable = sys && sys->networkReachable();
-    UIManager::instance->setText(loadingText, reachable ? "Yükleniyor..." : "İnternet Bağlantısı Yok");
+    widget::setText(loadingText, reachable ? "Yükleniyor..." : "İnternet Bağlantısı Yok");
 }
 
 }  // namespace ilavi

@@ -1,10 +1,9 @@
-// The scene-wide UI controller: the menu, the pause panel and the settings, the menu's record
-// labels, and the small helpers through which the whole game writes into widgets.
+// The scene-wide UI controller: the menu, the pause panel and the settings, and the design's
+// names for the widget writes (platform/ui/WidgetWrites.h) and the menu's record labels
+// (RecordLabels), which it forwards to.
 #pragma once
 
-#include <map>
 #include <string>
-#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -15,6 +14,7 @@ class GameObject;
 class Text;
 class Toggle;
 class RectTransform;
+class RecordLabels;
 
 class UIManager : public Behaviour {
 public:
@@ -39,23 +39,8 @@ public:
     std::string privacyPolicyUrl;
     std::string storeUrl;
 
-    // The menu's record labels, by object name; the fields below are the same objects under the
-    // names the menu's design gives them.
-    std::map<std::string, GameObject*, std::less<>> recordLabels;
-    GameObject* textFind_CityName_easy_score = nullptr;
-    GameObject* textFind_CityName_easy_time = nullptr;
-    GameObject* textFind_CityName_medium_score = nullptr;
-    GameObject* textFind_CityName_medium_time = nullptr;
-    GameObject* textFind_CityName_hard_score = nullptr;
-    GameObject* textFind_CityName_hard_time = nullptr;
-    GameObject* textFind_Plate_easy_score = nullptr;
-    GameObject* textFind_Plate_easy_time = nullptr;
-    GameObject* textFind_Plate_medium_score = nullptr;
-    GameObject* textFind_Plate_medium_time = nullptr;
-    GameObject* textFind_Plate_hard_score = nullptr;
-    GameObject* textFind_Plate_hard_time = nullptr;
-    GameObject* textElimination_Plate_time = nullptr;
-    GameObject* textElimination_CityName_time = nullptr;
+    // The menu's record labels.
+    RecordLabels* recordLabels = nullptr;
 
     void awake() override;
     void start() override;
@@ -63,7 +48,7 @@ public:
     // input is told that the back key would leave the game.
     void update() override;
 
-    // Widget helpers: each finds the widget on the given object at every call.
+    // Widget writes: each finds the widget on the given object at every call.
     void setText(GameObject* textObject, const std::string& s);
     void setRichText(GameObject* textObject, const std::string& s);
     void setTextColor(GameObject* textObject, Color color);
@@ -96,8 +81,6 @@ public:
 
     // Fills the menu's record labels from the stored records.
     void setRecordLabels();
-    // Keeps a record label under its name (and in its field, for a name the design gives one).
-    void addRecordLabel(std::string_view name, GameObject* label);
 
 private:
     int storedInt(const std::string& key) const;
