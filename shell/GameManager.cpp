@@ -36,7 +36,7 @@ void GameManager::startGame(int category, int mode) {
     gameMode = mode;
     GameObject* holder = nullptr;
     if (category == 0) holder = GAMEMODE_ViewMap;
-    if (category == 1) holder = GAMEMODE_Selection;
+    if (category == 1) holder = mode == practiceMode() ? GAMEMODE_Practice : GAMEMODE_Selection;
     if (category == 2) holder = GAMEMODE_Elimination;
     if (holder) script = holder->getComponent<ModeBehaviour>();
     if (!script) return;

@@ -28,6 +28,7 @@ public:
     GameObject* GAMEMODE_Selection = nullptr;
     GameObject* GAMEMODE_Elimination = nullptr;
     GameObject* GAMEMODE_ViewMap = nullptr;
+    GameObject* GAMEMODE_Practice = nullptr;  // practice, started as the find mode after the scored rows
     // Every scored mode, as the scene's table gives them; the two title lists follow from it.
     ScoredModes scoredModes;
     std::vector<std::string> gameModesFind;         // the find rows' titles, in the table's order
@@ -55,7 +56,8 @@ public:
     void awake() override;
     void start() override;
 
-    // Starts a mode: 0 the map explorer, 1 the find mode, 2 the elimination mode.
+    // Starts a mode: 0 the map explorer, 1 the find mode (practice at practiceMode()), 2 the
+    // elimination mode.
     void startGame(int category, int gameMode);
     // Checks the network and writes the leaderboard's loading label accordingly.
     void CheckInternetConnection(GameObject* loadingText);
