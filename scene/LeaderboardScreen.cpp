@@ -102,7 +102,7 @@ void buildLeaderboardScreen(SceneParts& parts) {
     makeButton(scene, refresh, "Yenile", ButtonStyle::Secondary, [&script] { script.BtnRefresh(); });
 
     LeaderboardList list = buildLeaderboardList(scene, root, {0.5f, 1}, {0, -kListTop},
-                                                {kListWidth, 1080 - kListTop - kMargin});
+                                                {kListWidth, theme::referenceHeight - kListTop - kMargin});
     // A phone's canvas is about 850 units tall: the list ends as far above its bottom edge.
     onPhone(*list.root).sizeDelta = Vec2{kListWidth, theme::phoneLeastCanvas.y - kListTop - kMargin};
 
