@@ -67,7 +67,7 @@ void Loupe::open() {
 }
 
 float Loupe::scale() const {
-    return std::max(static_cast<float>(scene().screenHeight()) / 1080, canvas ? canvas->fingerScale() : 0.0f);
+    return std::max(static_cast<float>(scene().screenHeight()) / kReferenceHeight, canvas ? canvas->fingerScale() : 0.0f);
 }
 
 void Loupe::place() {

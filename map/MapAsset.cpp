@@ -174,6 +174,11 @@ std::optional<MapAsset> parseMapAsset(const std::vector<unsigned char>& bytes) {
     for (auto& province : asset.provinces) {
         if (!readProvince(in, province)) return std::nullopt;
     }
+    const std::uint32_t regionCount = in.count(2 + 8);
+    for (std::uint32_t i = 0; i < regionCount && in.ok(); ++i) {
+        std::string name = in.text();
+        asset.regions.push_back({std::move(name), in.vec2()});
+    }
     if (!in.atEnd()) return std::nullopt;
     return asset;
 }

@@ -1,5 +1,5 @@
 // The map content: the 81 province shapes in world units with their label points and facts,
-// and the country's outline, read from the asset that tools/make_map.py writes.
+// the country's outline and the regions' label points, read from the asset that tools/make_map.py writes.
 //
 // World space: an equirectangular projection, x = (lon - lon0) * cos(39°) * k and
 // y = (lat - lat0) * k with k = kWorldUnitsPerDegree, y growing upward (north), and the
@@ -24,7 +24,9 @@
 //              holes), then per ring: u32 n, n x (f32 x, f32 y); rings are implicitly closed
 //     u32      triangle index count (a multiple of 3), then that many u16: indices into the
 //              province's points, counted through all its rings in file order
-//   nothing after the last province.
+//   u32        region count, then per region, in the legend's order: its name as the map
+//              shows it (a text as above), f32 x 2 its label point
+//   nothing after the last region.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +41,7 @@
 
 namespace ilavi {
 
-inline constexpr std::uint32_t kMapAssetVersion = 1;
+inline constexpr std::uint32_t kMapAssetVersion = 2;
 // World units per degree of latitude; a degree of longitude is this times cos(39°).
 inline constexpr float kWorldUnitsPerDegree = 1.35f;
 
@@ -56,8 +58,15 @@ struct ProvinceShape {
     std::string region, phoneCode, population, area, famousWith;  // shown as they are
 };
 
+// A region's name on the map, at a point well inside the region.
+struct RegionLabelPoint {
+    std::string name;  // e.g. "İç Anadolu"
+    Vec2 at;
+};
+
 struct MapAsset {
     std::vector<ProvinceShape> provinces;   // in plate order
+    std::vector<RegionLabelPoint> regions;  // in the legend's order
     std::vector<std::vector<Vec2>> outline; // the country's coast and land borders
     Rect bounds;                            // of every province point
 };

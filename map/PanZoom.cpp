@@ -66,6 +66,11 @@ void PanZoom::refit() {
         GameManager::instance->backgroundScript->scaleBackground();
 }
 
+void PanZoom::returnHome() {
+    panAndZoomOn = false;
+    setCameraToStartState();
+}
+
 void PanZoom::setCameraToStartState() {
     Camera& cam = camera(*this);
     glideSeconds_ = 0;

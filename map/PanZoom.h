@@ -11,10 +11,11 @@
 #include "map/ViewFraming.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "shell/CameraHome.h"
 
 namespace ilavi {
 
-class PanZoom : public Behaviour {
+class PanZoom : public CameraHome {
 public:
     float adjustmentFloat = 1;
     float zoomMin = 1;
@@ -29,6 +30,7 @@ public:
 
     // Whole map in view, camera over the map object, drag samples dropped.
     void setCameraToStartState();
+    void returnHome() override;
     // One zoom step towards a world point; positive increments zoom in.
     void zoom(Vec3 zoomTowards, float increment);
     // Holds the camera inside the pan limits of the current view size.

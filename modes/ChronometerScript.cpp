@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "modes/RecordTime.h"
 #include "platform/engine/Scene.h"
-#include "shell/UIManager.h"
+#include "rules/RecordTime.h"
+#include "platform/ui/WidgetWrites.h"
 
 namespace ilavi {
 
@@ -32,7 +32,7 @@ void ChronometerScript::update() {
     minutes = p.minutes;
     seconds = p.seconds;
     miliseconds = p.hundredths;
-    if (UIManager::instance) UIManager::instance->setText(&gameObject(), clockText(timeCode(minutes, seconds, miliseconds)));
+    widget::setText(&gameObject(), clockText(timeCode(minutes, seconds, miliseconds)));
 }
 
 }  // namespace ilavi

@@ -4,11 +4,10 @@
 
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
-#include "modes/Catalogue.h"
-#include "modes/ModeSupport.h"
-#include "modes/ProvinceRing.h"
 #include "modes/ChronometerScript.h"
-#include "modes/RecordTime.h"
+#include "modes/ModeSupport.h"
+#include "modes/RecordBook.h"
+#include "modes/ProvinceRing.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +20,9 @@
 #include "platform/system/Random.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WidgetWrites.h"
+#include "rules/Catalogue.h"
+#include "rules/RecordTime.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
@@ -46,13 +48,12 @@ void EliminationScript::update() {
     else if (in.covered() && !panelEndGame->activeSelf())
         showPausePanel();  // the clock must not run while the player cannot see the game
     GameManager* gm = GameManager::instance;
-    UIManager::instance->setButtonInteractable(okButton, selectedCityNo >= 0);
+    widget::setButtonInteractable(okButton, selectedCityNo >= 0);
     if (selectedCityNo >= 0) {
         float t = std::clamp((scene().time().time() - startTime) * gm->colorChangeSpeed, 0.0f, 1.0f);
         setShapeColor(selectedCityNo, lerp(gm->firstColor, colors::grey, t));
     }
-    if (gm->gameMode >= 1 && gm->gameMode <= 2)
-        modeTitle = gm->gameModesElimination[static_cast<std::size_t>(gm->gameMode - 1)];
+    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) modeTitle = mode->title;
 }
 
 void EliminationScript::resetMode() {
@@ -94,10 +95,19 @@ void EliminationScript::startGame() {
     addCities();
     getRandomCity();
     remain = catalogue::kProvinceCount;
-    ui->setText(remainText, "Kalan: " + std::to_string(remain));
+    widget::setText(remainText, "Kalan: " + std::to_string(remain));
 }
 
-void EliminationScript::addCities() { catalogue::addEliminationTargets(cityList, GameManager::instance->gameMode); }
+void EliminationScript::addCities() {
+    GameManager* gm = GameManager::instance;
+    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) mode->asks->addAllTargets(cityList);
+}
+
+const AskTrait& EliminationScript::asks() const {
+    GameManager* gm = GameManager::instance;
+    const ScoredMode* mode = gm->scoredMode(2, gm->gameMode);
+    return mode ? *mode->asks : askTrait(FindAsks::CityName);
+}
 
 void EliminationScript::getRandomCity() {
     if (cityList.empty()) return;
@@ -108,11 +118,12 @@ void EliminationScript::getRandomCity() {
     while (index == currentCityNo && count > 1) index = draw();
     currentCityNo = index;
     currentCity = cityList[static_cast<std::size_t>(index)];
-    UIManager::instance->setText(cityText, "Bul: " + currentCity);
+    widget::setText(cityText, std::string(asks().prompt) + currentCity);
 }
 
 bool EliminationScript::isCityMatching(const std::string& cityName, int cityNo) {
-    return catalogue::isMatching(currentCity, cityName, cityNo);
+    (void)cityName;  // the shape's name is its province's; the table judges by its number
+    return isMatching(asks(), currentCity, cityNo - 1);
 }
 
 void EliminationScript::cityClicked(int cityNo) {
@@ -132,8 +143,7 @@ void EliminationScript::okButtonPressed() {
     GameObject* chosen = shape(selectedCityNo);
     auto* city = chosen->getComponent<cityScript>();
     bool right = isCityMatching(city->cityName, selectedCityNo + 1);
-    UIManager* ui = UIManager::instance;
-    answers_.push_back({right ? selectedCityNo : catalogue::cityNoOf(currentCity), !right, 0});
+    answers_.push_back({right ? selectedCityNo : cityNoOf(asks(), currentCity), !right, 0});
     if (right) {
         setShapeColor(selectedCityNo, eliminatedCityColor);
         city->isCityClickable = false;
@@ -150,7 +160,7 @@ void EliminationScript::okButtonPressed() {
             getRandomCity();
         }
         remain = remain - 1;
-        ui->setText(remainText, "Kalan: " + std::to_string(remain));
+        widget::setText(remainText, "Kalan: " + std::to_string(remain));
     } else {
         city->startSequence(city->wrongChoiceAnim());
         getRandomCity();
@@ -193,34 +203,14 @@ void EliminationScript::skipButtonPressed() {
 
 void EliminationScript::endGameButtonPressed() {
     GameManager* gm = GameManager::instance;
-    UIManager* ui = UIManager::instance;
     setPanAndZoom(scene(), false);
     gm->map->setActive(false);
 
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
     const long long code = timeCode(minutes, seconds, hundredths);
-    const std::string time = clockText(code, "");
-    ui->setText(endText, "Süre: " + clockText(code) + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
+    widget::setText(endText, "Süre: " + clockText(code) + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
 
-    if (Prefs* prefs = scene().service<Prefs>()) {
-        const std::string key = modeTitle + "time";
-        long long best = 0;
-        // The game's answers, the record and its upload reach the disk in one commit.
-        Prefs::Batch record;
-        addToHistory(*prefs, gm->gameMode == 2 ? FindAsks::Plate : FindAsks::CityName, answers_, record);
-        // A stored text that is no time at all counts as no record, so it cannot block every later one.
-        if (!readTimeCode(prefs->getString(key), best) || code < best) {
-            record.setString(key, time);
-            if (gm->databaseHandler)
-                gm->databaseHandler->writeUser(modeTitle, ui->getUsername(), catalogue::kProvinceCount,
-                                               static_cast<int>(code), record);
-            else
-                prefs->commit(record);
-            ui->setRecordLabels();
-        } else if (!record.empty()) {
-            prefs->commit(record);
-        }
-    }
+    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) keepRecord(scene(), *mode, mode->rounds, code, answers_);
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);

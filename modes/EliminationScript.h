@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "modes/MissHistory.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Math.h"
+#include "rules/MissHistory.h"
 #include "shell/ModeBehaviour.h"
 
 namespace ilavi {
@@ -87,6 +87,8 @@ private:
     void getRandomCity();
     void pauseGame();
     bool isCityMatching(const std::string& cityName, int cityNo);
+    // What the running mode asks (by name for a mode number that is none).
+    const AskTrait& asks() const;
     void addCities();
     void playSound(bool correct);
     void copyFoundCity(GameObject& shape);

@@ -28,7 +28,7 @@ void LabelReadability::refresh() {
     Camera* cam = scene().mainCamera();
     if (!cam || cam->pixelsPerUnit() <= 0) return;
     const float ppu = cam->pixelsPerUnit();
-    const float reference = canvas ? canvas->scaleFactor() : static_cast<float>(scene().screenHeight()) / 1080;
+    const float reference = canvas ? canvas->scaleFactor() : static_cast<float>(scene().screenHeight()) / kReferenceHeight;
     const float smallest = std::max(readablePx * reference, minScreenPx) / ppu;
     const float largest = largestPx > 0 ? largestPx * reference / ppu : 0;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modes/Catalogue.h"
+#include "rules/Catalogue.h"
 
 namespace ilavi {
 

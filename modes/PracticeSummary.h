@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/MissHistory.h"
+#include "rules/MissHistory.h"
 
 namespace ilavi {
 

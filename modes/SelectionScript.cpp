@@ -1,352 +1,97 @@
 #include "modes/SelectionScript.h"
 
-#include <algorithm>
-
-#include "map/PanZoom.h"
-#include "map/cityScript.h"
-#include "modes/Catalogue.h"
-#include "modes/ModeSupport.h"
 #include "modes/ChronometerScript.h"
-#include "modes/FindVariants.h"
-#include "modes/ProvinceRing.h"
+#include "modes/ModeSupport.h"
+#include "modes/RecordBook.h"
 #include "modes/TimerScript.h"
-#include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/input/Input.h"
-#include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/system/Random.h"
-#include "platform/physics/HitShape.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Toggle.h"
+#include "platform/ui/WidgetWrites.h"
+#include "rules/AskTrait.h"
+#include "rules/RecordTime.h"
 #include "scoreboard/DatabaseHandler.h"
-#include "shell/BackgroundScript.h"
+#include "shell/FindVariants.h"
 #include "shell/GameManager.h"
-#include "shell/UIManager.h"
 
 namespace ilavi {
 
 using namespace modes;
 
 namespace {
+constexpr int kLeaderboardRows = 25;
 
-bool isOn(const Toggle* toggle) { return toggle && toggle->isOn(); }
-
+const FindVariant* runningVariant() { return findVariant(GameManager::instance->gameMode); }
 }  // namespace
 
-void SelectionScript::awake() { panelParent = panelInGame ? panelInGame->parent() : nullptr; }
-
-void SelectionScript::update() {
-    const Input& in = scene().input();
-    if (in.backKey())
-        returnMenuButtonPressed();
-    else if (in.covered() && !isOver() && !isPractice())
-        showPausePanel();  // the clock must not run while the player cannot see the game
-    bool pending = selectedCityNo >= 0 && isAnyCitySelected;
-    UIManager::instance->setButtonInteractable(okButton, pending);
-    if (pending) {
-        GameManager* gm = GameManager::instance;
-        float t = std::clamp((scene().time().time() - startTime) * gm->colorChangeSpeed, 0.0f, 1.0f);
-        setShapeColor(selectedCityNo, lerp(gm->firstColor, colors::grey, t));
-    }
+void SelectionScript::startGame() {
+    FindRound::startGame();
+    if (const FindVariant* variant = runningVariant()) modeTitle = variant->title;
 }
 
-void SelectionScript::startGame() {
-    GameManager* gm = GameManager::instance;
-    UIManager* ui = UIManager::instance;
-    if (gm->backgroundScript) show(gm->backgroundScript->outline, false);
-    show(zoomInButton, gm->isZoomButtonsActive);
-    show(zoomOutButton, gm->isZoomButtonsActive);
-    show(showSelectedText, isOn(ui->settingsShowSelectedToggle));
-    resetMode();
-    panelInGame->setActive(true);
-    show(panelEndGame, false);
-    setGroup(panelInGame, 1, true);
-    cityList.clear();
-    show(ui->panelMenu, false);
-    show(panelInGame->parent(), true);
-    selectedCityNo = -1;
-    score = 0;
-    round = 1;
-    couldntFounds = "";
-    isPaused = false;
-    setPanAndZoom(scene(), true);
-    gm->map->setActive(true);
-    gm->isMapClickable = true;
-    const FindVariant* variant = findVariant(gm->gameMode);
-    maxRound = isPractice() ? kPracticeRounds : variant ? variant->rounds : 0;
-    answers_.clear();
-    show(panelPracticeEnd, false);
-    show(timerTrack, !isPractice());
-    show(&chronometer->gameObject(), !isPractice());
-    if (variant) {
+const AskTrait& SelectionScript::asks() const {
+    const FindVariant* variant = runningVariant();
+    return variant ? *variant->asks : askTrait(FindAsks::CityName);
+}
+
+int SelectionScript::rounds() const {
+    const FindVariant* variant = runningVariant();
+    return variant ? variant->rounds : 0;
+}
+
+void SelectionScript::addTargets() { addCities(GameManager::instance->gameMode); }
+
+void SelectionScript::addCities(int gameMode) {
+    if (const FindVariant* variant = findVariant(gameMode)) variant->asks->addFindTargets(cityList, variant->difficulty);
+}
+
+void SelectionScript::startClocks() {
+    show(timerTrack, true);
+    show(&chronometer->gameObject(), true);
+    if (const FindVariant* variant = runningVariant()) {
         const float allowance[] = {easyModeMaxTime, mediumModeMaxTime, hardModeMaxTime};
         const float penalty[] = {easyModeTimePenalty, mediumModeTimePenalty, hardModeTimePenalty};
         const auto d = static_cast<std::size_t>(variant->difficulty);
         timerBar->startTimer(allowance[d]);
         timePenaltyAmount = penalty[d];
     }
-    // Practice runs no clock: a pause must find nothing to resume.
-    if (isPractice())
-        chronometer->pauseChronometer();
-    else
-        chronometer->startChronometer();
-    writePointText();
-    addCities(gm->gameMode);
-    getRandomCity();
-    if (variant) modeTitle = gm->gameModesFind[static_cast<std::size_t>(gm->gameMode - 1)];
+    chronometer->startChronometer();
 }
 
-void SelectionScript::resetMode() {
-    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
-    show(endGameButton, false);
-    show(nextButton, false);
-    show(showButton, true);
-    show(okButton, true);
-    setEvaluationText("", 3);
-    show(cityText, true);
-    setPanAndZoom(scene(), false);
-    if (PanZoom* pz = panZoom(scene())) pz->setCameraToStartState();
-    GameManager::instance->map->setActive(false);
+void SelectionScript::wrongAnswerCost() { timerBar->timePenal(timePenaltyAmount); }
+
+void SelectionScript::nextRoundClocks() {
+    chronometer->playChronometer();
     timerBar->resetTimer();
-    if (revealRing) revealRing->hide();
-}
-
-void SelectionScript::cityClicked(int cityNo) {
-    Vec2 pointer = scene().input().pointerPosition();
-    if (pointerOver(okButton, pointer) || pointerOver(showButton, pointer) || pointerOver(backButton, pointer)) return;
-    if (cityNo == selectedCityNo) {
-        okButtonPressed();
-        return;
-    }
-    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
-    selectedCityNo = cityNo;
-    startTime = scene().time().time();
-    isAnyCitySelected = true;
-}
-
-void SelectionScript::okButtonPressed() {
-    isAnyCitySelected = false;
-    GameObject* chosen = shape(selectedCityNo);
-    auto* city = chosen ? chosen->getComponent<cityScript>() : nullptr;
-    if (!city) return;  // nothing selected: the OK button is disabled then
-    bool right = isCityMatching(city->cityName, selectedCityNo + 1);
-    if (right) {
-        answers_.push_back({selectedCityNo, false, wrongTaps_});
-        setShapeColor(selectedCityNo, colors::green);
-        endTour();
-        score = score + 1;
-        writePointText();
-        setEvaluationText("Doğru", 1);
-    } else {
-        city->startSequence(city->wrongChoiceAnim());
-        ++wrongTaps_;
-        if (!isPractice()) timerBar->timePenal(timePenaltyAmount);
-        setEvaluationText("Yanlış", 2);
-        UIManager::instance->setText(showSelectedText, "Seçiminiz: " + city->cityName + " (" +
-                                                           catalogue::plateCode(selectedCityNo + 1) + ")");
-        selectedCityNo = -1;
-    }
-    playSound(right);
-}
-
-void SelectionScript::playSound(bool correct) {
-    if (!isOn(UIManager::instance->settingsSoundsOnToggle)) return;
-    GameManager* gm = GameManager::instance;
-    if (auto* source = gm->gameObject().getComponent<AudioSource>()) {
-        source->clip = correct ? gm->correctSound : gm->wrongSound;
-        source->play();
-    }
-}
-
-void SelectionScript::showButtonPressed() {
-    isAnyCitySelected = false;
-    couldntFounds = couldntFounds + currentCity + ", ";
-    GameManager* gm = GameManager::instance;
-    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, gm->firstColor);
-    for (int i = 0; i < gm->map->childCount(); ++i) {
-        auto* city = gm->map->child(i)->getComponent<cityScript>();
-        if (!city) continue;
-        if (city->cityName != currentCity && catalogue::plateCode(city->cityNo + 1) != currentCity) continue;
-        answers_.push_back({i, true, wrongTaps_});
-        setShapeColor(i, colors::yellow);
-        selectedCityNo = i;
-        if (revealRing) revealRing->ringAround(i);
-        bringIntoView(i);
-        const bool byName = asks() == FindAsks::CityName;
-        setEvaluationText(byName ? currentCity + ":" : currentCity + "(" + city->cityName + "):", 3);
-        break;
-    }
-    endTour();
-}
-
-void SelectionScript::bringIntoView(int cityNo) {
-    Camera* cam = scene().mainCamera();
-    auto* hit = GameManager::instance->map->child(cityNo)->getComponent<HitShape>();
-    PanZoom* pz = cam ? cam->gameObject().getComponent<PanZoom>() : nullptr;
-    if (!hit || !pz || !revealArea) return;
-    const Rect bounds = hit->worldBounds();
-    const Vec2 at = cam->worldToScreenPoint(bounds.center());
-    const bool onScreen = at.x >= 0 && at.y >= 0 && at.x <= static_cast<float>(scene().screenWidth()) &&
-                          at.y <= static_cast<float>(scene().screenHeight());
-    const EventSystem* ui = EventSystem::of(scene());
-    if (onScreen && !(ui && ui->isPointerOverUi(at))) return;
-    pz->bringIntoView(bounds, uiScreenRect(*revealArea), revealGlideSeconds);
-}
-
-void SelectionScript::timeIsUp() {
-    showButtonPressed();
-    // A plate alone tells the player nothing: the time-out names the province it belongs to.
-    std::string answer = currentCity;
-    if (asks() == FindAsks::Plate && selectedCityNo >= 0)
-        if (auto* city = GameManager::instance->map->child(selectedCityNo)->getComponent<cityScript>())
-            answer += " (" + city->cityName + ")";
-    setEvaluationText("Süre Doldu\n" + answer + ":", 3);
-}
-
-void SelectionScript::endTour() {
-    GameManager::instance->isMapClickable = false;
-    show(nextButton, true);
-    show(showButton, false);
-    show(okButton, false);
-    show(cityText, false);
-    chronometer->pauseChronometer();
-    timerBar->pauseTimer();
-    UIManager::instance->setText(showSelectedText, "");
-    if (round == maxRound) {
-        show(nextButton, false);
-        show(endGameButton, true);
-    }
-}
-
-void SelectionScript::nextButtonPressed() {
-    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
-    if (revealRing) revealRing->hide();
-    show(nextButton, false);
-    show(showButton, true);
-    show(okButton, true);
-    show(cityText, true);
-    getRandomCity();
-    if (!isPractice()) {
-        chronometer->playChronometer();
-        timerBar->resetTimer();
-        timerBar->startTimer();
-    }
-    round = round + 1;
-    writePointText();
-    setEvaluationText("", 3);
-    selectedCityNo = -1;
-    GameManager::instance->isMapClickable = true;
-}
-
-void SelectionScript::setEvaluationText(const std::string& s, int mode) {
-    UIManager* ui = UIManager::instance;
-    if (mode == 1) {
-        ui->setTextColor(evaluationText, colors::green);
-        if (wrongAnim) wrongAnim->setEnabled(false);
-    } else if (mode == 2) {
-        ui->setTextColor(evaluationText, colors::red);
-        if (wrongAnim) {
-            wrongAnim->setEnabled(true);
-            wrongAnim->play("wrongAnimation");
-        }
-    } else {
-        ui->setTextColor(evaluationText, colors::yellow);
-        if (wrongAnim) wrongAnim->setEnabled(false);
-    }
-    ui->setText(evaluationText, s);
-}
-
-bool SelectionScript::isOver() const {
-    return panelEndGame->activeSelf() || (panelPracticeEnd && panelPracticeEnd->activeSelf());
-}
-
-void SelectionScript::returnMenuButtonPressed() {
-    // A finished game has nothing to pause or to continue: back goes to the menu.
-    if (isOver()) {
-        UIManager::instance->returnMenuButtonPressed();
-        return;
-    }
-    showPausePanel();
-}
-
-void SelectionScript::showPausePanel() {
-    if (isPaused) return;
-    isPaused = true;
-    pauseGame();
-    setPanAndZoom(scene(), false);
-    GameManager::instance->map->setActive(false);
-    setGroup(panelInGame, 0, false);
-    show(UIManager::instance->panelPause, true);
-}
-
-void SelectionScript::pauseGame() {
-    timerStateBecforePausing = chronometer->isPlaying();
-    timerBar->pauseTimer();
-    chronometer->pauseChronometer();
-}
-
-void SelectionScript::continueGame() {
-    if (timerStateBecforePausing) {
-        timerBar->startTimer();
-        chronometer->playChronometer();
-    }
-    setPanAndZoom(scene(), true);
-    GameManager::instance->map->setActive(true);
-    setGroup(panelInGame, 1, true);
-    show(UIManager::instance->panelPause, false);
-    isPaused = false;
+    timerBar->startTimer();
 }
 
 void SelectionScript::exitMode() {
     for (GameObject* row : scene().findGameObjectsWithTag("copyUserPanel")) scene().destroy(*row);
     if (DatabaseHandler* db = GameManager::instance->databaseHandler) db->forgetTopUsers(scrollPanel);
-    resetMode();
-    show(panelParent, false);
-    gameObject().setActive(false);
-    isPaused = false;
+    FindRound::exitMode();
 }
 
-void SelectionScript::addCities(int gameMode) {
-    if (gameMode == practiceMode()) {
-        addPracticeTargets();
-        return;
-    }
-    if (const FindVariant* variant = findVariant(gameMode))
-        catalogue::addFindTargets(cityList, variant->asks, variant->difficulty);
-}
+void SelectionScript::endGameButtonPressed() {
+    GameManager* gm = GameManager::instance;
+    putMapAway();
 
-void SelectionScript::getRandomCity() {
-    Random* random = scene().service<Random>();
-    int count = static_cast<int>(cityList.size());
-    int index = random ? random->range(0, count) : 0;
-    currentCity = cityList[static_cast<std::size_t>(index)];
-    wrongTaps_ = 0;
-    UIManager::instance->setText(cityText, "Bul: " + currentCity);
-    cityList.erase(cityList.begin() + index);
-}
+    if (couldntFounds.empty())
+        couldntFounds = "Yok";
+    else if (couldntFounds.size() >= 2)
+        couldntFounds.erase(couldntFounds.size() - 2);
 
-FindAsks SelectionScript::asks() const {
-    const FindVariant* variant = findVariant(GameManager::instance->gameMode);
-    return variant ? variant->asks : FindAsks::CityName;
-}
+    int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
+    const long long code = timeCode(minutes, seconds, hundredths);
+    widget::setText(endText, "Puan: " + std::to_string(score) + "/" + std::to_string(maxRound) + "\n\nSüre: " +
+                                 clockText(code) + "\n\nBulamadıklarınız: " + couldntFounds);
 
-bool SelectionScript::isCityMatching(const std::string& cityName, int cityNo) {
-    return catalogue::isMatching(currentCity, cityName, cityNo);
-}
+    if (const FindVariant* variant = findVariant(gm->gameMode)) keepRecord(scene(), *variant, score, code, answers_);
 
-void SelectionScript::setShapeColor(int cityNo, Color color) {
-    GameObject* o = shape(cityNo);
-    if (auto* sprite = o ? o->getComponent<SpriteRenderer>() : nullptr) sprite->color = color;
-}
-
-void SelectionScript::writePointText() {
-    UIManager::instance->setText(pointText,
-                                 "Puan: " + std::to_string(score) + "\n" + std::to_string(round) + "/" + std::to_string(maxRound));
+    if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
+    gm->CheckInternetConnection(loadingText);
+    gameFinished(scene());
+    panelInGame->setActive(false);
+    panelEndGame->setActive(true);
 }
 
 }  // namespace ilavi

@@ -5,7 +5,6 @@
 
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
-#include "modes/MissHistory.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -16,6 +15,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WidgetWrites.h"
+#include "rules/MissHistory.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
@@ -31,7 +32,7 @@ void setActive(GameObject* o, bool on) {
 }
 
 void setCaption(GameObject* button, const std::string& s) {
-    if (button && button->childCount() > 0) UIManager::instance->setText(button->child(0), s);
+    if (button && button->childCount() > 0) widget::setText(button->child(0), s);
 }
 
 // Puts a UI element's pivot where another element's pivot is, by moving its anchored position
@@ -156,7 +157,7 @@ void ViewMap::cityClicked(int cityNo) {
     GameObject* s = shape(cityNo);
     if (SpriteRenderer* r = spriteOf(s)) firstColor = r->color;
     if (auto* city = s ? s->getComponent<cityScript>() : nullptr)
-        if (infoText) UIManager::instance->setRichText(infoText, infoTextOf(*city) + historyLine(cityNo));
+        if (infoText) widget::setRichText(infoText, infoTextOf(*city) + historyLine(cityNo));
     if (infoPanel) {
         infoPanel->setActive(true);
         setPanelTakesTaps(infoPanel, true);

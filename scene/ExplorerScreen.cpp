@@ -6,6 +6,8 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/MapAsset.h"
@@ -55,22 +57,27 @@ constexpr float kInfoWidth = 820;
 constexpr float kInfoPadding = 28;
 constexpr float kCloseSize = theme::touchMin;
 
-// The region names on the map, each well inside its region (world units), with their colours
-// (also the legend's, in this order).
-struct RegionLabel {
-    const char* name;
-    Vec2 at;
+// The regions' colours by the name the map gives them; where each name goes, and the
+// legend's order, come with the map asset.
+struct RegionColor {
+    std::string_view name;
     const Color& color;
 };
-const RegionLabel kRegionLabels[] = {
-    {"Marmara", {-7.6f, 1.3f}, theme::regionMarmara},
-    {"Ege", {-6.95f, -0.75f}, theme::regionEge},
-    {"Akdeniz", {-4.6f, -2.6f}, theme::regionAkdeniz},
-    {"İç Anadolu", {-1.7f, 0.15f}, theme::regionIcAnadolu},
-    {"Karadeniz", {1.0f, 2.5f}, theme::regionKaradeniz},
-    {"Doğu Anadolu", {6.9f, 0.55f}, theme::regionDoguAnadolu},
-    {"Güneydoğu Anadolu", {4.9f, -2.0f}, theme::regionGuneydoguAnadolu},
+const RegionColor kRegionColors[] = {
+    {"Marmara", theme::regionMarmara},
+    {"Ege", theme::regionEge},
+    {"Akdeniz", theme::regionAkdeniz},
+    {"İç Anadolu", theme::regionIcAnadolu},
+    {"Karadeniz", theme::regionKaradeniz},
+    {"Doğu Anadolu", theme::regionDoguAnadolu},
+    {"Güneydoğu Anadolu", theme::regionGuneydoguAnadolu},
 };
+
+Color regionColor(std::string_view name) {
+    for (const RegionColor& r : kRegionColors)
+        if (r.name == name) return r.color;
+    return theme::mutedText;
+}
 // The legend: the regions in a row along the bottom, in the band the Mediterranean coast
 // leaves clear, each a swatch of its fill and its name; on a canvas too narrow for one row it
 // takes two. The info panel stands above it while it shows.
@@ -188,8 +195,8 @@ LabelReadability& buildProvinceLabels(Scene& scene, GameObject& group, const Map
     return readable;
 }
 
-LabelReadability& buildRegionLabels(Scene& scene, GameObject& group) {
-    for (const RegionLabel& r : kRegionLabels) {
+LabelReadability& buildRegionLabels(Scene& scene, GameObject& group, const MapAsset& asset) {
+    for (const RegionLabelPoint& r : asset.regions) {
         GameObject& o = scene.createObject(std::string("region ") + r.name, &group);
         o.transform().setLocalPosition({r.at.x, r.at.y, 0});
         auto& t = o.addComponent<WorldText>();
@@ -251,17 +258,17 @@ private:
     float laidFor_ = -1;
 };
 
-void buildRegionLegend(Scene& scene, GameObject& panel, ViewMap& mode) {
+void buildRegionLegend(Scene& scene, GameObject& panel, ViewMap& mode, const MapAsset& asset) {
     GameObject& legend = uiObject(scene, panel, "regionLegend", {0.5f, 0}, {0, kMargin}, {0, 0});
     makePanel(legend);
     auto& flow = legend.addComponent<LegendFlow>();
-    for (const RegionLabel& r : kRegionLabels) {
+    for (const RegionLabelPoint& r : asset.regions) {
         const float nameWidth = scene.textMetrics().width(r.name, theme::smallSize, false) * kLegendNameSlack + 4;
         const float width = kSwatch + kSwatchGap + nameWidth;
         flow.widths.push_back(width);
         GameObject& item = uiObject(scene, legend, std::string("legend ") + r.name, {0, 1}, {0, 0}, {width, kLegendRow});
         auto& swatch = uiObject(scene, item, "swatch", {0, 0.5f}, {0, 0}, {kSwatch, kSwatch}).addComponent<Image>();
-        swatch.color = lighten(r.color);
+        swatch.color = lighten(regionColor(r.name));
         swatch.cornerRadius = 6;
         GameObject& name = uiObject(scene, item, "name", {1, 0.5f}, {0, 0}, {nameWidth, kLegendRow});
         makeLabel(name, r.name, theme::smallSize, theme::bodyText, HAlign::Left).wrap = false;
@@ -399,7 +406,7 @@ void buildExplorerScreen(SceneParts& parts) {
 
     GameObject& panel = uiFill(scene, *parts.canvas, "panelViewMap");
     mode.panelViewMap = &panel;
-    buildRegionLegend(scene, panel, mode);  // first, under the list and the info panel
+    buildRegionLegend(scene, panel, mode, parts.asset);  // first, under the list and the info panel
     buildInfoPanel(parts, panel, mode);
     buildCityList(parts, panel, mode);
 
@@ -421,7 +428,7 @@ void buildExplorerScreen(SceneParts& parts) {
     GameObject& cityTexts = scene.createObject("cityTexts", &folder);
     LabelReadability& names = buildProvinceLabels(scene, cityTexts, parts.asset);
     GameObject& regionTexts = scene.createObject("regionTexts", &folder);
-    LabelReadability& regions = buildRegionLabels(scene, regionTexts);
+    LabelReadability& regions = buildRegionLabels(scene, regionTexts, parts.asset);
     // No label shows through a panel's text; with both groups on, a province's name gives way
     // to the region's name over it.
     for (LabelReadability* r : {&names, &regions}) {

@@ -1,5 +1,6 @@
 #include "scene/FindEndPanel.h"
 
+#include "modes/PracticeScript.h"
 #include "modes/SelectionScript.h"
 #include "scene/EndPanel.h"
 #include "shell/UIManager.h"
@@ -17,13 +18,13 @@ void buildFindEndPanel(Scene& scene, GameObject& end, SelectionScript& find) {
     find.loadingText = panel.loadingText;
 }
 
-void buildPracticeEndPanel(Scene& scene, GameObject& end, SelectionScript& find) {
+void buildPracticeEndPanel(Scene& scene, GameObject& end, PracticeScript& practice) {
     EndPanel panel = buildEndPanel(scene, end,
                                    {"Alıştırma Bitti", "Bu turdaki sonucun",
                                     "Kaçırdığın iller sonraki turlarda daha sık sorulur.", false},
-                                   [&find] { find.returnMenuButtonPressed(); },
+                                   [&practice] { practice.returnMenuButtonPressed(); },
                                    [] { UIManager::instance->playAgainButtonPressed(1); });
-    find.practiceEndText = panel.endText;
+    practice.practiceEndText = panel.endText;
 }
 
 }  // namespace ilavi

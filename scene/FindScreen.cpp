@@ -7,7 +7,7 @@
 #include "map/MapAsset.h"
 #include "map/zoomButtonScript.h"
 #include "modes/ChronometerScript.h"
-#include "modes/PracticeWeights.h"
+#include "modes/PracticeScript.h"
 #include "modes/SelectionScript.h"
 #include "modes/TimerScript.h"
 #include "platform/anim/Animator.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "rules/PracticeWeights.h"
 #include "scene/FindEndPanel.h"
 #include "scene/ProvinceRingPart.h"
 #include "scene/SceneParts.h"
@@ -77,6 +78,14 @@ GameObject& zoomButton(SceneParts& p, GameObject& panel, const std::string& name
     return o;
 }
 
+// The screen's buttons answer the game of find rounds running on it: a scored variant or
+// practice.
+std::function<void()> onRound(const GameManager* gm, void (FindRound::*press)()) {
+    return [gm, press] {
+        if (auto* game = dynamic_cast<FindRound*>(gm->script)) (game->*press)();
+    };
+}
+
 AnimatorControllerPtr wrongAnimation() {
     auto c = std::make_shared<AnimatorController>();
     AnimationClip shake = clips::shake(18, theme::shakeSeconds, 4);
@@ -98,6 +107,10 @@ void buildFindScreen(SceneParts& p) {
     find.mediumModeTimePenalty = kMediumPenalty;
     find.hardModeTimePenalty = kHardPenalty;
     p.gameManager->GAMEMODE_Selection = &mode;
+    GameObject& practiceMode = scene.createObject("GAMEMODE_Practice");
+    auto& practice = practiceMode.addComponent<PracticeScript>();
+    p.gameManager->GAMEMODE_Practice = &practiceMode;
+    const GameManager* gm = p.gameManager;
 
     GameObject& screens = uiFill(scene, *p.canvas, "FindScreen");
     GameObject& panel = uiFill(scene, screens, "panelInGame");
@@ -119,12 +132,12 @@ void buildFindScreen(SceneParts& p) {
     buildFindEndPanel(scene, end, find);
     GameObject& practiceEnd = uiFill(scene, screens, "panelPracticeEnd");
     find.panelPracticeEnd = &practiceEnd;
-    buildPracticeEndPanel(scene, practiceEnd, find);
-    for (const ProvinceShape& province : p.asset.provinces) find.provinceAreas.push_back(areaKm2(province.area));
+    buildPracticeEndPanel(scene, practiceEnd, practice);
+    for (const ProvinceShape& province : p.asset.provinces) practice.provinceAreas.push_back(areaKm2(province.area));
 
     // Top band: back and score at the left, the prompt over the countdown bar, the clock.
     GameObject& back = uiObject(scene, panel, "backButton", {0, 1}, {kMargin, -kMargin}, kTouch);
-    makeButton(scene, back, "←", ButtonStyle::Secondary, [&find] { find.returnMenuButtonPressed(); }, theme::promptSize);
+    makeButton(scene, back, "←", ButtonStyle::Secondary, onRound(gm, &FindRound::returnMenuButtonPressed), theme::promptSize);
     find.backButton = &back;
 
     GameObject& points = uiObject(scene, panel, "pointText", {0, 1}, {2 * kMargin + theme::touchMin, -kMargin}, {300, 96});
@@ -169,23 +182,25 @@ void buildFindScreen(SceneParts& p) {
 
     Vec2 right{-kMargin, kMargin};
     Vec2 left{-(2 * kMargin + kAnswerButton.x), kMargin};
-    find.okButton = &answerButton(p, panel, "okButton", right, "Tamam", ButtonStyle::Primary, [&find] { find.okButtonPressed(); });
+    find.okButton = &answerButton(p, panel, "okButton", right, "Tamam", ButtonStyle::Primary, onRound(gm, &FindRound::okButtonPressed));
     find.showButton = &answerButton(p, panel, "showButton", left, "Göster", ButtonStyle::Secondary,
-                                    [&find] { find.showButtonPressed(); });
+                                    onRound(gm, &FindRound::showButtonPressed));
     find.nextButton = &answerButton(p, panel, "nextButton", right, "Sonraki", ButtonStyle::Primary,
-                                    [&find] { find.nextButtonPressed(); });
+                                    onRound(gm, &FindRound::nextButtonPressed));
     find.endGameButton = &answerButton(p, panel, "endGameButton", right, "Bitir", ButtonStyle::Primary,
-                                       [&find] { find.endGameButtonPressed(); });
+                                       onRound(gm, &FindRound::endGameButtonPressed));
 
     // Right edge under the clock, over the sea north of the eastern border.
     float row = theme::touchMin + kMargin;
     find.zoomInButton = &zoomButton(p, panel, "zoomInButton", {-kMargin, -kMargin - row}, "+", true);
     find.zoomOutButton = &zoomButton(p, panel, "zoomOutButton", {-kMargin, -kMargin - 2 * row}, "−", false);
 
+    practice.shareScreenOf(find);
     end.setActive(false);
     practiceEnd.setActive(false);
     screens.setActive(false);
     mode.setActive(false);
+    practiceMode.setActive(false);
 }
 
 }  // namespace ilavi

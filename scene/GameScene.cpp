@@ -5,7 +5,6 @@
 #include "map/Loupe.h"
 #include "map/MapAsset.h"
 #include "map/PanZoom.h"
-#include "modes/FindVariants.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
@@ -18,12 +17,14 @@
 #include "scene/Backgrounds.h"
 #include "scene/MapBuilder.h"
 #include "scene/SceneParts.h"
+#include "scene/ScoredModes.h"
 #include "scene/ScriptCommands.h"
 #include "scene/ServiceHost.h"
 #include "scene/Sounds.h"
 #include "scene/Theme.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
+#include "shell/RecordLabels.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
@@ -113,8 +114,7 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
     parts.gameManager = &parts.gameManagerObject->addComponent<GameManager>();
     parts.gameManager->map = parts.map;
     parts.gameManager->backgroundScript = parts.backgroundScript;
-    for (const FindVariant& v : findVariants()) parts.gameManager->gameModesFind.emplace_back(v.title);
-    parts.gameManager->gameModesElimination = {"Eliminasyon: Şehir Adı", "Eliminasyon: Plaka"};
+    parts.gameManager->setScoredModes(ScoredModes(config.modes ? *config.modes : gameModes()));
     parts.gameManager->colorChangeSpeed = 1.5f;
     parts.gameManager->firstUsername = "Oyuncu";
     parts.gameManager->correctSound = sounds::correct();
@@ -123,6 +123,7 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
 
     GameObject& ui = scene.createObject("UIManager");
     parts.uiManager = &ui.addComponent<UIManager>();
+    parts.uiManager->recordLabels = &ui.addComponent<RecordLabels>();
     parts.uiManager->privacyPolicyUrl = config.privacyUrl;
     parts.uiManager->storeUrl = config.storeUrl;
 

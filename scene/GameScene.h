@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ilavi {
 
@@ -12,6 +13,7 @@ class Scene;
 class ScriptCommands;
 class SystemServices;
 struct MapAsset;
+struct ScoredMode;
 
 struct GameConfig {
     std::string dataDir;       // the player's data folder, ending in '/'
@@ -27,6 +29,7 @@ struct GameConfig {
     std::optional<std::uint64_t> seed;        // makes the game's random draws repeatable
     SystemServices* system = nullptr;         // web pages, quit, reachability (owned by the program)
     ScriptCommands* scriptCommands = nullptr;  // where the scene adds its script commands
+    const std::vector<ScoredMode>* modes = nullptr;  // the scored modes; null: the game's own table
 };
 
 // Fills an empty scene with everything the game shows and does. The scene is loaded (and its

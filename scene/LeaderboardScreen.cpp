@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "modes/FindVariants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
@@ -36,25 +35,33 @@ struct CategoryChoice {
     std::function<void()> choose;
 };
 
-// Two columns: the find categories by name on the left, by plate on the right, each followed
-// by the elimination one that asks the same.
-std::vector<std::vector<CategoryChoice>> choices(ScoreboardScript& script) {
-    std::vector<std::vector<CategoryChoice>> columns(2);
-    for (std::size_t i = 0; i < findVariants().size(); ++i) {
-        const FindVariant& v = findVariants()[i];
-        columns[static_cast<std::size_t>(v.asks)].push_back(
-            {std::string(v.leaderboardButton), std::string(v.leaderboardLabel), [&script, i] { script.chooseFind(i); }});
-    }
-    columns[0].push_back({"BtnEliminasyonSehir", "Eliminasyon: Şehir Adı", [&script] { script.BtnEliminasyonSehir(); }});
-    columns[1].push_back({"BtnEliminasyonPlaka", "Eliminasyon: Plaka", [&script] { script.BtnEliminasyonPlaka(); }});
+// A column for each way of asking, in the table's order (by name on the left, by plate on the
+// right): its find categories, then the elimination ones that ask the same.
+std::vector<std::vector<CategoryChoice>> choices(const ScoredModes& modes, ScoreboardScript& script) {
+    std::vector<const AskTrait*> asked;
+    std::vector<std::vector<CategoryChoice>> columns;
+    for (int category : {1, 2})
+        for (const ScoredMode* row : modes.of(category)) {
+            auto at = std::find(asked.begin(), asked.end(), row->asks);
+            if (at == asked.end()) {
+                asked.push_back(row->asks);
+                columns.emplace_back();
+                at = asked.end() - 1;
+            }
+            columns[static_cast<std::size_t>(at - asked.begin())].push_back(
+                {std::string(row->leaderboardButton), std::string(row->leaderboardLabel),
+                 [&script, row] { script.chooseMode(*row); }});
+        }
     return columns;
 }
 
-GameObject& categoryPanel(Scene& scene, GameObject& root, ScoreboardScript& script) {
-    const auto columns = choices(script);
-    const std::size_t lines = std::max(columns[0].size(), columns[1].size());
+GameObject& categoryPanel(Scene& scene, GameObject& root, const ScoredModes& modes, ScoreboardScript& script) {
+    const auto columns = choices(modes, script);
+    std::size_t lines = 0;
+    for (const auto& column : columns) lines = std::max(lines, column.size());
     const float gap = theme::touchGap;
-    const float buttonW = (kListWidth - 3 * gap) / 2, buttonH = theme::touchMin;
+    const float count = static_cast<float>(std::max<std::size_t>(columns.size(), 1));
+    const float buttonW = (kListWidth - (count + 1) * gap) / count, buttonH = theme::touchMin;
     const float panelH = static_cast<float>(lines) * (buttonH + gap) + gap;
     GameObject& panel = uiObject(scene, root, "buttonPanel", {0.5f, 1}, {0, -(kCategoryTop + buttonH + 8)},
                                  {kListWidth, panelH});
@@ -96,14 +103,15 @@ void buildLeaderboardScreen(SceneParts& parts) {
     makeButton(scene, refresh, "Yenile", ButtonStyle::Secondary, [&script] { script.BtnRefresh(); });
 
     LeaderboardList list = buildLeaderboardList(scene, root, {0.5f, 1}, {0, -kListTop},
-                                                {kListWidth, 1080 - kListTop - kMargin});
+                                                {kListWidth, theme::referenceHeight - kListTop - kMargin});
     // A phone's canvas is about 850 units tall: the list ends as far above its bottom edge.
     onPhone(*list.root).sizeDelta = Vec2{kListWidth, theme::phoneLeastCanvas.y - kListTop - kMargin};
 
     // The chooser: the button names the category shown; a press opens or closes the eight.
     GameObject& category = uiObject(scene, root, "categoryButton", {0.5f, 1}, {0, -kCategoryTop}, {900, theme::touchMin});
-    GameObject& buttons = categoryPanel(scene, root, script);
-    makeButton(scene, category, std::string(findVariants()[0].leaderboardLabel), ButtonStyle::Primary,
+    const ScoredModes& modes = parts.gameManager->scoredModes;
+    GameObject& buttons = categoryPanel(scene, root, modes, script);
+    makeButton(scene, category, std::string(modes.of(1).front()->leaderboardLabel), ButtonStyle::Primary,
                [&buttons] { buttons.setActive(!buttons.activeSelf()); });
     GameObject& arrow = uiObject(scene, category, "Arrow", {1, 0.5f}, {-24, 0}, {48, 48});
     makeLabel(arrow, "▾", theme::buttonTextSize, theme::primaryText);

@@ -2,6 +2,7 @@
 // top, one card per kind of play in the middle (the explorer with practice, the two find modes
 // with their three difficulties, the elimination mode) with the best score and time beside
 // each start button, and the leaderboard, settings, rating and exit buttons at the bottom.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "modes/FindVariants.h"
 #include "modes/SelectionScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clips.h"
@@ -31,6 +31,7 @@
 #include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"
 #include "shell/StartGameButton.h"
+#include "shell/RecordLabels.h"
 #include "shell/UIManager.h"
 
 namespace ilavi {
@@ -121,6 +122,7 @@ struct MenuBuilder {
     SceneParts& parts;
     Scene& scene = parts.scene;
     UIManager& ui = *parts.uiManager;
+    const ScoredModes& modes = parts.gameManager->scoredModes;
     PicturePtr stopwatch = stopwatchPicture();
 
     Text& label(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
@@ -169,33 +171,40 @@ struct MenuBuilder {
     }
 
     // One find variant on its card: its start button, then the best score over the best time.
-    void findRow(GameObject& c, int row, int mode, const FindVariant& v) {
-        static constexpr const char* kCaptions[] = {"Kolay", "Orta", "Zor"};
+    void findRow(GameObject& c, int row, const ScoredMode& v) {
         float y = -kRowTop - static_cast<float>(row) * kRowStep;
-        startButton(c, "startFind" + std::to_string(mode), {kCardPad, y}, {kFindButtonWidth, theme::touchMin},
-                    kCaptions[static_cast<std::size_t>(v.difficulty)], 1, mode);
+        startButton(c, "startFind" + std::to_string(v.mode), {kCardPad, y}, {kFindButtonWidth, theme::touchMin},
+                    std::string(v.caption), 1, v.mode);
         float x = kCardPad + kFindButtonWidth + theme::touchGap;
         Vec2 size{kModeCardWidth - x - kCardPad, 44};
-        GameObject& score = uiObject(scene, c, std::string(v.scoreLabelName), {0, 1}, {x, y - 4}, size);
+        GameObject& score = uiObject(scene, c, std::string(v.scoreLabel), {0, 1}, {x, y - 4}, size);
         makeLabel(score, "0/" + std::to_string(v.rounds), theme::bodySize, theme::bodyText, HAlign::Left, true);
-        ui.*v.scoreLabel = &score;
-        ui.*v.timeLabel = &timeLabel(c, std::string(v.timeLabelName), {x, y - 50}, {size.x, 42});
+        ui.recordLabels->add(v.scoreLabel, &score);
+        ui.recordLabels->add(v.timeLabel, &timeLabel(c, std::string(v.timeLabel), {x, y - 50}, {size.x, 42}));
     }
 
     // Each find variant on the card of what it asks, in the table's order.
-    void findRows(GameObject& card, FindAsks asks) {
+    void findRows(GameObject& card, const AskTrait& asks) {
         int row = 0;
-        for (std::size_t i = 0; i < findVariants().size(); ++i)
-            if (findVariants()[i].asks == asks) findRow(card, row++, static_cast<int>(i) + 1, findVariants()[i]);
+        for (const ScoredMode* v : modes.of(1))
+            if (v->asks == &asks) findRow(card, row++, *v);
     }
 
-    void eliminationRow(GameObject& c, int row, const std::string& caption, int mode, GameObject*& time,
-                        const std::string& timeName) {
+    // What the find rows ask, each once, in the table's order: one card each.
+    std::vector<const AskTrait*> findCards() const {
+        std::vector<const AskTrait*> out;
+        for (const ScoredMode* v : modes.of(1))
+            if (std::find(out.begin(), out.end(), v->asks) == out.end()) out.push_back(v->asks);
+        return out;
+    }
+
+    void eliminationRow(GameObject& c, int row, const ScoredMode& m) {
         float y = -kRowTop - static_cast<float>(row) * kRowStep;
-        startButton(c, "startElimination" + std::to_string(mode), {kCardPad, y},
-                    {kEliminationButtonWidth, theme::touchMin}, caption, 2, mode, theme::bodySize);
+        startButton(c, "startElimination" + std::to_string(m.mode), {kCardPad, y},
+                    {kEliminationButtonWidth, theme::touchMin}, std::string(m.caption), 2, m.mode, theme::bodySize);
         float x = kCardPad + kEliminationButtonWidth + theme::touchGap;
-        time = &timeLabel(c, timeName, {x, y - 27}, {kModeCardWidth - x - kCardPad, 42});
+        ui.recordLabels->add(m.timeLabel,
+                          &timeLabel(c, std::string(m.timeLabel), {x, y - 27}, {kModeCardWidth - x - kCardPad, 42}));
     }
 
     void columnLegend(GameObject& c, const std::string& name, const std::string& left, float rightX,
@@ -238,7 +247,9 @@ struct MenuBuilder {
     }
 
     GameObject& cards(GameObject& mainMenu) {
-        const float total = kExplorerCardWidth + 3 * kModeCardWidth + 3 * kCardGap;
+        const std::vector<const AskTrait*> asked = findCards();
+        const float modeCards = static_cast<float>(asked.size()) + 1;
+        const float total = kExplorerCardWidth + modeCards * kModeCardWidth + modeCards * kCardGap;
         GameObject& row = uiObject(scene, mainMenu, "menuCards", {0.5f, 0.5f}, {0, 4}, {total, kCardHeight});
         FingerLayout& under = onPhone(row);
         under.anchor = Vec2{0.5f, 1};
@@ -253,29 +264,26 @@ struct MenuBuilder {
         const Vec2 wide{kExplorerCardWidth - 2 * kCardPad, theme::touchMin};
         const float lowest = -(kCardHeight - kCardPad - theme::touchMin);
         startButton(explorer, "startPractice", {kCardPad, lowest + kRowStep}, wide, "Alıştırma", 1,
-                    SelectionScript::practiceMode(), theme::bodySize + 2);
+                    parts.gameManager->practiceMode(), theme::bodySize + 2);
         startButton(explorer, "startExplorer", {kCardPad, lowest}, wide, "Haritayı Aç", 0, 0, theme::bodySize + 2);
         x += kExplorerCardWidth + kCardGap;
 
         const float recordX = kCardPad + kFindButtonWidth + theme::touchGap;
-        GameObject& byName = card(row, "findCityNameCard", x, kModeCardWidth, "Bul: Şehir Adı",
-                                  "Adı yazılan ili haritada bul. Yanlış seçim süreni kısaltır.");
-        columnLegend(byName, "findCityNameCard", "Zorluk", recordX, "En iyi sonuç");
-        findRows(byName, FindAsks::CityName);
-        x += kModeCardWidth + kCardGap;
-
-        GameObject& byPlate = card(row, "findPlateCard", x, kModeCardWidth, "Bul: Plaka",
-                                   "Plakası yazılan ili haritada bul: 06 Ankara, 35 İzmir…");
-        columnLegend(byPlate, "findPlateCard", "Zorluk", recordX, "En iyi sonuç");
-        findRows(byPlate, FindAsks::Plate);
-        x += kModeCardWidth + kCardGap;
+        for (const AskTrait* asks : asked) {
+            const std::string name(asks->cardName);
+            GameObject& c = card(row, name, x, kModeCardWidth, std::string(asks->cardHeading),
+                                 std::string(asks->cardDescription));
+            columnLegend(c, name, "Zorluk", recordX, "En iyi sonuç");
+            findRows(c, *asks);
+            x += kModeCardWidth + kCardGap;
+        }
 
         GameObject& elimination = card(row, "eliminationCard", x, kModeCardWidth, "Eliminasyon",
                                        "81 ilin hepsini en kısa sürede bul. Her yanlış cevap +5 saniye.");
         columnLegend(elimination, "eliminationCard", "Sorulan", kCardPad + kEliminationButtonWidth + theme::touchGap,
                      "En iyi süre");
-        eliminationRow(elimination, 0, "Şehir Adı", 1, ui.textElimination_CityName_time, "textElimination_CityName_time");
-        eliminationRow(elimination, 1, "Plaka", 2, ui.textElimination_Plate_time, "textElimination_Plate_time");
+        int eliminationRows = 0;
+        for (const ScoredMode* m : modes.of(2)) eliminationRow(elimination, eliminationRows++, *m);
 
         // Coming back from the settings, the cards pop in.
         auto controller = std::make_shared<AnimatorController>();

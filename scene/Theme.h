@@ -4,8 +4,12 @@
 
 #include "map/LoupeDrawing.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/Canvas.h"
 
 namespace ilavi::theme {
+
+// The reference canvas's height, which the pixel sizes below are given at.
+inline constexpr float referenceHeight = kReferenceHeight;
 
 // Map
 inline const Color provinceBase = Color::rgb(0xF2E6C9);

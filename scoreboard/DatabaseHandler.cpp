@@ -8,9 +8,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WidgetWrites.h"
 #include "scoreboard/CloudKey.h"
 #include "scoreboard/LeaderboardText.h"
-#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -60,7 +60,7 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
         if (!me || me->destroyed() || !rows || !label) return;
         if (newestRequest_[rowsId] != request) return;  // a newer request for this list is under way
         if (done.isFaulted()) {
-            if (UIManager::instance) UIManager::instance->setText(label, done.isRefused() ? kReadRefused : kReadFailed);
+            widget::setText(label, done.isRefused() ? kReadRefused : kReadFailed);
             return;
         }
         if (!done.isCompleted()) return;
@@ -91,11 +91,10 @@ void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {
 }
 
 void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText) {
-    UIManager* ui = UIManager::instance;
     // A category is an object of records, or null while it has none; anything else is no
     // answer to the question asked.
     if (!records.value().is_object() && !records.value().is_null()) {
-        if (ui) ui->setText(&loadingText, kReadFailed);
+        widget::setText(&loadingText, kReadFailed);
         return;
     }
     Prefs* p = prefs();
@@ -106,29 +105,27 @@ void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scro
     for (const DataSnapshot& record : records.children()) {
         if (!isRecord(record)) continue;
         GameObject& row = scene().instantiate(scrollPanel, list);
-        if (ui) {
-            ui->setText(row.child(0), rankAndNameText(rank, record));
-            ui->setText(row.child(1), scoreText(record));
-            ui->setText(row.child(2), timeText(record));
-        }
+        widget::setText(row.child(0), rankAndNameText(rank, record));
+        widget::setText(row.child(1), scoreText(record));
+        widget::setText(row.child(2), timeText(record));
         ++rank;
         row.setTag(kRowTag);
         if (!ownKey.empty() && record.key() == ownKey) {
-            if (ui) ui->setImageColor(&row, kOwnRowColor);
+            widget::setImageColor(&row, kOwnRowColor);
             ownRow = &row;
         }
         row.setActive(true);
     }
     if (rank == 1) {
-        if (ui) ui->setText(&loadingText, kNoRecords);
+        widget::setText(&loadingText, kNoRecords);
         return;
     }
     loadingText.setActive(false);
-    if (!ownRow || !ui) return;
+    if (!ownRow) return;
     // The list's scroll view sits four levels above its row template.
     GameObject* view = &scrollPanel;
     for (int up = 0; up < 4 && view; ++up) view = view->parent();
-    if (view) ui->snapTo(view, ownRow->getComponent<RectTransform>());
+    if (view) widget::snapTo(view, ownRow->getComponent<RectTransform>());
 }
 
 }  // namespace ilavi

@@ -20,13 +20,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "modes/Catalogue.h"
-#include "modes/FindVariants.h"
-#include "modes/RecordTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/PlayerSecret.h"
 #include "platform/engine/Scene.h"
 #include "platform/json/JsonWriter.h"
+#include "rules/Catalogue.h"
+#include "rules/RecordTime.h"
 #include "scoreboard/CloudKey.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "scoreboard/User.h"
@@ -69,12 +68,7 @@ std::string currentName(const Prefs& prefs) {
 }
 
 std::vector<std::string> categories() {
-    std::vector<std::string> titles;
-    if (GameManager* gm = GameManager::instance) {
-        titles.assign(gm->gameModesFind.begin(), gm->gameModesFind.end());
-        titles.insert(titles.end(), gm->gameModesElimination.begin(), gm->gameModesElimination.end());
-    }
-    return titles;
+    return GameManager::instance ? GameManager::instance->scoredModes.titles() : std::vector<std::string>{};
 }
 
 }  // namespace
@@ -112,12 +106,12 @@ void DatabaseHandler::keepEarlierRecords() {
             return;
         earlier.setString(title + kUpload, recordText(score, static_cast<std::int32_t>(time)));
     };
-    for (std::size_t i = 0; i < gm->gameModesFind.size(); ++i) {
-        const std::string& title = gm->gameModesFind[i];
-        const int score = p->getInt(title + "score");
-        keep(title, score, score == findVariants()[i].rounds);
+    for (const ScoredMode& mode : gm->scoredModes.rows()) {
+        const std::string title(mode.title);
+        // A time record's game always finds them all.
+        const int score = mode.record == RecordKind::Time ? mode.rounds : p->getInt(title + "score");
+        keep(title, score, score == mode.rounds);
     }
-    for (const std::string& title : gm->gameModesElimination) keep(title, catalogue::kProvinceCount, true);
     p->commit(earlier);
 }
 

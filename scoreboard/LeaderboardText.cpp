@@ -1,8 +1,8 @@
 #include "scoreboard/LeaderboardText.h"
 
-#include "modes/RecordTime.h"
 #include "platform/db/DataSnapshot.h"
 #include "platform/ui/Utf8.h"
+#include "rules/RecordTime.h"
 
 namespace ilavi {
 

@@ -1,11 +1,10 @@
 #include "scoreboard/ScoreboardScript.h"
 
-#include "modes/FindVariants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/GameManager.h"
-#include "shell/UIManager.h"
+#include "platform/ui/WidgetWrites.h"
 
 namespace ilavi {
 
@@ -31,11 +30,19 @@ void ScoreboardScript::choose(const std::string& title, std::string_view label) 
     currentCategory = title;
     BtnRefresh();
     buttonPanel->setActive(false);
-    UIManager::instance->setText(categoryButton->child(0), std::string(label));
+    widget::setText(categoryButton->child(0), std::string(label));
 }
 
+void ScoreboardScript::chooseMode(const ScoredMode& mode) { choose(std::string(mode.title), mode.leaderboardLabel); }
+
 void ScoreboardScript::chooseFind(std::size_t index) {
-    choose(GameManager::instance->gameModesFind[index], findVariants()[index].leaderboardLabel);
+    const auto rows = GameManager::instance->scoredModes.of(1);
+    if (index < rows.size()) chooseMode(*rows[index]);
+}
+
+void ScoreboardScript::chooseElimination(std::size_t index) {
+    const auto rows = GameManager::instance->scoredModes.of(2);
+    if (index < rows.size()) chooseMode(*rows[index]);
 }
 
 void ScoreboardScript::BtnBulSehirKolay() { chooseFind(0); }
@@ -44,11 +51,7 @@ void ScoreboardScript::BtnBulSehirZor() { chooseFind(2); }
 void ScoreboardScript::BtnBulPlakaKolay() { chooseFind(3); }
 void ScoreboardScript::BtnBulPlakaOrta() { chooseFind(4); }
 void ScoreboardScript::BtnBulPlakaZor() { chooseFind(5); }
-void ScoreboardScript::BtnEliminasyonSehir() {
-    choose(GameManager::instance->gameModesElimination[0], "Eliminasyon: Şehir Adı");
-}
-void ScoreboardScript::BtnEliminasyonPlaka() {
-    choose(GameManager::instance->gameModesElimination[1], "Eliminasyon: Plaka");
-}
+void ScoreboardScript::BtnEliminasyonSehir() { chooseElimination(0); }
+void ScoreboardScript::BtnEliminasyonPlaka() { chooseElimination(1); }
 
 }  // namespace ilavi

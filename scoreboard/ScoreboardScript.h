@@ -10,6 +10,8 @@
 
 namespace ilavi {
 
+struct ScoredMode;
+
 class GameObject;
 
 class ScoreboardScript : public Behaviour {
@@ -30,9 +32,12 @@ public:
     // The screen's back: closes the open category chooser, else the screen.
     void BtnBack();
 
-    // The category of find variant index (a row of findVariants()); the Btn* handlers name the
-    // first six.
+    // Shows one scored mode's category.
+    void chooseMode(const ScoredMode& mode);
+    // The category of find (or elimination) row index of the scored modes; the Btn* handlers
+    // name the built-in ones.
     void chooseFind(std::size_t index);
+    void chooseElimination(std::size_t index);
     void BtnBulSehirKolay();
     void BtnBulSehirOrta();
     void BtnBulSehirZor();

@@ -10,6 +10,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
+#include "platform/ui/WidgetWrites.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
@@ -48,7 +49,7 @@ void changeUsernamePanel::OkButtonPressed() {
         return;
     }
     UIManager* ui = UIManager::instance;
-    if (ui->textUsername) ui->setText(ui->textUsername, name);
+    if (ui->textUsername) widget::setText(ui->textUsername, name);
     if (Prefs* prefs = scene().service<Prefs>()) prefs->setString("Username", name);
     gameObject().setActive(false);
     EditOnTatabase();
@@ -61,8 +62,7 @@ void changeUsernamePanel::EditOnTatabase() {
     DatabaseHandler* db = gm->databaseHandler;
     if (!db) return;
     const std::string name = inputField->text();
-    for (const std::string& title : gm->gameModesFind) db->changeUsername(title, name);
-    for (const std::string& title : gm->gameModesElimination) db->changeUsername(title, name);
+    for (const std::string& title : gm->scoredModes.titles()) db->changeUsername(title, name);
 }
 
 }  // namespace ilavi

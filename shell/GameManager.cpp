@@ -4,8 +4,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/system/SystemServices.h"
+#include "platform/ui/WidgetWrites.h"
 #include "shell/ModeBehaviour.h"
-#include "shell/UIManager.h"
 
 namespace ilavi {
 
@@ -13,6 +13,14 @@ GameManager* GameManager::instance = nullptr;
 
 GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
+}
+
+void GameManager::setScoredModes(ScoredModes modes) {
+    scoredModes = std::move(modes);
+    gameModesFind.clear();
+    gameModesElimination.clear();
+    for (const ScoredMode* row : scoredModes.of(1)) gameModesFind.emplace_back(row->title);
+    for (const ScoredMode* row : scoredModes.of(2)) gameModesElimination.emplace_back(row->title);
 }
 
 void GameManager::awake() {
@@ -28,7 +36,7 @@ void GameManager::startGame(int category, int mode) {
     gameMode = mode;
     GameObject* holder = nullptr;
     if (category == 0) holder = GAMEMODE_ViewMap;
-    if (category == 1) holder = GAMEMODE_Selection;
+    if (category == 1) holder = mode == practiceMode() ? GAMEMODE_Practice : GAMEMODE_Selection;
     if (category == 2) holder = GAMEMODE_Elimination;
     if (holder) script = holder->getComponent<ModeBehaviour>();
     if (!script) return;
@@ -39,7 +47,7 @@ void GameManager::startGame(int category, int mode) {
 void GameManager::CheckInternetConnection(GameObject* loadingText) {
     SystemServices* sys = scene().service<SystemServices>();
     bool reachable = sys && sys->networkReachable();
-    UIManager::instance->setText(loadingText, reachable ? "Yükleniyor..." : "İnternet Bağlantısı Yok");
+    widget::setText(loadingText, reachable ? "Yükleniyor..." : "İnternet Bağlantısı Yok");
 }
 
 }  // namespace ilavi

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Math.h"
+#include "rules/ScoredMode.h"
 
 namespace ilavi {
 
@@ -27,8 +28,11 @@ public:
     GameObject* GAMEMODE_Selection = nullptr;
     GameObject* GAMEMODE_Elimination = nullptr;
     GameObject* GAMEMODE_ViewMap = nullptr;
-    std::vector<std::string> gameModesFind;  // the titles of findVariants(), in its order
-    std::array<std::string, 2> gameModesElimination;
+    GameObject* GAMEMODE_Practice = nullptr;  // practice, started as the find mode after the scored rows
+    // Every scored mode, as the scene's table gives them; the two title lists follow from it.
+    ScoredModes scoredModes;
+    std::vector<std::string> gameModesFind;         // the find rows' titles, in the table's order
+    std::vector<std::string> gameModesElimination;  // the elimination rows' titles
     float colorChangeSpeed = 1;
     GameObject* map = nullptr;
     bool isZoomButtonsActive = true;
@@ -42,10 +46,18 @@ public:
     AudioClipPtr correctSound;
     AudioClipPtr wrongSound;
 
+    void setScoredModes(ScoredModes modes);
+    // The table's row for a category and mode number; null for none.
+    const ScoredMode* scoredMode(int category, int mode) const { return scoredModes.find(category, mode); }
+
+    // Practice's mode number in the find category: the one after the last scored find row.
+    int practiceMode() const { return static_cast<int>(gameModesFind.size()) + 1; }
+
     void awake() override;
     void start() override;
 
-    // Starts a mode: 0 the map explorer, 1 the find mode, 2 the elimination mode.
+    // Starts a mode: 0 the map explorer, 1 the find mode (practice at practiceMode()), 2 the
+    // elimination mode.
     void startGame(int category, int gameMode);
     // Checks the network and writes the leaderboard's loading label accordingly.
     void CheckInternetConnection(GameObject* loadingText);

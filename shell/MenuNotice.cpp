@@ -1,10 +1,10 @@
 #include "shell/MenuNotice.h"
 
-#include "modes/MissHistory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "rules/MissHistory.h"
 
 namespace ilavi {
 

@@ -1,13 +1,7 @@
 #include "shell/UIManager.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/RichText.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/WidgetWrites.h"
+#include "shell/RecordLabels.h"
 
 namespace ilavi {
 
@@ -21,36 +15,22 @@ void UIManager::awake() {
     if (!instance) instance = this;
 }
 
-void UIManager::setText(GameObject* textObject, const std::string& s) {
-    if (auto* t = textObject->getComponent<Text>()) t->text = s;
-}
+void UIManager::setText(GameObject* textObject, const std::string& s) { widget::setText(textObject, s); }
 
-void UIManager::setRichText(GameObject* textObject, const std::string& s) {
-    if (auto* t = textObject->getComponent<RichText>()) t->text = s;
-}
+void UIManager::setRichText(GameObject* textObject, const std::string& s) { widget::setRichText(textObject, s); }
 
-void UIManager::setTextColor(GameObject* textObject, Color color) {
-    if (auto* t = textObject->getComponent<Text>()) t->color = color;
-}
+void UIManager::setTextColor(GameObject* textObject, Color color) { widget::setTextColor(textObject, color); }
 
-void UIManager::setImageColor(GameObject* imageParent, Color color) {
-    if (auto* i = imageParent->getComponent<Image>()) i->color = color;
-}
+void UIManager::setImageColor(GameObject* imageParent, Color color) { widget::setImageColor(imageParent, color); }
 
-void UIManager::setButtonInteractable(GameObject* buttonObjext, bool b) {
-    if (auto* btn = buttonObjext->getComponent<Button>()) btn->interactable = b;
-}
+void UIManager::setButtonInteractable(GameObject* buttonObjext, bool b) { widget::setButtonInteractable(buttonObjext, b); }
 
-void UIManager::snapTo(GameObject* scrollView, RectTransform* target) {
-    auto* view = scrollView->getComponent<ScrollView>();
-    if (!view || !target) return;
-    Canvas::forceUpdateCanvases(scene());
-    view->snapTo(*target);
-}
+void UIManager::snapTo(GameObject* scrollView, RectTransform* target) { widget::snapTo(scrollView, target); }
 
-std::string UIManager::getUsername() {
-    auto* t = textUsername ? textUsername->getComponent<Text>() : nullptr;
-    return t ? t->text : std::string();
+std::string UIManager::getUsername() { return widget::textOf(textUsername); }
+
+void UIManager::setRecordLabels() {
+    if (recordLabels) recordLabels->refresh();
 }
 
 }  // namespace ilavi

@@ -1,5 +1,6 @@
-// The scene-wide UI controller: the menu, the pause panel and the settings, the menu's record
-// labels, and the small helpers through which the whole game writes into widgets.
+// The scene-wide UI controller: the menu, the pause panel and the settings, and the design's
+// names for the widget writes (platform/ui/WidgetWrites.h) and the menu's record labels
+// (RecordLabels), which it forwards to.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ class GameObject;
 class Text;
 class Toggle;
 class RectTransform;
+class RecordLabels;
 
 class UIManager : public Behaviour {
 public:
@@ -38,20 +40,7 @@ public:
     std::string storeUrl;
 
     // The menu's record labels.
-    GameObject* textFind_CityName_easy_score = nullptr;
-    GameObject* textFind_CityName_easy_time = nullptr;
-    GameObject* textFind_CityName_medium_score = nullptr;
-    GameObject* textFind_CityName_medium_time = nullptr;
-    GameObject* textFind_CityName_hard_score = nullptr;
-    GameObject* textFind_CityName_hard_time = nullptr;
-    GameObject* textFind_Plate_easy_score = nullptr;
-    GameObject* textFind_Plate_easy_time = nullptr;
-    GameObject* textFind_Plate_medium_score = nullptr;
-    GameObject* textFind_Plate_medium_time = nullptr;
-    GameObject* textFind_Plate_hard_score = nullptr;
-    GameObject* textFind_Plate_hard_time = nullptr;
-    GameObject* textElimination_Plate_time = nullptr;
-    GameObject* textElimination_CityName_time = nullptr;
+    RecordLabels* recordLabels = nullptr;
 
     void awake() override;
     void start() override;
@@ -59,7 +48,7 @@ public:
     // input is told that the back key would leave the game.
     void update() override;
 
-    // Widget helpers: each finds the widget on the given object at every call.
+    // Widget writes: each finds the widget on the given object at every call.
     void setText(GameObject* textObject, const std::string& s);
     void setRichText(GameObject* textObject, const std::string& s);
     void setTextColor(GameObject* textObject, Color color);

@@ -1,7 +1,6 @@
 // The menu's start-up, the settings, the menu's other buttons, the back key over the menu, the
 // two ways out of the pause panel and playing a finished game again. Settings are stored the
 // moment they change; the widgets are restored from the store.
-#include "map/PanZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Toggle.h"
 #include "shell/BackKeyButton.h"
 #include "shell/BackgroundScript.h"
+#include "shell/CameraHome.h"
 #include "shell/GameManager.h"
 #include "shell/ModeBehaviour.h"
 #include "shell/UIManager.h"
@@ -126,11 +126,8 @@ void UIManager::pausePanelContinue() {
 
 void UIManager::returnMenuButtonPressed() {
     GameManager* gm = GameManager::instance;
-    PanZoom* panZoom = scene().mainCamera() ? scene().mainCamera()->gameObject().getComponent<PanZoom>() : nullptr;
-    if (panZoom) {
-        panZoom->panAndZoomOn = false;
-        panZoom->setCameraToStartState();
-    }
+    if (Camera* camera = scene().mainCamera())
+        if (auto* home = camera->gameObject().getComponent<CameraHome>()) home->returnHome();
     gm->map->setActive(false);
     // The mode has finished its whole exit when the call returns, before the menu shows.
     if (ModeBehaviour* mode = gm->script) {

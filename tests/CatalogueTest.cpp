@@ -7,7 +7,8 @@
 
 #include "app/Options.h"
 #include "map/MapAsset.h"
-#include "modes/Catalogue.h"
+#include "rules/Catalogue.h"
+#include "scene/ScoredModes.h"
 
 using namespace ilavi;
 using namespace ilavi::catalogue;
@@ -18,8 +19,8 @@ using List = std::vector<std::string>;
 // The targets of find mode gameMode, as its row of the variants table picks them.
 List targets(int gameMode) {
     List l;
-    const FindVariant* v = findVariant(gameMode);
-    if (v) addFindTargets(l, v->asks, v->difficulty);
+    static const ScoredModes table(gameModes());
+    if (const ScoredMode* v = table.find(1, gameMode)) v->asks->addFindTargets(l, v->difficulty);
     return l;
 }
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "modes/RecordTime.h"
+#include "rules/RecordTime.h"
 #include "tests/FindTesting.h"
 
 using namespace ilavi;

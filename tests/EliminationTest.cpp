@@ -3,13 +3,13 @@
 // the buttons, sounds, and the pause panel's ways back into the game and out of it.
 #include <gtest/gtest.h>
 
-#include "modes/Catalogue.h"
 #include "platform/anim/Animator.h"
 #include "platform/storage/Prefs.h"
 #include "platform/system/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "rules/Catalogue.h"
 #include "shell/UIManager.h"
 #include "tests/EliminationTesting.h"
 

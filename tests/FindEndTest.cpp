@@ -8,13 +8,13 @@
 #include <optional>
 #include <set>
 
-#include "modes/RecordTime.h"
 #include "platform/db/Database.h"
-#include "platform/storage/Prefs.h"
 #include "platform/render/DrawList.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "rules/RecordTime.h"
 #include "shell/UIManager.h"
 #include "tests/FindTesting.h"
 

@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "modes/Catalogue.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/Camera.h"
@@ -14,6 +13,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "rules/Catalogue.h"
+#include "shell/FindVariants.h"
 #include "shell/UIManager.h"
 #include "tests/FindTesting.h"
 
@@ -42,7 +43,7 @@ TEST(FindRounds, AGameAsksItsRoundCountOfDistinctTargetsAndEndsOnTheEndButton) {
         SelectionScript& find = startFind(game, c.mode);
         std::vector<std::string> pool;
         const FindVariant& v = *findVariant(c.mode);
-        catalogue::addFindTargets(pool, v.asks, v.difficulty);
+        v.asks->addFindTargets(pool, v.difficulty);
         EXPECT_EQ(game.text("pointText"), "Puan: 0\n1/" + std::to_string(c.rounds));
         std::set<std::string> asked;
         for (int round = 1; round <= c.rounds; ++round) {

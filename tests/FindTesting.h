@@ -9,6 +9,7 @@
 
 #include "map/cityScript.h"
 #include "modes/ChronometerScript.h"
+#include "modes/PracticeScript.h"
 #include "modes/SelectionScript.h"
 #include "modes/TimerScript.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,6 +24,17 @@ inline SelectionScript& findMode(GameHarness& game) {
     return *game.gm().GAMEMODE_Selection->getComponent<SelectionScript>();
 }
 
+inline PracticeScript& practice(GameHarness& game) {
+    return *game.gm().GAMEMODE_Practice->getComponent<PracticeScript>();
+}
+
+// The game of find rounds now running: a scored variant or practice.
+inline FindRound& runningFind(GameHarness& game) {
+    auto* round = dynamic_cast<FindRound*>(game.gm().script);
+    EXPECT_NE(round, nullptr) << "no find game runs";
+    return round ? *round : findMode(game);
+}
+
 // Starts find mode 1..6 with its button on the menu, and lets the first frame of the round run.
 inline SelectionScript& startFind(GameHarness& game, int mode) {
     EXPECT_TRUE(game.press("startFind" + std::to_string(mode)));
@@ -32,7 +44,7 @@ inline SelectionScript& startFind(GameHarness& game, int mode) {
 
 // Some province other than the target.
 inline int wrongCityNo(GameHarness& game) {
-    return (cityNoOf(game, findMode(game).currentCity) + 40) % 81;
+    return (cityNoOf(game, runningFind(game).currentCity) + 40) % 81;
 }
 
 inline Color colorOf(GameHarness& game, int cityNo) {
@@ -41,7 +53,7 @@ inline Color colorOf(GameHarness& game, int cityNo) {
 
 // Taps the target twice: the first tap selects it, the second confirms it.
 inline void answerRight(GameHarness& game) {
-    int target = cityNoOf(game, findMode(game).currentCity);
+    int target = cityNoOf(game, runningFind(game).currentCity);
     game.tapProvince(target);
     game.tapProvince(target);
 }
@@ -54,7 +66,7 @@ inline void answerWrong(GameHarness& game, int cityNo) {
 // Answers every round of the running game up to its last, each right but the first with
 // `slip` (given up then); `beforeRound` runs before each round's answer.
 inline void playRounds(GameHarness& game, bool slip, const std::function<void(int round)>& beforeRound = {}) {
-    SelectionScript& find = findMode(game);
+    FindRound& find = runningFind(game);
     for (int round = 1; round <= find.maxRound; ++round) {
         if (beforeRound) beforeRound(round);
         if (slip && round == 1) {

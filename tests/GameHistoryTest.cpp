@@ -2,7 +2,7 @@
 // counted once, in the same commit as the game's end.
 #include <gtest/gtest.h>
 
-#include "modes/MissHistory.h"
+#include "rules/MissHistory.h"
 #include "tests/EliminationTesting.h"
 #include "tests/FindTesting.h"
 

@@ -21,9 +21,9 @@
 #include <tuple>
 #include <vector>
 
-#include "modes/MissHistory.h"
 #include "platform/db/rest/RestDatabase.h"
 #include "platform/storage/Prefs.h"
+#include "rules/MissHistory.h"
 #include "scoreboard/User.h"
 #include "tests/DbTesting.h"
 #include "tests/ScoreboardTesting.h"

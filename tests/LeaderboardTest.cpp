@@ -7,11 +7,11 @@
 #include <chrono>
 #include <random>
 
-#include "modes/RecordTime.h"
 #include "platform/db/DataSnapshot.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "rules/RecordTime.h"
 #include "scoreboard/LeaderboardText.h"
 #include "shell/GameManager.h"
 #include "tests/ScoreboardTesting.h"

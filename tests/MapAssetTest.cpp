@@ -92,6 +92,24 @@ TEST(MapAsset, EveryLabelPointLiesInItsOwnProvinceAlone) {
     }
 }
 
+// Each region's name goes on a point of one of its own provinces, and the seven come in the
+// legend's order.
+TEST(MapAsset, EachRegionNameLiesInItsOwnRegion) {
+    const MapAsset& map = shippedMapAsset();
+    const char* const order[] = {"Marmara", "Ege", "Akdeniz", "İç Anadolu", "Karadeniz", "Doğu Anadolu",
+                                 "Güneydoğu Anadolu"};
+    ASSERT_EQ(map.regions.size(), std::size(order));
+    for (std::size_t i = 0; i < map.regions.size(); ++i) {
+        const RegionLabelPoint& r = map.regions[i];
+        EXPECT_EQ(r.name, order[i]);
+        std::vector<std::string> under;
+        for (const auto& province : map.provinces)
+            if (insideProvince(r.at, province)) under.push_back(province.region);
+        ASSERT_EQ(under.size(), 1u) << r.name;
+        EXPECT_EQ(under[0], r.name + " Bölgesi");
+    }
+}
+
 TEST(MapAsset, TrianglesCoverEachProvinceExactlyOnce) {
     for (const auto& province : shippedMapAsset().provinces) {
         ASSERT_FALSE(province.triangles.empty()) << province.name;

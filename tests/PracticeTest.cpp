@@ -2,9 +2,9 @@
 // history it keeps across a restart and the explorer shows, and a damaged history.
 #include <gtest/gtest.h>
 
-#include "modes/MissHistory.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "rules/MissHistory.h"
 #include "tests/FindTesting.h"
 
 using namespace ilavi;
@@ -29,7 +29,7 @@ struct Round {
 Round playPractice(GameHarness& game) {
     EXPECT_TRUE(game.press("startPractice"));
     game.step();
-    SelectionScript& find = findMode(game);
+    PracticeScript& find = practice(game);
     Round r;
     for (int round = 1; round <= find.maxRound; ++round) {
         if (round == 1) {
@@ -59,7 +59,7 @@ TEST_P(PracticeTaps, AnUntimedRoundOfTenEndsOnItsSummaryWithNoRecordOrLeaderboar
     game.setTapFrames(GetParam());
     ASSERT_TRUE(game.press("startPractice"));
     game.step();
-    SelectionScript& find = findMode(game);
+    PracticeScript& find = practice(game);
     EXPECT_EQ(find.maxRound, 10);
     EXPECT_EQ(shown(game, "cityText"), "Bul: " + find.currentCity);
     EXPECT_FALSE(game.isShown("timerTrack"));
@@ -125,8 +125,8 @@ TEST(Practice, TheRoundsHistorySurvivesARestartAndAsksTheMissedAgain) {
     // The next round asks the missed ones again.
     ASSERT_TRUE(game.press("startPractice"));
     game.step();
-    std::vector<std::string> asked = findMode(game).cityList;
-    asked.push_back(findMode(game).currentCity);
+    std::vector<std::string> asked = practice(game).cityList;
+    asked.push_back(practice(game).currentCity);
     EXPECT_NE(std::find(asked.begin(), asked.end(), r.givenUp[0]), asked.end());
     EXPECT_NE(std::find(asked.begin(), asked.end(), r.givenUp[1]), asked.end());
 }

@@ -6,11 +6,11 @@
 #include <map>
 #include <set>
 
-#include "modes/Catalogue.h"
-#include "modes/MissHistory.h"
 #include "modes/PracticeSummary.h"
-#include "modes/PracticeWeights.h"
 #include "platform/system/Random.h"
+#include "rules/Catalogue.h"
+#include "rules/MissHistory.h"
+#include "rules/PracticeWeights.h"
 #include "tests/support/GameHarness.h"
 
 using namespace ilavi;

@@ -39,9 +39,9 @@ TEST(ScreenWhole, TheEndPanelsAndTheExplorersListFitPhoneAndDesktopScreens) {
         game.restart();
         ASSERT_TRUE(game.press("startPractice"));
         game.step();
-        for (int round = 1; round <= SelectionScript::kPracticeRounds; ++round) {
+        for (int round = 1; round <= PracticeScript::kRounds; ++round) {
             ASSERT_TRUE(game.press("showButton"));
-            ASSERT_TRUE(game.press(round < SelectionScript::kPracticeRounds ? "nextButton" : "endGameButton"));
+            ASSERT_TRUE(game.press(round < PracticeScript::kRounds ? "nextButton" : "endGameButton"));
         }
         game.run(0.5f);
         EXPECT_EQ(elementsCutOff(game.scene()), Cut{}) << "a practice round's end";

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the game's map asset, assets/map/provinces.bin, from the province boundary file
-and the province table.
+and the province table, with the regions' label points.
 
-    tools/make_map.py [--topo FILE] [--table FILE] [--famous FILE] [--out FILE]
+    tools/make_map.py [--topo FILE] [--table FILE] [--famous FILE] [--regions FILE] [--out FILE]
 
 Every default is relative to the repository root, so a plain `tools/make_map.py` rebuilds
 the committed asset. Standard library only. The binary layout is described in
@@ -10,7 +10,8 @@ map/MapAsset.h; keep the two in step (and bump VERSION when the layout changes).
 
 The tool fails (non-zero exit, a message on stderr) when a province is missing or doubled,
 when a name in the boundary file is not in the hand table below, when a triangulation does
-not cover its province, or when a label point is not inside its own province alone.
+not cover its province, when a label point is not inside its own province alone, or when a
+region of the province table has no label point inside one of its own provinces.
 """
 
 import argparse
@@ -30,7 +31,7 @@ UNITS_PER_DEGREE = 1.35
 REFERENCE_LATITUDE = 39.0
 
 MAGIC = b"ILAVIMAP"
-VERSION = 1
+VERSION = 2
 HEADER_SIZE = 24
 
 # Geometry id of the unnamed speck of land the boundary file carries besides the provinces.
@@ -159,6 +160,26 @@ def read_table(path):
     if set(rows) != expected:
         fail(f"{path.name}: plates {sorted(expected ^ set(rows))} missing or unexpected")
     return rows
+
+
+def read_regions(path, table):
+    """The region names' label points (tools/data/regions.tsv), in the legend's order: the
+    region as the province table names it, the name the map shows, and the point in world
+    units, each chosen by hand well inside its region."""
+    lines = path.read_text(encoding="utf-8").splitlines()
+    header = lines[0].split("\t")
+    regions = []
+    for line in lines[1:]:
+        if not line.strip():
+            continue
+        row = dict(zip(header, line.split("\t")))
+        regions.append({"region": row["region"], "label": row["label"],
+                        "at": (f32(float(row["x"])), f32(float(row["y"])))})
+    named = [r["region"] for r in regions]
+    if len(set(named)) != len(named) or set(named) != {p["region"] for p in table.values()}:
+        fail(f"{path.name}: regions {sorted(set(named) ^ {p['region'] for p in table.values()})} "
+             "missing, unexpected or doubled")
+    return regions
 
 
 def read_famous(path):
@@ -562,6 +583,7 @@ def fnv1a(data):
 def build(args):
     table = read_table(args.table)
     famous = read_famous(args.famous)
+    regions = read_regions(args.regions, table)
     topology = json.loads(args.topo.read_text(encoding="utf-8"))
     arcs = decode_arcs(topology)
     geometries = topology["objects"]["tur"]["geometries"]
@@ -642,6 +664,11 @@ def build(args):
         if hits != [plate]:
             fail(f"{p['name']}: label point {p['label']} lies in {hits}")
 
+    for r in regions:
+        hits = [plate for plate, rings in world_rings.items() if inside(r["at"], rings)]
+        if len(hits) != 1 or table[hits[0]]["region"] != r["region"]:
+            fail(f"{r['label']}: label point {r['at']} lies in {hits}, not in one province of its region")
+
     outline = [[project(q) for q in clean_ring(ring)] for ring in outline_rings(arcs, arc_rings_oriented)]
     outline = [ring for ring in outline if len(ring) >= 3]
     holes_in_union = sum(1 for ring in outline if twice_area(ring) < 0)
@@ -678,6 +705,11 @@ def build(args):
         w.u32(len(indices))
         w.parts.append(struct.pack(f"<{len(indices)}H", *indices))
 
+    w.u32(len(regions))
+    for r in regions:
+        w.text(r["label"])
+        w.floats(*r["at"])
+
     body = w.body()
     header = MAGIC + struct.pack("<IIII", VERSION, HEADER_SIZE + len(body), fnv1a(body), PROVINCE_COUNT)
     assert len(header) == HEADER_SIZE
@@ -703,6 +735,7 @@ def main():
     parser.add_argument("topo", nargs="?", type=Path, default=data / "turkey-provinces.topo.json")
     parser.add_argument("--table", type=Path, default=data / "provinces.tsv")
     parser.add_argument("--famous", type=Path, default=REPO / "tools" / "famous.tsv")
+    parser.add_argument("--regions", type=Path, default=data / "regions.tsv")
     parser.add_argument("--out", type=Path, default=REPO / "assets" / "map" / "provinces.bin")
     build(parser.parse_args())
 

@@ -32,6 +32,11 @@ struct FingerRule {
     Vec2 leastSize;
 };
 
+// The reference canvas every screen is laid out on, in canvas units; the look's sizes given
+// "at 1080 px of screen height" are at its height.
+inline constexpr float kReferenceWidth = 1920;
+inline constexpr float kReferenceHeight = 1080;
+
 class Canvas : public Behaviour, public OverlayPainter {
 public:
     Canvas() = default;
@@ -39,7 +44,7 @@ public:
         : Behaviour(other), OverlayPainter(), referenceResolution(other.referenceResolution), finger(other.finger) {}
     ~Canvas() override;
 
-    Vec2 referenceResolution{1920, 1080};
+    Vec2 referenceResolution{kReferenceWidth, kReferenceHeight};
     FingerRule finger;
 
     // Screen pixels per canvas unit.

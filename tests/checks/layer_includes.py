@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Fails when an #include crosses the layers: a game folder (shell, map, modes, scoreboard,
-scene) reaching SDL, libcurl, SQLite, a backend of platform/, app/ or server/; platform/
+"""Fails when an #include crosses the layers: a game folder (rules, shell, map, scoreboard,
+modes, scene) reaching SDL, libcurl, SQLite, a backend of platform/, app/ or server/, or a game
+folder above it in their order (rules -> shell -> map and scoreboard side by side -> modes ->
+scene); platform/
 reaching a game folder, app/ or server/; or server/ (the leaderboard service, which stands
 beside the game on platform/'s plain pieces) reaching SDL, libcurl, a backend of platform/, a
 game folder or app/. The build's include roots stop most of these; this also catches a
@@ -16,7 +18,17 @@ import re
 import sys
 from pathlib import Path, PurePosixPath
 
-GAME = ("shell", "map", "modes", "scoreboard", "scene")
+GAME = ("rules", "shell", "map", "scoreboard", "modes", "scene")
+# What each game folder may include of the others: the folders below it. map and scoreboard
+# stand side by side, neither seeing the other; scene sees them all.
+BELOW = {
+    "rules": (),
+    "shell": ("rules",),
+    "map": ("rules", "shell"),
+    "scoreboard": ("rules", "shell"),
+    "modes": ("rules", "shell", "map", "scoreboard"),
+    "scene": ("rules", "shell", "map", "scoreboard", "modes"),
+}
 BACKENDS = ("platform/sdl", "platform/headless", "platform/db/rest", "platform/db/local")
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -67,6 +79,9 @@ def crossing(source, target, name):
             return f"{under(target, BACKENDS)}/ is a backend; game folders see only platform/ interfaces"
         if under(target, ("app",)):
             return "app/ stands above the game folders"
+        mine, theirs = under(source, GAME), under(target, GAME)
+        if theirs and theirs != mine and theirs not in BELOW[mine]:
+            return f"{theirs}/ is not below {mine}/ in the game folders' order"
     elif under(source, ("platform",)) and under(target, GAME + ("app",)):
         return f"{under(target, GAME + ('app',))}/ stands above platform/"
     return None

@@ -69,6 +69,7 @@ void GameHarness::start() {
     config.seed = options_.seed;
     config.privacyUrl = options_.privacyUrl;
     config.storeUrl = options_.storeUrl;
+    config.modes = options_.modes;
     system_.quittable = options_.canQuit;
     config.system = &system_;
     config.scriptCommands = &commands_;

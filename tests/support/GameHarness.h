@@ -23,6 +23,7 @@ namespace ilavi {
 class Prefs;
 class GameManager;
 class UIManager;
+struct ScoredMode;
 
 // The map the game ships, read once; a test failure (and an empty map) when it cannot be read.
 const MapAsset& shippedMapAsset();
@@ -40,6 +41,7 @@ public:
         std::string privacyUrl;  // empty: the page that ships with the game
         std::string storeUrl;    // empty: no store page
         bool canQuit = true;     // false: a system that cannot end the game, as a browser's page
+        const std::vector<ScoredMode>* modes = nullptr;  // null: the game's own table of scored modes
         // Runs before the scene is built (seed stored preferences, say).
         std::function<void(const std::filesystem::path& dataDir)> beforeStart;
     };

@@ -1,4 +1,4 @@
-#include "modes/RecordTime.h"
+#include "rules/RecordTime.h"
 
 #include <charconv>
 

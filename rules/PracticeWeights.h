@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "modes/FindVariants.h"
-#include "modes/MissHistory.h"
+#include "rules/FindAsks.h"
+#include "rules/MissHistory.h"
 
 namespace ilavi {
 

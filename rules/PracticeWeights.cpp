@@ -1,4 +1,4 @@
-#include "modes/PracticeWeights.h"
+#include "rules/PracticeWeights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +22,7 @@ constexpr double kMostStale = 3;
 // the never-asked, ten times as likely as one just found.
 constexpr double kMissWeight = 4;
 
-bool bestKnown(FindAsks asks, int cityNo) {
-    const catalogue::Province& p = catalogue::provinces()[static_cast<std::size_t>(cityNo)];
-    return asks == FindAsks::CityName ? p.nameSet == catalogue::NameSet::Easy
-                                      : p.plateSet == catalogue::PlateSet::Easy;
-}
+bool bestKnown(FindAsks asks, int cityNo) { return askTrait(asks).bestKnown(cityNo); }
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modes/FindVariants.h"
+#include "rules/FindAsks.h"
 
 namespace ilavi::catalogue {
 

@@ -1,17 +1,19 @@
 // What the device remembers of the player's answers: for every province and each way it is
-// asked (by name, by plate code), how often it was asked, how often missed, and when it was
+// asked (by name, by plate code, by any other row of the ask table), how often it was asked, how often missed, and when it was
 // last asked. The practice mode draws from it; the explorer shows it. It lives in the stored
 // preferences under one key and is written in the same commit as the game's end.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "modes/Catalogue.h"
-#include "modes/FindVariants.h"
 #include "platform/storage/Prefs.h"
+#include "rules/AskTrait.h"
+#include "rules/Catalogue.h"
+#include "rules/FindAsks.h"
 
 namespace ilavi {
 
@@ -43,20 +45,22 @@ public:
     bool empty() const { return asks_ == 0; }
     // Every target counted so far: the clock that tells how long ago a province was asked.
     std::uint32_t askCount() const { return asks_; }
-    const ProvinceTally& tally(FindAsks asks, int cityNo) const;
-    // Found and missed, by name and by plate code together.
+    const ProvinceTally& tally(const AskTrait& asks, int cityNo) const;
+    const ProvinceTally& tally(FindAsks asks, int cityNo) const { return tally(askTrait(asks), cityNo); }
+    // Found and missed, however asked.
     ProvinceTally total(int cityNo) const;
 
-    void record(FindAsks asks, const Answer& answer);
+    void record(const AskTrait& asks, const Answer& answer);
+    void record(FindAsks asks, const Answer& answer) { record(askTrait(asks), answer); }
 
 private:
     using Table = std::array<ProvinceTally, catalogue::kProvinceCount>;
-    std::array<Table, 2> tables_{};  // by name, by plate code
+    std::map<char, Table> tables_;  // by the ask table's history letter
     std::uint32_t asks_ = 0;
     bool damaged_ = false;
 };
 
 // Adds a game's answers to the stored history as one more change of the game's end commit.
-void addToHistory(const Prefs& prefs, FindAsks asks, const std::vector<Answer>& answers, Prefs::Batch& batch);
+void addToHistory(const Prefs& prefs, const AskTrait& asks, const std::vector<Answer>& answers, Prefs::Batch& batch);
 
 }  // namespace ilavi

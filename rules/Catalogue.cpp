@@ -1,4 +1,4 @@
-#include "modes/Catalogue.h"
+#include "rules/Catalogue.h"
 
 #include <cstdio>
 

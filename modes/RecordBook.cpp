@@ -1,0 +1,46 @@
+#include "modes/RecordBook.h"
+
+#include <string>
+
+#include "platform/engine/Scene.h"
+#include "platform/storage/Prefs.h"
+#include "rules/RecordTime.h"
+#include "scoreboard/DatabaseHandler.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+
+namespace ilavi {
+
+bool keepRecord(const Scene& scene, const ScoredMode& mode, int score, long long timeCode,
+                const std::vector<Answer>& answers) {
+    Prefs* prefs = scene.service<Prefs>();
+    if (!prefs) return false;
+    const std::string title(mode.title), scoreKey = title + "score", timeKey = title + "time";
+    const bool scored = mode.record == RecordKind::ScoreAndTime;
+    long long best = 0;
+    // Without a stored time to beat (none yet, or a text that is no time) a time record is
+    // beaten by any time, and a score record by the score alone, so a record left without its
+    // time is still not replaced by a lower score.
+    const bool hasTime = readTimeCode(prefs->getString(timeKey), best);
+    const int storedScore = scored ? prefs->getInt(scoreKey) : score;
+    const bool newBest = score > storedScore || (score == storedScore && (!hasTime || timeCode < best));
+    // The game's answers, the record and its upload reach the disk in one commit.
+    Prefs::Batch record;
+    if (mode.asks) addToHistory(*prefs, *mode.asks, answers, record);
+    if (newBest) {
+        if (scored) record.setInt(scoreKey, score);
+        record.setString(timeKey, clockText(static_cast<std::uint64_t>(timeCode), ""));
+        GameManager* gm = GameManager::instance;
+        UIManager* ui = UIManager::instance;
+        if (score == mode.rounds && gm && gm->databaseHandler && ui)
+            gm->databaseHandler->writeUser(title, ui->getUsername(), score, static_cast<int>(timeCode), record);
+        else
+            prefs->commit(record);
+        if (ui) ui->setRecordLabels();
+    } else if (!record.empty()) {
+        prefs->commit(record);
+    }
+    return newBest;
+}
+
+}  // namespace ilavi

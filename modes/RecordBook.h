@@ -1,0 +1,21 @@
+// Closes a scored game once for every mode: its answers into the history, whether it is a new
+// best (a higher score, or the same score in less time; for a time record, less time), the
+// record committed with the answers or, when perfect, handed to the leaderboard's upload in the
+// same commit, and the menu's labels refreshed.
+#pragma once
+
+#include <vector>
+
+#include "rules/MissHistory.h"
+#include "rules/ScoredMode.h"
+
+namespace ilavi {
+
+class Scene;
+
+// score: rounds found (a time record's game always finds them all); timeCode: its time code.
+// Returns whether the game set a new best.
+bool keepRecord(const Scene& scene, const ScoredMode& mode, int score, long long timeCode,
+                const std::vector<Answer>& answers);
+
+}  // namespace ilavi

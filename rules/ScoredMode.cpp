@@ -1,0 +1,24 @@
+#include "rules/ScoredMode.h"
+
+namespace ilavi {
+
+const ScoredMode* ScoredModes::find(int category, int mode) const {
+    for (const ScoredMode& row : rows_)
+        if (row.category == category && row.mode == mode) return &row;
+    return nullptr;
+}
+
+std::vector<const ScoredMode*> ScoredModes::of(int category) const {
+    std::vector<const ScoredMode*> out;
+    for (const ScoredMode& row : rows_)
+        if (row.category == category) out.push_back(&row);
+    return out;
+}
+
+std::vector<std::string> ScoredModes::titles() const {
+    std::vector<std::string> out;
+    for (const ScoredMode& row : rows_) out.emplace_back(row.title);
+    return out;
+}
+
+}  // namespace ilavi

@@ -1,0 +1,51 @@
+// One scored mode as a row of data: its category and number, its title (which stems its record
+// keys and names its leaderboard category), what it asks, its rounds, the kind of its record and
+// the names of its menu labels and leaderboard button. The scene holds the game's rows; every
+// list of modes (menu rows, record labels, leaderboard categories, uploads, renames) reads them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/AskTrait.h"
+#include "rules/FindAsks.h"
+
+namespace ilavi {
+
+// The find mode keeps a best score and its time; the elimination mode a best time alone.
+enum class RecordKind { ScoreAndTime, Time };
+
+struct ScoredMode {
+    int category = 1;  // 1 the find mode, 2 the elimination mode
+    int mode = 0;      // the mode number the menu starts it with
+    std::string_view title;
+    const AskTrait* asks = nullptr;
+    Difficulty difficulty = Difficulty::Hard;
+    int rounds = 0;
+    RecordKind record = RecordKind::ScoreAndTime;
+    std::string_view caption;        // the menu's start button
+    std::string_view scoreLabel;     // the menu's best score label (none for a time record)
+    std::string_view timeLabel;      // the menu's best time label
+    std::string_view leaderboardLabel;   // the category as the leaderboard's chooser writes it
+    std::string_view leaderboardButton;  // the chooser's button for it, named for its Btn* handler
+};
+
+class ScoredModes {
+public:
+    ScoredModes() = default;
+    explicit ScoredModes(std::vector<ScoredMode> rows) : rows_(std::move(rows)) {}
+
+    const std::vector<ScoredMode>& rows() const { return rows_; }
+    // The row a category and mode number start; null for none.
+    const ScoredMode* find(int category, int mode) const;
+    // The rows of one category, in the table's order.
+    std::vector<const ScoredMode*> of(int category) const;
+    // Every leaderboard category, in the table's order.
+    std::vector<std::string> titles() const;
+
+private:
+    std::vector<ScoredMode> rows_;
+};
+
+}  // namespace ilavi

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/storage/Prefs.h"
+#include "shell/GameManager.h"                // crossing
