@@ -18,6 +18,7 @@
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlAssets.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "platform/storage/InstanceLock.h"
@@ -121,6 +122,7 @@ private:
 };
 
 struct Prepared {
+    std::shared_ptr<const Assets> assets;
     std::unique_ptr<const MapAsset> map;  // behind a pointer, so config.map stays put as this moves
     GameConfig config;
     std::string scriptSource;
@@ -129,16 +131,22 @@ struct Prepared {
 
 bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status) {
     GameConfig& c = out.config;
-    // Without its provinces the game has nothing to show: better no start than an empty map.
-    const std::string mapFile = mapAssetFile(o.assetDir);
-    if (auto map = loadMapAsset(mapFile)) {
-        out.map = std::make_unique<const MapAsset>(std::move(*map));
-    } else {
-        errors << "ilavi: the map " << mapFile << " is missing or damaged; the game cannot start without it\n";
+    std::string why;
+    out.assets = openProgramAssets(why);
+    if (!out.assets) {
+        errors << "ilavi: " << why << '\n';
         status = 1;
         return false;
     }
-    c.assetDir = o.assetDir;
+    // Without its provinces the game has nothing to show: better no start than an empty map.
+    if (auto map = loadMapAsset(*out.assets, why)) {
+        out.map = std::make_unique<const MapAsset>(std::move(*map));
+    } else {
+        errors << "ilavi: the map cannot be read (" << why << "); the game cannot start without it\n";
+        status = 1;
+        return false;
+    }
+    c.assets = out.assets.get();
     c.map = out.map.get();
     c.dataDir = o.dataDir.empty() ? sdlPrefPath("ilavi", "ilavi") : o.dataDir;
     if (c.dataDir.empty()) {
@@ -170,7 +178,6 @@ bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status)
     c.seed = o.seed;
 
     if (!o.scriptFile.empty()) {
-        std::string why;
         auto text = readScriptFile(o.scriptFile, why);
         if (!text) {
             errors << "ilavi: --script " << o.scriptFile << ' ' << why << '\n';
@@ -198,7 +205,7 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     ScriptCommands commands;
     Scene scene;
     HeadlessBackend backend(scene, o.windowWidth, o.windowHeight);
-    auto fonts = std::make_shared<const FontLibrary>();
+    auto fonts = std::make_shared<const FontLibrary>(p.assets);
     MetricsInstall metrics(scene, fonts.get());
     p.config.system = &system;
     p.config.scriptCommands = &commands;
@@ -256,7 +263,7 @@ private:
     SdlAudio audio_;
     ScriptCommands commands_;
     Scene scene_;
-    std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>();
+    std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>(p_.assets);
     SdlBackend backend_{scene_};
     std::optional<WindowHost> host_;
     std::optional<ScriptRunner> runner_;

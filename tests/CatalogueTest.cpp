@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/Options.h"
 #include "map/MapAsset.h"
+#include "tests/support/GameHarness.h"
 #include "modes/Catalogue.h"
 
 using namespace ilavi;
@@ -25,7 +25,7 @@ List targets(int gameMode) {
 }  // namespace
 
 TEST(Catalogue, NamesArePlateOrderedAndSpelledAsTheMapsShapes) {
-    const auto asset = loadMapAsset(mapAssetFile(defaultAssetDir()));
+    const MapAsset* asset = &shippedMapAsset();
     ASSERT_TRUE(asset);
     ASSERT_EQ(asset->provinces.size(), 81u);
     for (int i = 0; i < kProvinceCount; ++i) {
