@@ -9,11 +9,13 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 #include "app/ScriptRunner.h"
 #include "map/MapAsset.h"
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/loop/MainLoop.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlAudio.h"
@@ -231,16 +233,16 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     return finish(runner.exitStatus(), screenshotFailed);
 }
 
-// A game in a window: all that its frames use. In a browser the frames go on after start()
-// has returned, so there it is made once and kept for the page's life.
-class WindowedRun {
+// A game in a window, as the callbacks the platform's loop drives: all that its frames use.
+class WindowedRun : public MainCallbacks {
 public:
     WindowedRun(const Options& o, Prepared p, std::ostream& errors, std::function<void(int)> ended)
         : o_(o), p_(std::move(p)), errors_(errors), ended_(std::move(ended)) {}
 
-    // Plays the game: on the desktop until it ends, returning its status; in a browser it hands
-    // the frames to the page and returns at once (0 unless the game could not start).
-    int start();
+    bool init() override;
+    bool iterate() override { return backend_.pacedFrame([this](Input& in) { return event(in); }); }
+    bool event(Input& in) override;
+    int quit() override;
 
 private:
     // The end is told once: when the script is over (the player may play on), or else when the
@@ -250,8 +252,10 @@ private:
         told_ = true;
         return result;
     }
-    bool keepGoing(Input& in);
-    void finishRun();
+    bool failed(int result) {
+        status_ = tell(result);
+        return false;
+    }
 
     const Options o_;
     Prepared p_;
@@ -271,71 +275,54 @@ private:
     std::optional<int> status_;
 };
 
-int WindowedRun::start() {
+bool WindowedRun::init() {
     scene_.setScreenSize(o_.windowWidth, o_.windowHeight);  // the window's, until it is open
     p_.config.system = &system_;
     p_.config.scriptCommands = &commands_;
 
     std::exception_ptr buildFailed;
-    auto build = [&] {
-        try {
-            scene_.setTextMetrics(fonts_.get());
-            buildGameScene(scene_, p_.config);
-            scene_.load();
-            DrawList layout;
-            renderFrame(scene_, layout);
-        } catch (...) {
-            buildFailed = std::current_exception();
-        }
-    };
-#ifdef __EMSCRIPTEN__
-    build();  // a page has no thread to spare, and its canvas is there at once
-#else
-    // The display server takes tens of milliseconds to give a window: the scene is built
-    // meanwhile (stores opened, map loaded, every screen made and awake), and the first screen
-    // laid out once, which opens the fonts and measures its text. Nothing here touches
-    // SDL's display side; the window's thread touches neither the scene nor the fonts.
-    std::jthread builder(build);
-#endif
     SdlBackend::WindowConfig window;
     window.width = o_.windowWidth;
     window.height = o_.windowHeight;
     window.fullscreen = o_.fullscreen;
     std::string problem;
-    const bool opened = backend_.open(window, fonts_, problem);
-#ifndef __EMSCRIPTEN__
-    builder.join();
-#endif
+    bool opened = false;
+    // The display server takes tens of milliseconds to give a window: the scene is built
+    // meanwhile where there is a thread for it (stores opened, map loaded, every screen made and
+    // awake), and the first screen laid out once, which opens the fonts and measures its text.
+    // Nothing in the build touches SDL's display side; the window's side touches neither the
+    // scene nor the fonts. A page has no thread to spare, and its canvas is there at once.
+    runBeside(
+        [&] {
+            try {
+                scene_.setTextMetrics(fonts_.get());
+                buildGameScene(scene_, p_.config);
+                scene_.load();
+                DrawList layout;
+                renderFrame(scene_, layout);
+            } catch (...) {
+                buildFailed = std::current_exception();
+            }
+        },
+        [&] { opened = backend_.open(window, fonts_, problem); });
     if (buildFailed) std::rethrow_exception(buildFailed);
     if (!opened) {
         errors_ << "ilavi: " << problem << " (--headless runs without a display)\n";
-        return tell(1);
+        return failed(1);
     }
     // Sound opens SDL's audio, so it is only there for the scene once SDL is up.
     scene_.setService<AudioMixer>(&audio_);
     backend_.attachScene();
 
     ParsedScript parsed;
-    if (!readScript(o_, p_, commands_, parsed, errors_)) return tell(2);
+    if (!readScript(o_, p_, commands_, parsed, errors_)) return failed(2);
     host_.emplace(backend_);
     scripted_ = !o_.scriptFile.empty();
     runner_.emplace(std::move(parsed), o_.scriptFile, scene_, *host_, errors_);
-
-    // In a browser the loop goes on after this call: the end is told there.
-    backend_.run([this](Input& in) {
-        if (keepGoing(in)) return true;
-        finishRun();
-        return false;
-    });
-#ifdef __EMSCRIPTEN__
-    return 0;
-#else
-    finishRun();
-    return *status_;
-#endif
+    return true;
 }
 
-bool WindowedRun::keepGoing(Input& in) {
+bool WindowedRun::event(Input& in) {
     if (o_.frames > 0 && backend_.frameCount() >= static_cast<std::uint64_t>(o_.frames)) return false;
     if (system_.quitRequested()) return false;
     if (scripted_) {
@@ -351,8 +338,8 @@ bool WindowedRun::keepGoing(Input& in) {
     return true;
 }
 
-void WindowedRun::finishRun() {
-    if (status_) return;
+int WindowedRun::quit() {
+    if (status_) return *status_;
     bool screenshotFailed = false;
     if (!o_.screenshotFile.empty() && !runner_->stoppedByError()) {
         std::string problem;
@@ -362,7 +349,7 @@ void WindowedRun::finishRun() {
         }
     }
     status_ = finish(runner_->exitStatus(), screenshotFailed);
-    tell(*status_);
+    return tell(*status_);
 }
 
 }  // namespace
@@ -387,14 +374,8 @@ int runGame(const Options& options, std::ostream& errors, const std::function<vo
         if (ended) ended(status);
         return status;
     }
-    if (!options.headless) {
-#ifdef __EMSCRIPTEN__
-        // Kept for the page's life: its frames use it after this returns.
-        return (new WindowedRun(options, std::move(prepared), errors, ended))->start();
-#else
-        return WindowedRun(options, std::move(prepared), errors, ended).start();
-#endif
-    }
+    // In a browser the frames go on after this returns: the end is told to `ended` there.
+    if (!options.headless) return runMain(std::make_unique<WindowedRun>(options, std::move(prepared), errors, ended)).value_or(0);
     status = runHeadless(options, prepared, errors);
     if (ended) ended(status);
     return status;
