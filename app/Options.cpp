@@ -3,10 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 
-#include "map/MapAsset.h"
 #include "platform/db/DatabaseUrl.h"
 #include "platform/system/DesktopSystem.h"
 
@@ -76,17 +74,6 @@ struct Parser {
 };
 
 }  // namespace
-
-std::string defaultAssetDir() {
-    const std::string here = "assets";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(mapAssetFile(here), ec)) return here;
-#ifdef ILAVI_SOURCE_DIR
-    return std::string(ILAVI_SOURCE_DIR) + "/" + here;
-#else
-    return here;
-#endif
-}
 
 std::optional<std::string> processEnvironment(const std::string& name) {
     if (const char* v = std::getenv(name.c_str())) return std::string(v);
@@ -179,7 +166,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
         }
     }
 
-    o.assetDir = defaultAssetDir();
     // One leaderboard service: what the command line names wins over the environment.
     if (url && board && !url->empty() && !board->empty())
         return fail("--database-url and --board-url name two leaderboards; give one");

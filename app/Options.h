@@ -12,7 +12,6 @@ namespace ilavi {
 
 struct Options {
     std::string dataDir;       // empty: the system's data folder for the game
-    std::string assetDir;      // the game's assets (the map, the privacy page): defaultAssetDir()
     std::string databaseUrl;   // --database-url, else ILAVI_DATABASE_URL; empty: embedded leaderboard
     std::string databaseAuth;  // --database-auth, else ILAVI_DATABASE_AUTH; a secret
     // --board-url, else ILAVI_BOARD_URL: our own board (ilavi-board) instead of the hosted
@@ -49,10 +48,6 @@ using Environment = std::function<std::optional<std::string>(const std::string& 
 // browser.
 ParsedOptions parseOptions(const std::vector<std::string>& args, const Environment& env,
                            const std::string& pageOrigin = {});
-// The folder the game's assets are read from: assets/ under the working directory when the map
-// is there (the program run from its own folder, or the page, which packs them at /assets), else
-// the one in the source tree the program was built from.
-std::string defaultAssetDir();
 // The process's own environment.
 std::optional<std::string> processEnvironment(const std::string& name);
 // What --help prints.

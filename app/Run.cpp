@@ -9,15 +9,18 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 #include "app/ScriptRunner.h"
 #include "map/MapAsset.h"
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/loop/MainLoop.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlAssets.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "platform/storage/InstanceLock.h"
@@ -121,6 +124,7 @@ private:
 };
 
 struct Prepared {
+    std::shared_ptr<const Assets> assets;
     std::unique_ptr<const MapAsset> map;  // behind a pointer, so config.map stays put as this moves
     GameConfig config;
     std::string scriptSource;
@@ -129,16 +133,22 @@ struct Prepared {
 
 bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status) {
     GameConfig& c = out.config;
-    // Without its provinces the game has nothing to show: better no start than an empty map.
-    const std::string mapFile = mapAssetFile(o.assetDir);
-    if (auto map = loadMapAsset(mapFile)) {
-        out.map = std::make_unique<const MapAsset>(std::move(*map));
-    } else {
-        errors << "ilavi: the map " << mapFile << " is missing or damaged; the game cannot start without it\n";
+    std::string why;
+    out.assets = openProgramAssets(why);
+    if (!out.assets) {
+        errors << "ilavi: " << why << '\n';
         status = 1;
         return false;
     }
-    c.assetDir = o.assetDir;
+    // Without its provinces the game has nothing to show: better no start than an empty map.
+    if (auto map = loadMapAsset(*out.assets, why)) {
+        out.map = std::make_unique<const MapAsset>(std::move(*map));
+    } else {
+        errors << "ilavi: the map cannot be read (" << why << "); the game cannot start without it\n";
+        status = 1;
+        return false;
+    }
+    c.assets = out.assets.get();
     c.map = out.map.get();
     c.dataDir = o.dataDir.empty() ? sdlPrefPath("ilavi", "ilavi") : o.dataDir;
     if (c.dataDir.empty()) {
@@ -171,7 +181,6 @@ bool prepare(const Options& o, Prepared& out, std::ostream& errors, int& status)
     c.seed = o.seed;
 
     if (!o.scriptFile.empty()) {
-        std::string why;
         auto text = readScriptFile(o.scriptFile, why);
         if (!text) {
             errors << "ilavi: --script " << o.scriptFile << ' ' << why << '\n';
@@ -199,7 +208,7 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     ScriptCommands commands;
     Scene scene;
     HeadlessBackend backend(scene, o.windowWidth, o.windowHeight);
-    auto fonts = std::make_shared<const FontLibrary>();
+    auto fonts = std::make_shared<const FontLibrary>(p.assets);
     MetricsInstall metrics(scene, fonts.get());
     p.config.system = &system;
     p.config.scriptCommands = &commands;
@@ -225,16 +234,16 @@ int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     return finish(runner.exitStatus(), screenshotFailed);
 }
 
-// A game in a window: all that its frames use. In a browser the frames go on after start()
-// has returned, so there it is made once and kept for the page's life.
-class WindowedRun {
+// A game in a window, as the callbacks the platform's loop drives: all that its frames use.
+class WindowedRun : public MainCallbacks {
 public:
     WindowedRun(const Options& o, Prepared p, std::ostream& errors, std::function<void(int)> ended)
         : o_(o), p_(std::move(p)), errors_(errors), ended_(std::move(ended)) {}
 
-    // Plays the game: on the desktop until it ends, returning its status; in a browser it hands
-    // the frames to the page and returns at once (0 unless the game could not start).
-    int start();
+    bool init() override;
+    bool iterate() override { return backend_.pacedFrame([this](Input& in) { return event(in); }); }
+    bool event(Input& in) override;
+    int quit() override;
 
 private:
     // The end is told once: when the script is over (the player may play on), or else when the
@@ -244,8 +253,10 @@ private:
         told_ = true;
         return result;
     }
-    bool keepGoing(Input& in);
-    void finishRun();
+    bool failed(int result) {
+        status_ = tell(result);
+        return false;
+    }
 
     const Options o_;
     Prepared p_;
@@ -257,7 +268,7 @@ private:
     SdlAudio audio_;
     ScriptCommands commands_;
     Scene scene_;
-    std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>();
+    std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>(p_.assets);
     SdlBackend backend_{scene_};
     std::optional<WindowHost> host_;
     std::optional<ScriptRunner> runner_;
@@ -265,71 +276,54 @@ private:
     std::optional<int> status_;
 };
 
-int WindowedRun::start() {
+bool WindowedRun::init() {
     scene_.setScreenSize(o_.windowWidth, o_.windowHeight);  // the window's, until it is open
     p_.config.system = &system_;
     p_.config.scriptCommands = &commands_;
 
     std::exception_ptr buildFailed;
-    auto build = [&] {
-        try {
-            scene_.setTextMetrics(fonts_.get());
-            buildGameScene(scene_, p_.config);
-            scene_.load();
-            DrawList layout;
-            renderFrame(scene_, layout);
-        } catch (...) {
-            buildFailed = std::current_exception();
-        }
-    };
-#ifdef __EMSCRIPTEN__
-    build();  // a page has no thread to spare, and its canvas is there at once
-#else
-    // The display server takes tens of milliseconds to give a window: the scene is built
-    // meanwhile (stores opened, map loaded, every screen made and awake), and the first screen
-    // laid out once, which opens the fonts and measures its text. Nothing here touches
-    // SDL's display side; the window's thread touches neither the scene nor the fonts.
-    std::jthread builder(build);
-#endif
     SdlBackend::WindowConfig window;
     window.width = o_.windowWidth;
     window.height = o_.windowHeight;
     window.fullscreen = o_.fullscreen;
     std::string problem;
-    const bool opened = backend_.open(window, fonts_, problem);
-#ifndef __EMSCRIPTEN__
-    builder.join();
-#endif
+    bool opened = false;
+    // The display server takes tens of milliseconds to give a window: the scene is built
+    // meanwhile where there is a thread for it (stores opened, map loaded, every screen made and
+    // awake), and the first screen laid out once, which opens the fonts and measures its text.
+    // Nothing in the build touches SDL's display side; the window's side touches neither the
+    // scene nor the fonts. A page has no thread to spare, and its canvas is there at once.
+    runBeside(
+        [&] {
+            try {
+                scene_.setTextMetrics(fonts_.get());
+                buildGameScene(scene_, p_.config);
+                scene_.load();
+                DrawList layout;
+                renderFrame(scene_, layout);
+            } catch (...) {
+                buildFailed = std::current_exception();
+            }
+        },
+        [&] { opened = backend_.open(window, fonts_, problem); });
     if (buildFailed) std::rethrow_exception(buildFailed);
     if (!opened) {
         errors_ << "ilavi: " << problem << " (--headless runs without a display)\n";
-        return tell(1);
+        return failed(1);
     }
     // Sound opens SDL's audio, so it is only there for the scene once SDL is up.
     scene_.setService<AudioMixer>(&audio_);
     backend_.attachScene();
 
     ParsedScript parsed;
-    if (!readScript(o_, p_, commands_, parsed, errors_)) return tell(2);
+    if (!readScript(o_, p_, commands_, parsed, errors_)) return failed(2);
     host_.emplace(backend_);
     scripted_ = !o_.scriptFile.empty();
     runner_.emplace(std::move(parsed), o_.scriptFile, scene_, *host_, errors_);
-
-    // In a browser the loop goes on after this call: the end is told there.
-    backend_.run([this](Input& in) {
-        if (keepGoing(in)) return true;
-        finishRun();
-        return false;
-    });
-#ifdef __EMSCRIPTEN__
-    return 0;
-#else
-    finishRun();
-    return *status_;
-#endif
+    return true;
 }
 
-bool WindowedRun::keepGoing(Input& in) {
+bool WindowedRun::event(Input& in) {
     if (o_.frames > 0 && backend_.frameCount() >= static_cast<std::uint64_t>(o_.frames)) return false;
     if (system_.quitRequested()) return false;
     if (scripted_) {
@@ -345,8 +339,8 @@ bool WindowedRun::keepGoing(Input& in) {
     return true;
 }
 
-void WindowedRun::finishRun() {
-    if (status_) return;
+int WindowedRun::quit() {
+    if (status_) return *status_;
     bool screenshotFailed = false;
     if (!o_.screenshotFile.empty() && !runner_->stoppedByError()) {
         std::string problem;
@@ -356,7 +350,7 @@ void WindowedRun::finishRun() {
         }
     }
     status_ = finish(runner_->exitStatus(), screenshotFailed);
-    tell(*status_);
+    return tell(*status_);
 }
 
 }  // namespace
@@ -381,14 +375,8 @@ int runGame(const Options& options, std::ostream& errors, const std::function<vo
         if (ended) ended(status);
         return status;
     }
-    if (!options.headless) {
-#ifdef __EMSCRIPTEN__
-        // Kept for the page's life: its frames use it after this returns.
-        return (new WindowedRun(options, std::move(prepared), errors, ended))->start();
-#else
-        return WindowedRun(options, std::move(prepared), errors, ended).start();
-#endif
-    }
+    // In a browser the frames go on after this returns: the end is told to `ended` there.
+    if (!options.headless) return runMain(std::make_unique<WindowedRun>(options, std::move(prepared), errors, ended)).value_or(0);
     status = runHeadless(options, prepared, errors);
     if (ended) ended(status);
     return status;

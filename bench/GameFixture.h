@@ -44,7 +44,7 @@ public:
         scene_->setTextMetrics(fonts_.get());
         GameConfig config;
         config.dataDir = dir_.string() + "/";
-        config.assetDir = kAssetDir;
+        config.assets = &kAssets;
         config.map = &shippedMap();
         config.seed = 7;
         config.system = &system_;

@@ -7,9 +7,9 @@
 namespace {
 
 void BM_LoadMapAsset(benchmark::State& state) {
-    const std::string path = ilavi::mapAssetFile(ilavi::bench::kAssetDir);
     for (auto _ : state) {
-        auto asset = ilavi::loadMapAsset(path);
+        std::string why;
+        auto asset = ilavi::loadMapAsset(ilavi::bench::kAssets, why);
         if (!asset) {
             state.SkipWithError("map asset missing or damaged");
             break;

@@ -68,7 +68,7 @@ public:
         backend_->setDrawing(true);
         GameConfig config;
         config.dataDir = dir_.string() + "/";
-        config.assetDir = bench::kAssetDir;
+        config.assets = &bench::kAssets;
         config.map = &bench::shippedMap();
         config.databaseUrl = databaseUrl;
         config.system = &system_;

@@ -36,8 +36,7 @@ BENCHMARK(BM_SoftwareFrameOf40Labels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisec
 
 // Arg: the alpha of the fill, in hundredths.
 void BM_SoftwareMapFill(benchmark::State& state) {
-    auto asset = loadMapAsset(mapAssetFile(bench::kAssetDir));
-    if (!asset) return state.SkipWithError("map asset missing or damaged");
+    const MapAsset* asset = &bench::shippedMap();
     const Rect b = asset->bounds;
     const float scale = std::min(kW * 0.9f / b.w, kH * 0.9f / b.h);
     const Color land = Color::rgb(0xF2E6C9, static_cast<float>(state.range(0)) / 100.0f);

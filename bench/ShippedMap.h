@@ -6,15 +6,17 @@
 #include <string>
 
 #include "map/MapAsset.h"
+#include "platform/assets/AssetFolder.h"
 
 namespace ilavi::bench {
 
-inline const std::string kAssetDir = std::string(ILAVI_SOURCE_DIR) + "/assets";
+inline const AssetFolder kAssets{std::string(ILAVI_SOURCE_DIR) + "/assets"};
 
 // The shipped map, read once for every benchmark that builds the game.
 inline const MapAsset& shippedMap() {
-    static const std::optional<MapAsset> map = loadMapAsset(mapAssetFile(kAssetDir));
-    if (!map) throw std::runtime_error("cannot read " + mapAssetFile(kAssetDir));
+    static std::string why;
+    static const std::optional<MapAsset> map = loadMapAsset(kAssets, why);
+    if (!map) throw std::runtime_error("cannot read the map: " + why);
     return *map;
 }
 

@@ -20,8 +20,7 @@ void BM_HitTestRealMap(benchmark::State& state) {
     bench::Game game;
     GameManager::instance->startGame(1, 1);
     game.frame();
-    auto asset = loadMapAsset(mapAssetFile(bench::kAssetDir));
-    if (!asset) return state.SkipWithError("map asset missing or damaged");
+    const MapAsset* asset = &bench::shippedMap();
     std::vector<Vec2> points;
     for (const auto& p : asset->provinces) points.push_back(p.labelPoint);
     points.push_back({0, 9});   // the Black Sea

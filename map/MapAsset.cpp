@@ -3,16 +3,14 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/assets/Assets.h"
 
 namespace ilavi {
 namespace {
 
 constexpr char kMagic[8] = {'I', 'L', 'A', 'V', 'I', 'M', 'A', 'P'};
 constexpr std::size_t kHeaderSize = 24;
-// Far above the real asset (a few hundred kilobytes): anything bigger is not one.
-constexpr std::uintmax_t kLargestFile = 64u << 20;
 
 std::uint32_t fnv1a(const unsigned char* data, std::size_t size) {
     std::uint32_t h = 0x811C9DC5u;
@@ -183,20 +181,12 @@ std::optional<MapAsset> parseMapAsset(const std::vector<unsigned char>& bytes) {
     return asset;
 }
 
-std::optional<MapAsset> loadMapAsset(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kLargestFile) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
-        file.peek() != std::ifstream::traits_type::eof()) {
-        return std::nullopt;  // the file changed under us
-    }
-    return parseMapAsset(bytes);
+std::optional<MapAsset> loadMapAsset(const Assets& assets, std::string& why) {
+    auto bytes = assets.read(kMapAssetName, why);
+    if (!bytes) return std::nullopt;
+    auto asset = parseMapAsset(*bytes);
+    if (!asset) why = assets.where() + "/" + kMapAssetName + " is damaged";
+    return asset;
 }
-
-std::string mapAssetFile(const std::string& assetDir) { return assetDir + "/map/provinces.bin"; }
 
 }  // namespace ilavi

@@ -41,6 +41,8 @@
 
 namespace ilavi {
 
+class Assets;
+
 inline constexpr std::uint32_t kMapAssetVersion = 2;
 // World units per degree of latitude; a degree of longitude is this times cos(39°).
 inline constexpr float kWorldUnitsPerDegree = 1.35f;
@@ -71,14 +73,14 @@ struct MapAsset {
     Rect bounds;                            // of every province point
 };
 
-// Reads the whole asset; nullopt when the file is missing, truncated or malformed.
-std::optional<MapAsset> loadMapAsset(const std::string& path);
+// The map's name among the game's assets.
+inline constexpr const char* kMapAssetName = "map/provinces.bin";
+
+// Reads the whole asset from the game's assets; nullopt, with the reason in `why`, when it is
+// missing, truncated or malformed.
+std::optional<MapAsset> loadMapAsset(const Assets& assets, std::string& why);
 
 // Parses an asset already in memory; the same checks as loadMapAsset.
 std::optional<MapAsset> parseMapAsset(const std::vector<unsigned char>& bytes);
-
-// The map's file in the game's assets folder (assets/ of the source tree, packed at /assets in
-// the page): map/provinces.bin.
-std::string mapAssetFile(const std::string& assetDir);
 
 }  // namespace ilavi

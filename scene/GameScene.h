@@ -9,6 +9,7 @@
 
 namespace ilavi {
 
+class Assets;
 class Scene;
 class ScriptCommands;
 class SystemServices;
@@ -17,7 +18,7 @@ struct ScoredMode;
 
 struct GameConfig {
     std::string dataDir;       // the player's data folder, ending in '/'
-    std::string assetDir;      // the game's assets folder, where its privacy page is
+    const Assets* assets = nullptr;  // the game's shipped files, where its privacy page is (owned by the program)
     const MapAsset* map = nullptr;  // the provinces, read by the program (owned by it); required
     std::string databaseUrl;   // the hosted leaderboard; empty: the embedded one
     std::string databaseAuth;  // the hosted database's token: a secret, never logged or shown

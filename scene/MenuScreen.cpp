@@ -4,14 +4,13 @@
 // each start button, and the leaderboard, settings, rating and exit buttons at the bottom.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "modes/SelectionScript.h"
 #include "platform/anim/Animator.h"
+#include "platform/assets/Assets.h"
 #include "platform/anim/Clips.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/SpriteRenderer.h"
@@ -88,25 +87,6 @@ PicturePtr stopwatchPicture() {
             pic->pixels[static_cast<std::size_t>(y * n + x)] = (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | a;
         }
     return pic;
-}
-
-// A page that ships with the game, as a file:// address.
-std::string shippedPageUrl(const std::filesystem::path& file) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path page = fs::absolute(file, ec).lexically_normal();
-    std::string url = "file://";
-    for (unsigned char ch : page.generic_string()) {
-        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
-            url += static_cast<char>(ch);
-        } else {
-            const char* hex = "0123456789ABCDEF";
-            url += '%';
-            url += hex[ch >> 4];
-            url += hex[ch & 15];
-        }
-    }
-    return url;
 }
 
 // An object of the canvas by name, shown or hidden (Scene::find sees only shown ones).
@@ -435,8 +415,8 @@ struct MenuBuilder {
     }
 
     void build() {
-        if (ui.privacyPolicyUrl.empty())
-            ui.privacyPolicyUrl = shippedPageUrl(std::filesystem::path(parts.config.assetDir) / "privacy.html");
+        if (ui.privacyPolicyUrl.empty() && parts.config.assets)
+            ui.privacyPolicyUrl = parts.config.assets->pageUrl("privacy.html");
         outline();
 
         GameObject& menu = uiFill(scene, *parts.canvas, "panelMenu");

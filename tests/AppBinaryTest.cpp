@@ -30,11 +30,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the program in the test's folder with no display; returns its exit status.
-    int run(const std::string& args, const std::string& env = "") {
+    // Runs the program (the build's, unless another is named) in the test's folder with no
+    // display; returns its exit status.
+    int run(const std::string& args, const std::string& env = "", const fs::path& program = ILAVI_BINARY) {
         const std::string command = "cd '" + dir.string() +
                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY -u ILAVI_DATABASE_URL " + env + " '" +
-                                    std::string(ILAVI_BINARY) + "' " + args + " >out.txt 2>err.txt";
+                                    program.string() + "' " + args + " >out.txt 2>err.txt";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
@@ -105,22 +106,55 @@ TEST_F(AppBinary, AScriptThatIsNoFileIsABadOption) {
     }
 }
 
-// The map is the game: a damaged one beside the program stops the start with a message naming
-// it, before anything is made, rather than showing an empty sea.
+// The map is the game: a damaged one in the program's assets stops the start with a message
+// naming it, before anything is made, rather than showing an empty sea. The assets are the
+// program's own: a folder of the working directory is not asked.
 TEST_F(AppBinary, AMapThatCannotBeReadStopsTheStart) {
     std::ifstream shipped(fs::path(ILAVI_SOURCE_DIR) / "assets/map/provinces.bin", std::ios::binary);
     const std::string whole{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
     ASSERT_GT(whole.size(), 1000u);
+    fs::create_directories(dir / "copy/assets/map");
+    fs::copy_file(ILAVI_BINARY, dir / "copy/ilavi");
     fs::create_directories(dir / "assets/map");
+    write("assets/map/provinces.bin", whole);  // a good map in the working directory changes nothing
     for (const std::string& bytes : {std::string(), whole.substr(0, whole.size() / 2), whole + "x"}) {
         SCOPED_TRACE(bytes.size());
-        write("assets/map/provinces.bin", bytes);
-        EXPECT_EQ(run("--headless --frames 1 --screenshot never.png --data-dir data"), 1);
-        EXPECT_NE(read("err.txt").find("the map assets/map/provinces.bin is missing or damaged"), std::string::npos)
+        write("copy/assets/map/provinces.bin", bytes);
+        EXPECT_EQ(run("--headless --frames 1 --screenshot never.png --data-dir data", "", dir / "copy/ilavi"), 1);
+        EXPECT_NE(read("err.txt").find("the map cannot be read (" + (dir / "copy/assets/map/provinces.bin").string() +
+                                       " is damaged)"),
+                  std::string::npos)
             << read("err.txt");
         EXPECT_FALSE(fs::exists(dir / "never.png"));
         EXPECT_FALSE(fs::exists(dir / "data"));
     }
+    // Moved away from every assets folder, the program says where it looked.
+    fs::remove_all(dir / "copy/assets");
+    EXPECT_EQ(run("--headless --frames 1 --screenshot never.png --data-dir data", "", dir / "copy/ilavi"), 1);
+    EXPECT_NE(read("err.txt").find("the game's assets are missing: no folder " + (dir / "copy/assets").string()),
+              std::string::npos)
+        << read("err.txt");
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+}
+
+// cmake --install makes a game that runs wherever its prefix is moved, from its own installed
+// assets (a damaged installed map stops it: it reads no other), and installs the board beside it.
+TEST_F(AppBinary, AnInstalledGameRunsWhereverItsFolderIsMoved) {
+    const std::string install = "'" + std::string(ILAVI_CMAKE) + "' --install '" + std::string(ILAVI_BUILD_DIR) +
+                                "' --prefix '" + (dir / "prefix").string() + "' >install.txt 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << read("install.txt");
+    fs::rename(dir / "prefix", dir / "moved");
+    const fs::path program = dir / "moved/bin/ilavi";
+    EXPECT_TRUE(fs::is_regular_file(dir / "moved/bin/ilavi-board"));
+
+    ASSERT_EQ(run("--headless --frames 3 --screenshot out.png --data-dir data", "", program), 0) << read("err.txt");
+    EXPECT_EQ(pngSize(read("out.png")), (std::pair{1280u, 720u}));
+    EXPECT_EQ(read("err.txt").find("font"), std::string::npos) << "the installed fonts are found: " << read("err.txt");
+
+    const fs::path map = dir / "moved/share/ilavi/assets/map/provinces.bin";
+    fs::resize_file(map, fs::file_size(map) / 2);
+    EXPECT_EQ(run("--headless --frames 1 --data-dir data", "", program), 1);
+    EXPECT_NE(read("err.txt").find(map.lexically_normal().string()), std::string::npos) << read("err.txt");
 }
 
 // A second start on a data folder a game is using leaves it to that game, says so and ends

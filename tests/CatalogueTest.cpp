@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <set>
 
-#include "app/Options.h"
 #include "map/MapAsset.h"
 #include "rules/Catalogue.h"
 #include "scene/ScoredModes.h"
+#include "tests/support/GameHarness.h"
 
 using namespace ilavi;
 using namespace ilavi::catalogue;
@@ -26,7 +26,7 @@ List targets(int gameMode) {
 }  // namespace
 
 TEST(Catalogue, NamesArePlateOrderedAndSpelledAsTheMapsShapes) {
-    const auto asset = loadMapAsset(mapAssetFile(defaultAssetDir()));
+    const MapAsset* asset = &shippedMapAsset();
     ASSERT_TRUE(asset);
     ASSERT_EQ(asset->provinces.size(), 81u);
     for (int i = 0; i < kProvinceCount; ++i) {

@@ -2,7 +2,7 @@
 // loader that refuses damaged files without reading past them.
 #include "map/MapAsset.h"
 
-#include "app/Options.h"
+#include "platform/assets/AssetFolder.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@ namespace ilavi {
 namespace {
 
 std::vector<unsigned char> realBytes() {
-    std::ifstream file(mapAssetFile(defaultAssetDir()), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string why;
+    return shippedAssets().read(kMapAssetName, why).value_or(std::vector<unsigned char>{});
 }
 
 // Even-odd rule over every ring of every polygon.
@@ -232,14 +232,21 @@ TEST(MapAsset, MissingOrTruncatedFileGivesNothing) {
     const auto dir = std::filesystem::temp_directory_path() / ("ilavi-map-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::vector<unsigned char> good = realBytes();
-    const auto cut = dir / "cut.bin";
+    auto load = [](const std::filesystem::path& folder) {
+        std::string why;
+        const bool loaded = loadMapAsset(AssetFolder(folder.string()), why).has_value();
+        EXPECT_EQ(loaded, why.empty()) << why;
+        return loaded;
+    };
+    std::filesystem::create_directories(dir / "cut/map");
     {
-        std::ofstream out(cut, std::ios::binary);
+        std::ofstream out(dir / "cut" / kMapAssetName, std::ios::binary);
         out.write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size() - 100));
     }
-    EXPECT_FALSE(loadMapAsset(cut.string()));
-    EXPECT_FALSE(loadMapAsset((dir / "absent.bin").string()));
-    EXPECT_FALSE(loadMapAsset(dir.string()));  // a directory is not a file
+    EXPECT_FALSE(load(dir / "cut"));
+    EXPECT_FALSE(load(dir / "absent"));
+    std::filesystem::create_directories(dir / "folder" / kMapAssetName);
+    EXPECT_FALSE(load(dir / "folder"));  // a directory is not a file
     std::filesystem::remove_all(dir);
 }
 

@@ -1,8 +1,8 @@
 // Province taps, camera pan and zoom and the zoom buttons, on the real map of 81 provinces.
 #include <gtest/gtest.h>
 
-#include "app/Options.h"
 #include "map/MapAsset.h"
+#include "tests/support/GameHarness.h"
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
 #include "map/zoomButtonScript.h"
@@ -27,7 +27,7 @@ public:
 };
 
 const MapAsset& asset() {
-    static const MapAsset a = *loadMapAsset(mapAssetFile(defaultAssetDir()));
+    static const MapAsset& a = shippedMapAsset();
     return a;
 }
 

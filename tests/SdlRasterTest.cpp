@@ -3,8 +3,8 @@
 // triangulation fills; nothing lands outside the clip or the picture.
 #include "platform/render/TriangleRaster.h"
 
-#include "app/Options.h"
 #include "map/MapAsset.h"
+#include "tests/support/GameHarness.h"
 #include "platform/render/RingRaster.h"
 #include "platform/ui/Image.h"
 
@@ -213,7 +213,7 @@ TEST(SdlRaster, RingsFillWhatTheirTriangulationFills) {
     // The country: its coast and borders against every province's triangles, as the menu's
     // silhouette draws it at 1280 pixels wide. Only pixels whose centres lie within a hair of
     // the coast may differ.
-    const auto asset = loadMapAsset(mapAssetFile(defaultAssetDir()));
+    const MapAsset* asset = &shippedMapAsset();
     ASSERT_TRUE(asset);
     const float scale = 1200 / asset->bounds.w;
     const Vec2 origin{640 - (asset->bounds.x + asset->bounds.w / 2) * scale,

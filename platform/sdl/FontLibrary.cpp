@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "platform/sdl/SdlPaths.h"
+#include "platform/assets/AssetFolder.h"
+#include "platform/sdl/SdlAssets.h"
 
 namespace ilavi {
 
@@ -23,7 +26,8 @@ constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
 struct FontLibrary::Impl {
     // One face a file, set to whatever pixel size is asked for. A face's tables and hinting
     // state weigh far more than the glyphs of a size, and a face set to a size draws exactly
-    // what one opened at that size would. Its file is read as glyphs are needed, not held.
+    // what one opened at that size would. Its file's bytes, cut to the game's letters, are
+    // read once from the assets and held for as long as the face reads glyphs from them.
     struct Face {
         const char* file;
         bool tried = false;
@@ -31,7 +35,9 @@ struct FontLibrary::Impl {
         int size = 0;
     };
 
-    std::string dir;
+    std::shared_ptr<const Assets> assets;
+    std::string missing;  // why there are no assets, when there are none
+    std::unordered_map<std::string, std::vector<unsigned char>> files;  // by name; stable while faces use them
     bool ttfReady = false;
     Face regular{kRegularFile};
     Face bold{kBoldFile};
@@ -51,14 +57,28 @@ struct FontLibrary::Impl {
     bool open(Face& f, int size, bool quiet = false) {
         if (!f.tried && ttfReady) {
             f.tried = true;
-            f.font = TTF_OpenFont((dir + f.file).c_str(), size);
+            std::string why = missing;
+            const std::vector<unsigned char>* bytes = read(f.file, why);
+            if (bytes) {
+                SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+                f.font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+                if (!f.font) why = std::string(f.file) + " is no font SDL_ttf can read";
+            }
             if (f.font)
                 f.size = size;
             else if (!quiet)
-                std::fprintf(stderr, "ilavi: font %s not found in %s; text is not drawn\n", f.file, dir.c_str());
+                std::fprintf(stderr, "ilavi: font %s: %s; text is not drawn\n", f.file, why.c_str());
             if (f.font && &f == &madeBold) TTF_SetFontStyle(f.font, TTF_STYLE_BOLD);
         }
         return f.font != nullptr;
+    }
+
+    const std::vector<unsigned char>* read(const char* file, std::string& why) {
+        if (auto it = files.find(file); it != files.end()) return &it->second;
+        if (!assets) return nullptr;
+        auto bytes = assets->read(file, why);
+        if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+        return &files.emplace(file, std::move(*bytes)).first->second;
     }
 
     TTF_Font* at(int size, bool wantBold) {
@@ -74,10 +94,12 @@ struct FontLibrary::Impl {
     }
 };
 
-FontLibrary::FontLibrary(std::string fontDir) : impl_(std::make_unique<Impl>()) {
-    if (fontDir.empty()) fontDir = sdlBasePath();
-    if (!fontDir.empty() && fontDir.back() != '/') fontDir += '/';
-    impl_->dir = std::move(fontDir);
+FontLibrary::FontLibrary(std::string fontDir)
+    : FontLibrary(fontDir.empty() ? nullptr : std::make_shared<const AssetFolder>(std::move(fontDir))) {}
+
+FontLibrary::FontLibrary(std::shared_ptr<const Assets> assets) : impl_(std::make_unique<Impl>()) {
+    if (!assets) assets = openProgramAssets(impl_->missing);
+    impl_->assets = std::move(assets);
     impl_->ttfReady = TTF_Init() == 0;
 }
 

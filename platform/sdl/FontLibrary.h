@@ -1,8 +1,8 @@
 // The game's two faces, DejaVu Sans regular and bold, through SDL_ttf. Each is opened once, the
 // first time text needs it, and set to the pixel size each text asks for; glyphs are read from
-// the font file as they are needed. It also measures text for layout (installed on the scene as
-// its TextMetrics). One thread at a time: the game builds its scene with it on one thread and
-// then draws with it on another.
+// the font's bytes, taken once from the game's assets, as they are needed. It also measures
+// text for layout (installed on the scene as its TextMetrics). One thread at a time: the game
+// builds its scene with it on one thread and then draws with it on another.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,14 @@ struct _TTF_Font;  // SDL_ttf's TTF_Font
 
 namespace ilavi {
 
+class Assets;
+
 class FontLibrary : public TextMetrics {
 public:
-    // fontDir holds DejaVuSans.ttf and DejaVuSans-Bold.ttf; empty: the program's own folder,
-    // where the build puts them.
+    // The faces are DejaVuSans.ttf and DejaVuSans-Bold.ttf of the assets; none given: the
+    // program's own (openProgramAssets), where the build and the install put them.
+    explicit FontLibrary(std::shared_ptr<const Assets> assets);
+    // The faces from the files of a folder; empty: the program's own assets.
     explicit FontLibrary(std::string fontDir = {});
     ~FontLibrary() override;
     FontLibrary(const FontLibrary&) = delete;

@@ -44,12 +44,12 @@ public:
     // Called every frame after the events and before Engine::tick; returning false ends the
     // loop before that tick.
     using FrameHook = std::function<bool(Input&)>;
-    // Runs frames until the window is closed or the hook says stop. In a browser the page runs
-    // them, one an animation frame, after this has returned at once.
-    void run(const FrameHook& hook = {});
-    // One frame, for a loop that someone else paces (a browser's animation frame): true when
-    // it drew and presented a picture. After the window closed or the hook said stop, closed()
-    // is true and frames do nothing.
+    // One frame of a loop (platform/loop/MainLoop), paced as the platform wants: on the desktop
+    // by the display's vsync or by sleeping out a 60 Hz frame; in a browser by the page, which
+    // calls it once an animation frame. False once the window closed or the hook said stop.
+    bool pacedFrame(const FrameHook& hook = {});
+    // One frame, unpaced: true when it drew and presented a picture. After the window closed or
+    // the hook said stop, closed() is true and frames do nothing.
     bool frame(const FrameHook& hook = {});
 
     // Writes the last frame drawn as PNG, or BMP for a ".bmp" name (drawn again in memory by

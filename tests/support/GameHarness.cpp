@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "app/Options.h"
+#include "platform/assets/AssetFolder.h"
+#include "platform/sdl/SdlAssets.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -33,10 +35,21 @@ GameObject* walk(GameObject& o, const Fn& match) {
 }
 }  // namespace
 
+const Assets& shippedAssets() {
+    static const std::shared_ptr<const Assets> assets = [] {
+        std::string why;
+        auto found = openProgramAssets(why);
+        if (!found) ADD_FAILURE() << why;
+        return found ? found : std::make_shared<const AssetFolder>("/nonexistent-assets");
+    }();
+    return *assets;
+}
+
 const MapAsset& shippedMapAsset() {
-    static const std::optional<MapAsset> asset = loadMapAsset(mapAssetFile(defaultAssetDir()));
+    static std::string why;
+    static const std::optional<MapAsset> asset = loadMapAsset(shippedAssets(), why);
     if (!asset) {
-        ADD_FAILURE() << "cannot load " << mapAssetFile(defaultAssetDir());
+        ADD_FAILURE() << "cannot load the map: " << why;
         static const MapAsset empty;
         return empty;
     }
@@ -61,7 +74,7 @@ void GameHarness::start() {
     scene_->setService<AudioMixer>(&mixer_);
     GameConfig config;
     config.dataDir = dataDir_.string() + "/";
-    config.assetDir = defaultAssetDir();
+    config.assets = &shippedAssets();
     config.map = &shippedMapAsset();
     config.databaseUrl = options_.databaseUrl;
     config.databaseAuth = options_.databaseAuth;

@@ -23,8 +23,11 @@ namespace ilavi {
 class Prefs;
 class GameManager;
 class UIManager;
+class Assets;
 struct ScoredMode;
 
+// The assets the game ships, as the program finds them (beside the test binary in the build).
+const Assets& shippedAssets();
 // The map the game ships, read once; a test failure (and an empty map) when it cannot be read.
 const MapAsset& shippedMapAsset();
 

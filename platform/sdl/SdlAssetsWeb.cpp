@@ -1,0 +1,14 @@
+// The page packs its assets at /assets of its file system (--preload-file), ready before main.
+#include "platform/sdl/SdlAssets.h"
+
+#include "platform/assets/AssetFolder.h"
+
+namespace ilavi {
+
+std::vector<std::string> assetFolderCandidates(const std::string&) { return {"/assets"}; }
+
+std::shared_ptr<const Assets> openProgramAssets(std::string&) {
+    return std::make_shared<const AssetFolder>("/assets");
+}
+
+}  // namespace ilavi
