@@ -10,6 +10,7 @@
 
 #include <signal.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,6 +79,8 @@ struct Start {
     std::function<std::string(const fs::path& dir)> script;
     std::function<void(Prefs&, json& cloud)> seed;
 };
+// A failure message names the start, not the bytes of its functions.
+void PrintTo(const Start& start, std::ostream* out) { *out << start.what; }
 
 const Start kStarts[] = {
     {"fresh player", gameEndScript, [](Prefs&, json&) {}},
@@ -265,10 +268,19 @@ TEST_P(KillAtSync, NothingTornLostOrSentTwice) {
     RecordProperty("killPoints", static_cast<int>(points.size()) - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, KillAtSync, ::testing::ValuesIn(kStarts), [](const auto& info) {
+// "a worse score, never uploaded" is named AWorseScoreNeverUploaded.
+INSTANTIATE_TEST_SUITE_P(Starts, KillAtSync, ::testing::ValuesIn(kStarts), [](const auto& instance) {
     std::string name;
-    for (const char* c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    bool wordStart = true;
+    for (const char* c = instance.param.what; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (!std::isalnum(byte)) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(byte)) : *c;
+        wordStart = false;
+    }
     return name;
 });
 
