@@ -35,7 +35,7 @@ def build():
          "ilavi_board_load"])
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "x11", "xext"], check=True, capture_output=True,
                            text=True).stdout.split()
-    run(["c++", "-O2", "-std=c++20", "-Wall", "-Wextra", "-Werror",
+    run(["c++", "-O2", "-std=c++20", "-Wall", "-Wextra", "-Wshadow", "-Werror",
          os.path.join(ROOT, "bench", "probe", "screen_watch.cpp"), *flags, "-o", os.path.join(BUILD, "screen_watch")])
 
 

@@ -36,9 +36,9 @@ void SelectionScript::endPractice() {
     GameManager::instance->map->setActive(false);
     UIManager::instance->setText(practiceEndText, practiceSummary(answers_));
     if (Prefs* prefs = scene().service<Prefs>()) {
-        Prefs::Batch round;
-        addToHistory(*prefs, FindAsks::CityName, answers_, round);
-        if (!round.empty()) prefs->commit(round);
+        Prefs::Batch batch;
+        addToHistory(*prefs, FindAsks::CityName, answers_, batch);
+        if (!batch.empty()) prefs->commit(batch);
     }
     gameFinished(scene());
     panelInGame->setActive(false);

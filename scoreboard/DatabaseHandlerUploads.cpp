@@ -173,7 +173,7 @@ void DatabaseHandler::sendRecord(const std::string& category, const std::string&
     auto refusal = std::make_shared<long>(0);
     auto taken = guarded([this, category, body] {
         refused_.erase(category);
-        if (Prefs* p = prefs()) p->setString(category + kUploaded, body);
+        if (Prefs* stored = prefs()) stored->setString(category + kUploaded, body);
     });
     auto refused = guarded([this, category, refusal] {
         refused_.insert(category);
