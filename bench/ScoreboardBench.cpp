@@ -22,6 +22,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/system/FakeSystem.h"
+#include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "scoreboard/ScoreboardScript.h"
@@ -85,13 +86,21 @@ public:
     }
 
     void step() { backend_->step(); }
-    // Steps until the screen's loading label has gone (its read came back).
+    // Steps until the screen's read came back: its loading label gone (rows shown) or telling
+    // the outcome (an empty board in a fresh data folder says so) instead of the reachability
+    // text it shows while the read is out.
     void waitLoaded() {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (script().loadingText->activeSelf() && std::chrono::steady_clock::now() < until) {
+        while (waiting() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             step();
         }
+    }
+    bool waiting() {
+        GameObject* label = script().loadingText;
+        if (!label->activeSelf()) return false;
+        const Text* text = label->getComponentInChildren<Text>();
+        return text && (text->text == "Yükleniyor..." || text->text == "İnternet Bağlantısı Yok");
     }
     ScoreboardScript& script() { return *board_->getComponent<ScoreboardScript>(); }
     DatabaseHandler& handler() { return *GameManager::instance->databaseHandler; }

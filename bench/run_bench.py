@@ -5,7 +5,8 @@ several times; whole-program figures from the programs themselves under a privat
 1280×720: the start of the game, of a bare SDL2 program and of KGeography opening its Turkey
 map, each to its first picture on the screen, in turn, several times; peak memory of the game
 through a short session and of the bare program; the size of the stripped program and its
-assets. Every figure is a median.
+assets. Every figure is a median. Each stage tells on stderr what it does, how far it has
+come and the time since the start. --quick gives the same table from fewer runs.
 """
 
 import argparse
@@ -15,9 +16,10 @@ import platform
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
+
+from progress import Progress
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "perf")
@@ -35,7 +37,7 @@ def build():
          "ilavi_board_load"])
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "x11", "xext"], check=True, capture_output=True,
                            text=True).stdout.split()
-    run(["c++", "-O2", "-std=c++20", "-Wall", "-Wextra", "-Werror",
+    run(["c++", "-O2", "-std=c++20", "-Wall", "-Wextra", "-Wshadow", "-Werror",
          os.path.join(ROOT, "bench", "probe", "screen_watch.cpp"), *flags, "-o", os.path.join(BUILD, "screen_watch")])
 
 
@@ -63,11 +65,31 @@ def machine():
                                                                  platform.release(), gpu, load)
 
 
-def benchmarks(repetitions):
+def benchmarks(repetitions, min_time, progress):
     out = os.path.join(BUILD, "bench.json")
-    # Seconds of each: the frame benchmarks take percentiles over every frame they ran.
-    run([os.path.join(BUILD, "ilavi_bench"), "--benchmark_repetitions=%d" % repetitions, "--benchmark_min_time=2",
-         "--benchmark_format=json", "--benchmark_out=" + out], stdout=subprocess.DEVNULL, cwd=BUILD)
+    program = os.path.join(BUILD, "ilavi_bench")
+    names = subprocess.run([program, "--benchmark_list_tests"], check=True, capture_output=True, text=True,
+                           cwd=BUILD).stdout.split()
+    progress.stage("Benchmarks: %d, %d repetition%s of at least %g s each"
+                   % (len(names), repetitions, "" if repetitions == 1 else "s", min_time))
+    # Seconds of each: the frame benchmarks take percentiles over every frame they ran. The
+    # table comes from the JSON file; the console's lines, one a run, only tell how far it is.
+    bench = subprocess.Popen([program, "--benchmark_repetitions=%d" % repetitions,
+                              "--benchmark_min_time=%g" % min_time, "--benchmark_color=false",
+                              "--benchmark_out_format=json", "--benchmark_out=" + out],
+                             stdout=subprocess.PIPE, text=True, cwd=BUILD)
+    seen = set()
+    for line in bench.stdout:
+        words = line.split()
+        if not words:
+            continue
+        # A repetition's line bears the benchmark's name; aggregates add "_mean" and the like.
+        name = next((n for n in names if words[0] == n or words[0].startswith(n + "_")), None)
+        if name and name not in seen:
+            seen.add(name)
+            progress.step(len(seen), len(names), name)
+    if bench.wait() != 0:
+        raise subprocess.CalledProcessError(bench.returncode, bench.args)
     with open(out) as f:
         data = json.load(f)
     runs, medians = {}, {}
@@ -116,7 +138,7 @@ def watch(env, args, linger=None, timeout=60):
     return float(fields["first_picture_ms"]), int(fields["peak_rss_kb"]) / 1024
 
 
-def whole_program(runs, display):
+def whole_program(runs, sessions, display, progress):
     env = dict(os.environ, DISPLAY=display)
     work = tempfile.mkdtemp(prefix="ilavi-bench-")
     data = os.path.join(work, "data")
@@ -137,11 +159,14 @@ def whole_program(runs, display):
     if kgeography and os.path.exists("/usr/share/kgeography/turkey.kgm"):
         sides["kgeography"] = (kgeo_env, [kgeography], 0.3)
     results = {name: [] for name in sides}
+    progress.stage("Start, memory: %d programs (%s), a warm-up and %d timed runs of each under Xvfb 1280x720"
+                   % (len(sides), ", ".join(sides), runs))
     # One untimed run of each: the game makes its data folder, every file is in the page cache.
     for name, (e, args, linger) in sides.items():
         watch(e, args, linger)
     order = list(sides)
     for r in range(runs):
+        progress.step(r + 1, runs, "round of timed starts")
         for name in order[r % len(order):] + order[:r % len(order)]:
             e, args, linger = sides[name]
             got = watch(e, args, linger)
@@ -150,18 +175,27 @@ def whole_program(runs, display):
             time.sleep(0.2)
     tour = [os.path.join(BUILD, "ilavi"), "--window", "1280x720", "--data-dir", data, "--script",
             os.path.join(ROOT, "bench", "scripts", "tour.txt")]
-    session = [got[1] for got in (watch(env, tour, timeout=120) for _ in range(3)) if got]
+    session = []
+    for s in range(sessions):
+        progress.step(s + 1, sessions, "session of the game for its peak memory")
+        got = watch(env, tour, timeout=120)
+        if got:
+            session.append(got[1])
     shutil.rmtree(work, ignore_errors=True)
     med = {name: (statistics.median(v[0] for v in vals), statistics.median(v[1] for v in vals)) if vals else None
            for name, vals in results.items()}
     return med, (statistics.median(session) if session else None)
 
 
-def board_load(runs):
+def board_load(runs, progress):
     """The board under 1,000 simulated players, 200 at a time, on each store, beside the same
     statements straight on the store (bench/board/BoardLoad.cpp); each figure the median of `runs`."""
-    results = [json.loads(subprocess.run([os.path.join(BUILD, "ilavi_board_load")], check=True, capture_output=True,
-                                         text=True).stdout) for _ in range(runs)]
+    progress.stage("Board: 1,000 simulated players, 200 at a time, on each store, runs: %d" % runs)
+    results = []
+    for r in range(runs):
+        progress.step(r + 1, runs, "run of the board's load")
+        results.append(json.loads(subprocess.run([os.path.join(BUILD, "ilavi_board_load")], check=True,
+                                                 capture_output=True, text=True).stdout))
 
     def median(store, *path):
         values = []
@@ -200,18 +234,27 @@ def phone_rows(row, web):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--runs", type=int, default=9, help="runs of each program for the start figures")
-    parser.add_argument("--repetitions", type=int, default=3, help="repetitions of each benchmark")
+    parser.add_argument("--quick", action="store_true",
+                        help="the same table from fewer and shorter runs (a few minutes instead of many)")
+    parser.add_argument("--runs", type=int, help="runs of each program for the start figures (9; quick: 3)")
+    parser.add_argument("--repetitions", type=int, help="repetitions of each benchmark (3; quick: 1)")
     args = parser.parse_args()
+    # Quick: each figure from fewer samples, so noisier, never a different figure.
+    plan = dict(runs=3, repetitions=1, min_time=0.1, sessions=1, board_runs=1, web_runs=1, phone_runs=1, sweeps=1) \
+        if args.quick else dict(runs=9, repetitions=3, min_time=2, sessions=3, board_runs=3, web_runs=5, phone_runs=3,
+                                sweeps=3)
+    for key in ("runs", "repetitions"):
+        if getattr(args, key) is not None:
+            plan[key] = getattr(args, key)
+    progress = Progress(time.time())
 
+    progress.stage("Building the release build in build/perf")
     build()
     where = machine()
-    print("Benchmarks (%d repetitions) ..." % args.repetitions, file=sys.stderr)
-    runs = benchmarks(args.repetitions)
-    print("Start, memory: %d runs of each program under Xvfb 1280x720 ..." % args.runs, file=sys.stderr)
+    runs = benchmarks(plan["repetitions"], plan["min_time"], progress)
     xvfb, display = start_xvfb()
     try:
-        starts, session = whole_program(args.runs, display)
+        starts, session = whole_program(plan["runs"], plan["sessions"], display, progress)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -296,8 +339,7 @@ def main():
         parse is not None and parse <= 1000)
 
     # The leaderboard service on loopback, each store in turn.
-    print("Board: 1,000 simulated players, 200 at a time, on each store ...", file=sys.stderr)
-    board = board_load(3)
+    board = board_load(plan["board_runs"], progress)
     for store, name, yardstick in (("sqlite", "SQLite", "the same writes and reads on the store"),
                                    ("postgresql", "PostgreSQL", "pgbench, a script of the same statements")):
         rate = board(store, "board", "players_per_s")
@@ -315,10 +357,13 @@ def main():
         row("board, %s: board peak RSS under the load" % name, peak, "MB", "<= 64 MB", peak is not None and peak <= 64)
 
     # The web build in headless Chromium (Debian's python3 drives it: python3-websocket).
-    print("Web: building the page and measuring it in headless Chromium ...", file=sys.stderr)
+    progress.stage("Web: building the page and its bare yardstick")
     subprocess.run([os.path.join(ROOT, "scripts", "build-web"), "--probe"], check=True, stdout=subprocess.DEVNULL)
-    web = json.loads(subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench", "web_bench.py")], check=True,
-                                    capture_output=True, text=True).stdout)
+    # Its figures on stdout, its progress on stderr, counted from our start.
+    web = json.loads(subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench", "web_bench.py"),
+                                     "--runs", str(plan["web_runs"]), "--phone-runs", str(plan["phone_runs"]),
+                                     "--sweeps", str(plan["sweeps"])],
+                                    check=True, stdout=subprocess.PIPE, text=True, env=progress.child_env()).stdout)
     row("web: first visit's transfer, compressed as served", web["transfer_mb"], "MB", "<= 1.2 MB",
         web["transfer_mb"] <= 1.2)
     # The first visit on this machine is the browser compiling the code the first time, which a
@@ -344,8 +389,12 @@ def main():
     row("web: WebAssembly memory at its peak", web["wasm_memory_mb"], "MB", "<= 64 MB", web["wasm_memory_mb"] <= 64)
     phone_rows(row, web)
 
+    progress.say("Done")
     print()
-    print("Machine: " + where)
+    print("Machine: %s; load at the end %.2f %.2f %.2f" % ((where,) + os.getloadavg()))
+    if args.quick:
+        print("Quick: %(repetitions)d repetition of each benchmark, %(runs)d runs of each program, "
+              "%(board_runs)d of the board, %(web_runs)d of each web page, %(sweeps)d sweep of each web gesture" % plan)
     width = max(len(r[0]) for r in rows)
     print("%-*s  %-12s  %-10s  %s" % (width, "figure (median)", "measured", "budget", "result"))
     print("-" * (width + 40))

@@ -9,8 +9,9 @@ slower, a 1.6 Mbit/s link with 150 ms of latency), the game's frame times at
 work), and the peak of its WebAssembly memory; frames while panning the explorer with its names
 on, on a phone (844x390 at pixel ratio 3, the processor four times slower), and the code's
 transfer and those frames again after binaryen's wasm-opt -Oz. Used by bench/run_bench.py;
-alone it prints the figures as JSON.
+alone it prints the figures as JSON (and its progress on stderr).
 """
+import argparse
 import gzip
 import json
 import os
@@ -26,6 +27,9 @@ import brotli
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 from devtools import MID_PHONE, Browser  # noqa: E402
+from progress import Progress  # noqa: E402
+
+progress = Progress()
 
 WEB = os.path.join(ROOT, "build", "web")
 PROBE = os.path.join(ROOT, "build", "web-cmake", "start-probe")
@@ -102,7 +106,8 @@ def starts(urls, runs):
     each page; the pages take turns, so that the machine's load, which drifts on a shared
     machine, weighs on each alike."""
     times = [[] for _ in urls]
-    for _ in range(runs):
+    for r in range(runs):
+        progress.step(r + 1, runs, "round of first visits, next visits and a phone's first visit of each page")
         for url, kept in zip(urls, times):
             kept.append(first_pictures(url) + [first_picture_on_a_mid_phone(url)])
     return [[statistics.median(visits) for visits in zip(*t)] for t in times]
@@ -113,7 +118,9 @@ def quantile(values, q):
     return values[min(len(values) - 1, int(q * len(values)))] if values else None
 
 
-def frames(url):
+def frames(url, sweeps=3):
+    """Frame times at rest, through a pinch out and in (`sweeps` - 1 times; at least once) and a
+    pan across and back (`sweeps` times)."""
     browser = Browser(1280, 720)
     try:
         page = browser.page
@@ -135,7 +142,7 @@ def frames(url):
 
         # Two fingers spread from 100 to 500 px about the centre and close again, twice.
         pinch = [("touchStart", [(590, 400), (690, 400)])]
-        for _ in range(2):
+        for _ in range(max(1, sweeps - 1)):
             for d in list(range(100, 500, 8)) + list(range(500, 100, -8)):
                 pinch.append(("touchMove", [(640 - d / 2, 400), (640 + d / 2, 400)]))
         pinch.append(("touchEnd", []))
@@ -145,7 +152,7 @@ def frames(url):
                 [("touchMove", [(640 - d / 2, 400), (640 + d / 2, 400)]) for d in range(100, 700, 10)] +
                 [("touchEnd", [])])
         pan = [("touchStart", [(300, 400)])]
-        for _ in range(3):
+        for _ in range(sweeps):
             pan += [("touchMove", [(x, 400)]) for x in range(300, 1000, 10)]
             pan += [("touchMove", [(x, 400)]) for x in range(1000, 300, -10)]
         pan.append(("touchEnd", []))
@@ -164,10 +171,10 @@ PHONE_SLOWDOWN = 4
 PHONE_RUNS = 3
 
 
-def phone_pan(url):
+def phone_pan(url, sweeps=3):
     """The 95th percentile of the phone's frame times while a finger drags the explorer's map
-    with the province names on, zoomed in by a pinch to twice the whole map's size, where most
-    names show and the map can move."""
+    across and back `sweeps` times with the province names on, zoomed in by a pinch to twice
+    the whole map's size, where most names show and the map can move."""
     w, h, ratio = PHONE
     browser = Browser(w, h)
     try:
@@ -191,7 +198,7 @@ def phone_pan(url):
                 [("touchMove", [(cx - d / 2, cy), (cx + d / 2, cy)]) for d in range(80, 160, 8)] +
                 [("touchEnd", [])])
         pan = [("touchStart", [(150, cy)])]
-        for _ in range(3):
+        for _ in range(sweeps):
             pan += [("touchMove", [(x, cy)]) for x in range(150, 700, 10)]
             pan += [("touchMove", [(x, cy)]) for x in range(700, 150, -10)]
         pan.append(("touchEnd", []))
@@ -207,7 +214,7 @@ def compressed_sizes(path):
     return len(gzip.compress(data, 9)), len(brotli.compress(data, quality=11))
 
 
-def wasm_opt(game_url, runs=PHONE_RUNS):
+def wasm_opt(game_url, runs=PHONE_RUNS, sweeps=3):
     """binaryen's wasm-opt -Oz over the built index.wasm (emscripten links it at -O3): the code's
     transfer both ways, and the phone's panning frames of both pages, taking turns."""
     shrunk = os.path.join(ROOT, "build", "web-oz")
@@ -219,9 +226,11 @@ def wasm_opt(game_url, runs=PHONE_RUNS):
     server, url = serve(shrunk)
     try:
         pans = {game_url: [], url: []}
-        for _ in range(runs):
+        progress.stage("Web: the phone's panning frames, as built and after wasm-opt -Oz, runs: %d" % runs)
+        for r in range(runs):
+            progress.step(r + 1, runs, "round of the phone's panning on each")
             for page in (game_url, url):
-                pans[page].append(phone_pan(page))
+                pans[page].append(phone_pan(page, sweeps))
     finally:
         server.terminate()
     (gz, br), (oz_gz, oz_br) = (compressed_sizes(os.path.join(folder, "index.wasm")) for folder in (WEB, shrunk))
@@ -230,7 +239,7 @@ def wasm_opt(game_url, runs=PHONE_RUNS):
             "oz_wasm_brotli_kb": oz_br / 1024}
 
 
-def measure(runs=5):
+def measure(runs=5, phone_runs=PHONE_RUNS, sweeps=3):
     if not all(os.path.isfile(os.path.join(folder, "index.html")) for folder in (WEB, PROBE)):
         subprocess.run([os.path.join(ROOT, "scripts", "build-web"), "--probe"], check=True)
     for script in ("web_bench_rest.script", "web_bench_names.script"):
@@ -240,14 +249,17 @@ def measure(runs=5):
     game, game_url = serve(WEB)
     probe, probe_url = serve(PROBE)
     try:
+        progress.stage("Web: the first visit's transfer, then the starts of the game and the bare page, runs: %d" % runs)
         game_bytes, probe_bytes = transfer(game_url, FIRST_VISIT), transfer(probe_url, PROBE_VISIT)
         out = {"transfer_mb": game_bytes / (1 << 20), "mid_phone_link_game_ms": on_the_link_ms(game_bytes),
                "mid_phone_link_probe_ms": on_the_link_ms(probe_bytes)}
         (out["start_game_ms"], out["restart_game_ms"], out["mid_phone_game_ms"]), \
             (out["start_probe_ms"], out["restart_probe_ms"], out["mid_phone_probe_ms"]) = \
             starts([game_url, probe_url], runs)
-        out.update(frames(game_url))
-        out.update(wasm_opt(game_url))
+        progress.stage("Web: frames at rest, panning and pinching")
+        out.update(frames(game_url, sweeps))
+        progress.stage("Web: wasm-opt -Oz over index.wasm")
+        out.update(wasm_opt(game_url, phone_runs, sweeps))
         return out
     finally:
         game.terminate()
@@ -255,4 +267,9 @@ def measure(runs=5):
 
 
 if __name__ == "__main__":
-    print(json.dumps(measure(), indent=2))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=5, help="rounds of the start figures")
+    parser.add_argument("--phone-runs", type=int, default=PHONE_RUNS, help="rounds of the phone's panning")
+    parser.add_argument("--sweeps", type=int, default=3, help="times a pan goes across and back")
+    args = parser.parse_args()
+    print(json.dumps(measure(args.runs, args.phone_runs, args.sweeps), indent=2))

@@ -182,7 +182,8 @@ void DatabaseHandler::sendRecord(const std::string& category, const std::string&
     auto refusal = std::make_shared<long>(0);
     auto taken = guarded([this, category, body] {
         refused_.erase(category);
-        if (Prefs* p = prefs(); p && p->getString(category + kUploaded) != body) p->setString(category + kUploaded, body);
+        if (Prefs* stored = prefs(); stored && stored->getString(category + kUploaded) != body)
+            stored->setString(category + kUploaded, body);
     });
     auto refused = guarded([this, category, refusal] {
         refused_.insert(category);

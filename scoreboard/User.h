@@ -12,8 +12,8 @@ struct User {
     std::int32_t time = 0;   // minutes × 10000 + seconds × 100 + hundredths: smaller is faster
 
     User() = default;
-    User(std::string username, std::int32_t time);
-    User(std::string username, std::int32_t score, std::int32_t time);
+    User(std::string name, std::int32_t timeCode);
+    User(std::string name, std::int32_t found, std::int32_t timeCode);
 };
 
 // {"username":"…","score":81,"time":12345}: the three members in this order, no whitespace,

@@ -273,7 +273,7 @@ TEST_P(BoardProtocol, TooManyWritesWaitAndChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardProtocol, ::testing::ValuesIn(storeKinds()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& instance) { return instance.param; });
 
 TEST(BoardRateLimiter, ASlidingMinute) {
     auto now = board::RateLimiter::Clock::time_point{} + std::chrono::hours(1);

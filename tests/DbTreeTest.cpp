@@ -50,15 +50,9 @@ protected:
     Backend backend_;
 };
 
+// Numbered, not named: ctest then shows each test with its backend's type, DbTree.Test<…Backend>.
 using Backends = ::testing::Types<LocalBackend, RestBackend>;
-class BackendNames {
-public:
-    template <typename T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, LocalBackend> ? "Local" : "Rest";
-    }
-};
-TYPED_TEST_SUITE(DbTree, Backends, BackendNames);
+TYPED_TEST_SUITE(DbTree, Backends);
 
 TYPED_TEST(DbTree, WrittenRecordReadsBackWithItsChildren) {
     this->put("cat/k1", R"({"username":"Ali \"Usta\" \\ Çağrı 🐺","score":81,"time":12345})");

@@ -11,6 +11,7 @@
 
 #include <signal.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,6 +82,8 @@ struct Start {
     std::function<std::string(const fs::path& dir)> script;
     std::function<void(Prefs&, json& cloud)> seed;
 };
+// A failure message names the start, not the bytes of its functions.
+void PrintTo(const Start& start, std::ostream* out) { *out << start.what; }
 
 const Start kStarts[] = {
     {"fresh player", gameEndScript, [](Prefs&, json&) {}},
@@ -307,13 +310,22 @@ TEST_P(KillAtSync, NothingTornLostOrSentTwiceUnlessTakenUnnoted) {
     RecordProperty("sentTwice", sentTwice);
 }
 
+// "a worse score, never uploaded", online, is named AWorseScoreNeverUploadedOnline.
 INSTANTIATE_TEST_SUITE_P(Starts, KillAtSync,
                          ::testing::Combine(::testing::ValuesIn(kStarts), ::testing::Values(Service::Offline, Service::Online)),
-                         [](const auto& info) {
+                         [](const auto& instance) {
                              std::string name;
-                             for (const char* c = std::get<0>(info.param).what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name + (std::get<1>(info.param) == Service::Online ? "Online" : "Offline");
+                             bool wordStart = true;
+                             for (const char* c = std::get<0>(instance.param).what; *c; ++c) {
+                                 const auto byte = static_cast<unsigned char>(*c);
+                                 if (!std::isalnum(byte)) {
+                                     wordStart = true;
+                                     continue;
+                                 }
+                                 name += wordStart ? static_cast<char>(std::toupper(byte)) : *c;
+                                 wordStart = false;
+                             }
+                             return name + (std::get<1>(instance.param) == Service::Online ? "Online" : "Offline");
                          });
 
 }  // namespace

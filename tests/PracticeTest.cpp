@@ -92,7 +92,8 @@ TEST_P(PracticeTaps, AnUntimedRoundOfTenEndsOnItsSummaryWithNoRecordOrLeaderboar
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PracticeTaps,
-                         ::testing::Values(GameHarness::TapFrames::Two, GameHarness::TapFrames::One));
+                         ::testing::Values(GameHarness::TapFrames::Two, GameHarness::TapFrames::One),
+                         ::testing::PrintToStringParamName());
 
 TEST(Practice, TheRoundsHistorySurvivesARestartAndAsksTheMissedAgain) {
     GameHarness game;

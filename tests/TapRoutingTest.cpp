@@ -138,6 +138,6 @@ TEST_P(TapRouting, TheCountdownBarOverLandTakesItsTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, TapRouting, ::testing::Values(TapFrames::Two, TapFrames::One),
-                         [](const auto& info) { return info.param == TapFrames::Two ? "TwoFrames" : "OneFrame"; });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -134,8 +134,6 @@ void Animator::play(const std::string& state) {
     if (i >= 0) enter(i);
 }
 
-bool Animator::hasState(const std::string& state) const { return controller_ && controller_->indexOf(state) >= 0; }
-
 bool Animator::getBool(const std::string& name) const {
     for (auto& [n, v] : params_)
         if (n == name) return v;

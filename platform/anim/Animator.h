@@ -43,7 +43,6 @@ public:
 
     // Plays a state from its start; an unknown name changes nothing.
     void play(const std::string& state);
-    bool hasState(const std::string& state) const;
     bool getBool(const std::string& name) const;
     void setBool(const std::string& name, bool value);
     void rebind();

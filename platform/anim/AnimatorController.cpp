@@ -20,11 +20,6 @@ AnimatorController& AnimatorController::addTransition(std::string from, std::str
     return *this;
 }
 
-const AnimatorState* AnimatorController::state(const std::string& name) const {
-    int i = indexOf(name);
-    return i < 0 ? nullptr : &states[static_cast<std::size_t>(i)];
-}
-
 int AnimatorController::indexOf(const std::string& name) const {
     for (std::size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return static_cast<int>(i);

@@ -39,7 +39,6 @@ struct AnimatorController {
     AnimatorController& addBool(std::string name, bool defaultValue = false);
     AnimatorController& addTransition(std::string from, std::string parameter, bool value, std::string to);
 
-    const AnimatorState* state(const std::string& name) const;
     int indexOf(const std::string& name) const;
     bool animatesScale() const;
     bool animatesPosition() const;

@@ -10,14 +10,6 @@ DatabaseReference DatabaseReference::child(std::string_view path) const {
     return DatabaseReference(channel_, std::move(longer));
 }
 
-DatabaseReference DatabaseReference::parent() const {
-    DbPath shorter = path_;
-    if (!shorter.empty()) shorter.pop_back();
-    return DatabaseReference(channel_, std::move(shorter));
-}
-
-DatabaseReference DatabaseReference::root() const { return DatabaseReference(channel_, {}); }
-
 DatabaseReference DatabaseReference::push() const {
     Database* database = channel_ ? channel_->database() : nullptr;
     DbPath longer = path_;

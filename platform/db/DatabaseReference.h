@@ -32,8 +32,6 @@ public:
     // The node below this one; `path` may name several levels ("a/b"). Bad keys are kept
     // as given and make every request on the reference a faulted task.
     DatabaseReference child(std::string_view path) const;
-    DatabaseReference parent() const;  // the root is its own parent
-    DatabaseReference root() const;
     // A child under a new push key made on the device; nothing is sent.
     DatabaseReference push() const;
 

@@ -32,7 +32,6 @@ public:
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    Statement(Statement&& other) noexcept;
 
     // Parameters count from 1, as in SQLite.
     Statement& bind(int index, std::string_view text);

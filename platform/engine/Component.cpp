@@ -32,8 +32,6 @@ void Behaviour::setEnabled(bool on) {
 
 std::uint64_t Behaviour::startSequence(Sequence sequence) { return scene().startSequence(*this, std::move(sequence)); }
 void Behaviour::stopSequence(std::uint64_t id) { scene().stopSequence(id); }
-void Behaviour::stopAllSequences() { scene().stopSequencesOf(*this); }
-
 std::function<void()> Behaviour::guarded(std::function<void()> fn) const {
     Scene* s = &scene();
     std::uint64_t id = gameObject().id();

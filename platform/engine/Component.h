@@ -66,7 +66,6 @@ public:
     // the rest run on later frames. It stops for good when the owner's object is destroyed.
     std::uint64_t startSequence(Sequence sequence);
     void stopSequence(std::uint64_t id);
-    void stopAllSequences();
 
     // Wraps fn so that it does nothing once this behaviour's object has been destroyed: for
     // continuations that may arrive after the object went.

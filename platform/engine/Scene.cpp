@@ -124,11 +124,6 @@ std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) c
     return out;
 }
 
-GameObject* Scene::findWithTag(const std::string& tag) const {
-    auto all = findGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
-}
-
 GameObject* Scene::objectById(std::uint64_t id) const {
     auto it = objects_.find(id);
     return it == objects_.end() ? nullptr : it->second.get();
@@ -173,7 +168,7 @@ void Scene::fixedUpdateBehaviours() { runBehaviours(&Behaviour::fixedUpdate); }
 void Scene::updateBehaviours() { runBehaviours(&Behaviour::update); }
 
 std::uint64_t Scene::startSequence(Behaviour& owner, Sequence sequence) {
-    Running r{nextSequenceId_++, &owner, owner.gameObject().id(), std::move(sequence)};
+    Running r{nextSequenceId_++, owner.gameObject().id(), std::move(sequence)};
     std::uint64_t id = r.id;
     advance(r);
     if (r.next < r.sequence.items_.size()) sequences_.push_back(std::move(r));
@@ -183,11 +178,6 @@ std::uint64_t Scene::startSequence(Behaviour& owner, Sequence sequence) {
 void Scene::stopSequence(std::uint64_t id) {
     for (auto& r : sequences_)
         if (r.id == id) r.next = r.sequence.items_.size();
-}
-
-void Scene::stopSequencesOf(const Behaviour& owner) {
-    for (auto& r : sequences_)
-        if (r.owner == &owner) r.next = r.sequence.items_.size();
 }
 
 // Runs steps until the next wait or the end.
@@ -206,13 +196,7 @@ void Scene::advance(Running& r) {
             step();
             continue;
         }
-        if (item.nextFrame) {
-            r.resumeFrame = time_.frameCount() + 1;
-            r.resumeAt = 0;
-        } else {
-            r.resumeFrame = 0;
-            r.resumeAt = time_.timeAsDouble() + item.wait;
-        }
+        r.resumeAt = time_.timeAsDouble() + item.wait;
         return;
     }
 }
@@ -223,9 +207,7 @@ void Scene::runSequences() {
     for (std::size_t i = 0; i < n; ++i) {
         Running& r = sequences_[i];
         if (r.next >= r.sequence.items_.size()) continue;
-        bool due = r.resumeFrame ? time_.frameCount() >= r.resumeFrame
-                                 : time_.timeAsDouble() + kWaitSlack >= r.resumeAt;
-        if (!due) continue;
+        if (time_.timeAsDouble() + kWaitSlack < r.resumeAt) continue;
         Running moved = std::move(r);
         r.next = r.sequence.items_.size();
         advance(moved);

@@ -47,7 +47,6 @@ public:
     // Active objects with this tag, in hierarchy order (objects marked for destruction are
     // still seen until the frame ends).
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
-    GameObject* findWithTag(const std::string& tag) const;
     const std::vector<GameObject*>& roots() const { return roots_; }
     // The object with this id, or nullptr once it has been removed.
     GameObject* objectById(std::uint64_t id) const;
@@ -109,8 +108,6 @@ public:
         }
         return index.items;
     }
-    // Counts the changes that activeComponents follows.
-    std::uint64_t layoutVersion() const { return layout_; }
 
     // Calls fn for every active object in hierarchy order (parents before children).
     template <class Fn>
@@ -129,7 +126,6 @@ public:
 
     std::uint64_t startSequence(Behaviour& owner, Sequence sequence);
     void stopSequence(std::uint64_t id);
-    void stopSequencesOf(const Behaviour& owner);
     std::size_t runningSequenceCount() const { return sequences_.size(); }
 
 private:
@@ -153,12 +149,10 @@ private:
 
     struct Running {
         std::uint64_t id;
-        Behaviour* owner;
         std::uint64_t ownerObject;
         Sequence sequence;
         std::size_t next = 0;
         double resumeAt = 0;
-        std::uint64_t resumeFrame = 0;
     };
     GameObject& makeObject(std::string name, GameObject* parent);
     GameObject& copyTree(const GameObject& original, GameObject* parent);

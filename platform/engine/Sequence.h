@@ -11,17 +11,12 @@ class Sequence {
 public:
     // A step: runs when the sequence reaches it.
     Sequence& then(std::function<void()> step) {
-        items_.push_back({std::move(step), 0.0f, false});
+        items_.push_back({std::move(step), 0.0f});
         return *this;
     }
     // Waits this many seconds of game time; what follows runs on the first frame at or after it.
     Sequence& wait(float seconds) {
-        items_.push_back({nullptr, seconds, false});
-        return *this;
-    }
-    // Waits until the next frame.
-    Sequence& waitFrame() {
-        items_.push_back({nullptr, 0.0f, true});
+        items_.push_back({nullptr, seconds});
         return *this;
     }
     bool empty() const { return items_.empty(); }
@@ -31,7 +26,6 @@ private:
     struct Item {
         std::function<void()> step;
         float wait;
-        bool nextFrame;
     };
     std::vector<Item> items_;
 };

@@ -10,11 +10,6 @@ Camera::~Camera() {
     if (scene().mainCamera() == this) scene().setMainCamera(nullptr);
 }
 
-float Camera::aspect() const {
-    const Scene& s = scene();
-    return s.screenHeight() > 0 ? static_cast<float>(s.screenWidth()) / static_cast<float>(s.screenHeight()) : 1.0f;
-}
-
 float Camera::pixelsPerUnit() const {
     return orthographicSize > 0 ? static_cast<float>(scene().screenHeight()) / (2 * orthographicSize) : 1.0f;
 }
@@ -33,12 +28,6 @@ Vec2 Camera::worldToScreenPoint(Vec2 world) const {
     float ppu = pixelsPerUnit();
     float w = static_cast<float>(s.screenWidth()), h = static_cast<float>(s.screenHeight());
     return {w / 2 + (world.x - c.x) * ppu, h / 2 - (world.y - c.y) * ppu};
-}
-
-Rect Camera::viewRect() const {
-    Vec3 c = transform().position();
-    float hh = orthographicSize, hw = orthographicSize * aspect();
-    return {c.x - hw, c.y - hh, 2 * hw, 2 * hh};
 }
 
 }  // namespace ilavi

@@ -13,14 +13,11 @@ public:
     float orthographicSize = 5;
     Color backgroundColor{0.07f, 0.2f, 0.3f, 1};
 
-    float aspect() const;
     // Screen pixels (origin top left, y down) to a world point; z is the camera's own.
     Vec3 screenToWorldPoint(Vec2 screen) const;
     Vec2 worldToScreenPoint(Vec2 world) const;
     // Pixels per world unit at the current view size.
     float pixelsPerUnit() const;
-    // The world rectangle in view.
-    Rect viewRect() const;
 };
 
 }  // namespace ilavi

@@ -96,11 +96,11 @@ struct WorldLayer {
     std::vector<WorldItem> items;
     const TextMetrics* metrics = nullptr;  // measures world texts; nullptr: the fixed estimate
 
-    // Appends the commands that draw, seen through `view`, the items that reach into `area`
-    // (pixels of that view). They may draw beyond `area`: clip to it to touch nothing else.
-    void draw(const WorldView& view, const Rect& area, DrawList& out) const;
-    // Where an item lands in the pixels of `view`, borders and halo included.
-    Rect pixelBounds(const WorldItem& item, const WorldView& view) const;
+    // Appends the commands that draw, as `seen` through that view, the items that reach into
+    // `area` (pixels of that view). They may draw beyond `area`: clip to it to touch nothing else.
+    void draw(const WorldView& seen, const Rect& area, DrawList& out) const;
+    // Where an item lands in the pixels of the view `seen`, borders and halo included.
+    Rect pixelBounds(const WorldItem& item, const WorldView& seen) const;
 
     bool operator==(const WorldLayer& o) const { return on == o.on && view == o.view && items == o.items; }
 };

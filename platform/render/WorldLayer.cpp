@@ -52,21 +52,21 @@ void drawMesh(const WorldItem& item, const WorldView& view, DrawList& out) {
 
 }  // namespace
 
-Rect WorldLayer::pixelBounds(const WorldItem& item, const WorldView& view) const {
+Rect WorldLayer::pixelBounds(const WorldItem& item, const WorldView& seen) const {
     switch (item.kind) {
         case WorldItem::Kind::Mesh: {
             if (!item.mesh) return {};
-            Rect r = toPixels(item, view, item.mesh->bounds);
+            Rect r = toPixels(item, seen, item.mesh->bounds);
             const float pad = item.outlineWidth / 2 + 1;
             return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
         }
         case WorldItem::Kind::Picture: {
             const Vec2 s = item.pictureSize;
-            Rect r = toPixels(item, view, {-s.x / 2, -s.y / 2, s.x, s.y});
+            Rect r = toPixels(item, seen, {-s.x / 2, -s.y / 2, s.x, s.y});
             return {r.x - 1, r.y - 1, r.w + 2, r.h + 2};
         }
         case WorldItem::Kind::Text: {
-            const TextPlace t = placeText(item, view, metrics ? *metrics : TextMetrics::estimate());
+            const TextPlace t = placeText(item, seen, metrics ? *metrics : TextMetrics::estimate());
             if (t.px <= 0) return {};
             const float lineHeight = (metrics ? *metrics : TextMetrics::estimate()).lineHeight(t.px);
             const float pad = t.halo + 2;
@@ -76,24 +76,24 @@ Rect WorldLayer::pixelBounds(const WorldItem& item, const WorldView& view) const
     return {};
 }
 
-void WorldLayer::draw(const WorldView& view, const Rect& area, DrawList& out) const {
+void WorldLayer::draw(const WorldView& seen, const Rect& area, DrawList& out) const {
     if (!on) return;
     const TextMetrics& m = metrics ? *metrics : TextMetrics::estimate();
     for (const WorldItem& item : items) {
-        if (!overlaps(pixelBounds(item, view), area)) continue;
+        if (!overlaps(pixelBounds(item, seen), area)) continue;
         switch (item.kind) {
             case WorldItem::Kind::Mesh:
-                drawMesh(item, view, out);
+                drawMesh(item, seen, out);
                 break;
             case WorldItem::Kind::Picture: {
                 const Vec2 s = item.pictureSize;
-                const Vec2 a = view.toPixels({item.position.x - s.x / 2 * item.scale.x, item.position.y + s.y / 2 * item.scale.y});
-                const Vec2 b = view.toPixels({item.position.x + s.x / 2 * item.scale.x, item.position.y - s.y / 2 * item.scale.y});
+                const Vec2 a = seen.toPixels({item.position.x - s.x / 2 * item.scale.x, item.position.y + s.y / 2 * item.scale.y});
+                const Vec2 b = seen.toPixels({item.position.x + s.x / 2 * item.scale.x, item.position.y - s.y / 2 * item.scale.y});
                 out.picture(item.picture, {a.x, a.y, b.x - a.x, b.y - a.y}, item.color);
                 break;
             }
             case WorldItem::Kind::Text: {
-                const TextPlace t = placeText(item, view, m);
+                const TextPlace t = placeText(item, seen, m);
                 if (t.px <= 0) break;
                 if (t.halo > 0)
                     for (Vec2 d : {Vec2{-t.halo, 0}, Vec2{t.halo, 0}, Vec2{0, -t.halo}, Vec2{0, t.halo}})

@@ -130,11 +130,6 @@ LayerCache::~LayerCache() {
     if (spare_) SDL_DestroyTexture(spare_);
 }
 
-void LayerCache::invalidate() {
-    for (Store* s : {store_.get(), other_.get()})
-        if (s) s->valid = false;
-}
-
 bool LayerCache::prepare(int width, int height) {
     auto fits = [&](const std::unique_ptr<Store>& s) { return s && s->width == width && s->height == height; };
     if (!fits(other_)) other_.reset();

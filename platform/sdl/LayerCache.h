@@ -37,8 +37,6 @@ public:
     // Puts the layer on the screen target, and `clear` on the rest of it: the screen is not
     // cleared first, as nearly every frame covers all of it with the picture.
     void draw(const WorldLayer& layer, Color clear);
-    // Forgets the pictures: the next frame draws one anew.
-    void invalidate();
 
     struct Counts {
         std::uint64_t fullRenders = 0;     // the whole picture drawn

@@ -113,8 +113,6 @@ SdlBackend::~SdlBackend() {
     if (impl_->fonts && &scene_.textMetrics() == impl_->fonts.get()) scene_.setTextMetrics(nullptr);
 }
 
-std::shared_ptr<const FontLibrary> SdlBackend::fonts() const { return impl_->fonts; }
-
 bool SdlBackend::open(const WindowConfig& config, std::shared_ptr<const FontLibrary> fonts, std::string& error) {
     impl_->fonts = std::move(fonts);
     // Touches arrive as touches (the first finger also drives the pointer, see SdlInput), so
@@ -277,7 +275,6 @@ bool SdlBackend::frame(const FrameHook& hook) {
     if (drawn) {
         std::swap(next_, drawList_);
         impl_->present(drawList_);
-        ++drawnFrames_;
         redraw_ = false;
     }
     ++frames_;

@@ -61,9 +61,6 @@ public:
     Engine& engine() { return engine_; }
     bool closed() const { return closed_; }
     std::uint64_t frameCount() const { return frames_; }
-    // Frames that were drawn and presented (the others showed nothing new).
-    std::uint64_t drawnFrameCount() const { return drawnFrames_; }
-    std::shared_ptr<const FontLibrary> fonts() const;
 
     // Frames wait for this when the display gives no vsync (a virtual display, for example).
     static constexpr double kFallbackFrameSeconds = 1.0 / 60.0;
@@ -85,7 +82,6 @@ private:
     bool closed_ = false;
     bool redraw_ = true;  // the screen's content must be drawn whatever the draw list says
     std::uint64_t frames_ = 0;
-    std::uint64_t drawnFrames_ = 0;
     std::uint64_t lastFrameAt_ = 0;  // performance counter at the last frame's start; 0 before it
 };
 

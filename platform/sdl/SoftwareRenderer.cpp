@@ -49,7 +49,6 @@ bool SoftwareRenderer::ok() const { return impl_->painter != nullptr; }
 int SoftwareRenderer::width() const { return impl_->surface ? impl_->surface->w : 0; }
 int SoftwareRenderer::height() const { return impl_->surface ? impl_->surface->h : 0; }
 SDL_Surface* SoftwareRenderer::surface() const { return impl_->surface; }
-const FontLibrary& SoftwareRenderer::fonts() const { return *impl_->fonts; }
 SdlPainter* SoftwareRenderer::painter() const { return impl_->painter.get(); }
 
 void SoftwareRenderer::resize(int width, int height) {

@@ -39,7 +39,6 @@ public:
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the picture.
     std::uint32_t pixel(int x, int y) const;
     SDL_Surface* surface() const;
-    const FontLibrary& fonts() const;
     // The painter behind it, with its caches (nullptr when not ok()).
     SdlPainter* painter() const;
 

@@ -146,9 +146,9 @@ void Canvas::updateLayout() {
     Transform& t = transform();
     t.setLocalPosition({0, 0, t.localPosition().z});
     t.setLocalScale({root.scale.x, root.scale.y, 1});
-    const bool finger = fingerScale() > 0;
+    const bool fingerSized = fingerScale() > 0;
     for (FingerLayout* f : scene().activeComponents<FingerLayout>())
-        if (auto* rt = f->gameObject().getComponent<RectTransform>(); rt && rt->canvas() == this) f->apply(finger);
+        if (auto* rt = f->gameObject().getComponent<RectTransform>(); rt && rt->canvas() == this) f->apply(fingerSized);
     // Elements sized by their text first, so that the walk places them at their new size. The
     // scene's index finds the few there are: asking every element would cost more than the walk.
     for (const FitToText* fit : scene().activeComponents<FitToText>())

@@ -13,7 +13,6 @@ public:
 
     void addListener(Handler h) { handlers_.push_back(std::move(h)); }
     void removeAllListeners() { handlers_.clear(); }
-    std::size_t listenerCount() const { return handlers_.size(); }
 
     // Calls every handler in the order added. A handler may add or clear handlers: the ones
     // present when the call began are the ones called.

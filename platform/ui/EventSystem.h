@@ -61,7 +61,6 @@ public:
     void onDisable() override;
 
 private:
-    Selectable* resolvePress() const;
     void press(Vec2 p);
     void release(Vec2 p);
     void dragTo(Vec2 p);

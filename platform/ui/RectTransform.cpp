@@ -27,16 +27,10 @@ RectTransform& RectTransform::place(Vec2 anchor, Vec2 position, Vec2 size) {
 Rect RectTransform::rect() const { return uiFrame(gameObject()).local; }
 Rect RectTransform::screenRect() const { return uiScreenRect(gameObject()); }
 Vec2 RectTransform::canvasPosition() const { return uiFrame(gameObject()).origin; }
-Vec2 RectTransform::canvasToLocal(Vec2 p) const { return uiFrame(gameObject()).toLocal(p); }
-
 Canvas* RectTransform::canvas() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         if (auto* c = o->getComponent<Canvas>()) return c;
     return nullptr;
-}
-
-void RectTransform::forceUpdate() const {
-    if (Canvas* c = canvas()) c->updateLayout();
 }
 
 Rect UiFrame::canvasRect() const {
@@ -86,8 +80,6 @@ UiFrame uiFrame(const GameObject& object) {
 Rect canvasToScreen(Rect r, int screenHeight) {
     return {r.x, static_cast<float>(screenHeight) - r.y - r.h, r.w, r.h};
 }
-
-Vec2 screenToCanvas(Vec2 p, int screenHeight) { return {p.x, static_cast<float>(screenHeight) - p.y}; }
 
 Rect uiScreenRect(const GameObject& object) {
     UiFrame f = uiFrame(object);

@@ -45,12 +45,8 @@ public:
     bool containsScreenPoint(Vec2 p) const { return screenRect().contains(p); }
     // The pivot in canvas space.
     Vec2 canvasPosition() const;
-    // A canvas-space point in this element's own units, relative to its pivot.
-    Vec2 canvasToLocal(Vec2 p) const;
     // The canvas this element belongs to (nullptr outside any canvas).
     Canvas* canvas() const;
-    // Runs the layout pass of this element's canvas, so Transform positions are current.
-    void forceUpdate() const;
 };
 
 // How one object under a canvas maps to canvas space: its pivot, its scale (canvas pixels per
@@ -79,9 +75,8 @@ UiFrame canvasRootFrame(const Canvas& canvas);
 UiFrame childFrame(const UiFrame& parent, const GameObject& child);
 // The frame of any object, walking up to its canvas (invalid outside a canvas).
 UiFrame uiFrame(const GameObject& object);
-// Canvas space to screen pixels and back (y flips about the screen height).
+// Canvas space to screen pixels (y flips about the screen height).
 Rect canvasToScreen(Rect canvasRect, int screenHeight);
-Vec2 screenToCanvas(Vec2 screen, int screenHeight);
 // An object's rectangle on screen (an empty rectangle outside any canvas).
 Rect uiScreenRect(const GameObject& object);
 

@@ -7,8 +7,6 @@ namespace ilavi {
 
 std::vector<TextRun> RichText::runs() const { return parseRichText(text, baseStyle()); }
 
-std::string RichText::plainText() const { return richTextPlain(text); }
-
 float RichText::spriteAspect(int index) const {
     if (index < 0 || index >= static_cast<int>(sprites.size()) || !sprites[static_cast<std::size_t>(index)]) return 0;
     const Picture& p = *sprites[static_cast<std::size_t>(index)];

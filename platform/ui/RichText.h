@@ -17,8 +17,6 @@ public:
     std::vector<PicturePtr> sprites;
 
     std::vector<TextRun> parsed() const { return runs(); }
-    // The text without its tags, as the player reads it.
-    std::string plainText() const;
 
 protected:
     std::vector<TextRun> runs() const override;

@@ -57,11 +57,6 @@ Toggle* ToggleGroup::activeToggle() const {
     return nullptr;
 }
 
-void ToggleGroup::setAllTogglesOff() {
-    auto members = toggles_;
-    for (Toggle* t : members) t->setIsOn(false);
-}
-
 void ToggleGroup::turnOthersOff(Toggle& on) {
     auto members = toggles_;
     for (Toggle* t : members)

@@ -59,7 +59,6 @@ public:
     const std::vector<Toggle*>& toggles() const { return toggles_; }
     bool anyTogglesOn() const { return activeToggle() != nullptr; }
     Toggle* activeToggle() const;
-    void setAllTogglesOff();
 
 private:
     friend class Toggle;

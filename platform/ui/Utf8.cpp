@@ -58,12 +58,6 @@ std::size_t previous(std::string_view s, std::size_t pos) {
     return pos - 1;
 }
 
-std::size_t codePointCount(std::string_view s) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); i = next(s, i)) ++n;
-    return n;
-}
-
 std::size_t utf16Length(std::string_view s) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < s.size();) {

@@ -13,7 +13,6 @@ std::size_t sequenceLength(std::string_view s, std::size_t pos);
 std::size_t next(std::string_view s, std::size_t pos);
 // Index where the code point ending just before pos starts (pos - 1 for a stray byte).
 std::size_t previous(std::string_view s, std::size_t pos);
-std::size_t codePointCount(std::string_view s);
 // Length in UTF-16 code units: a code point above U+FFFF (most emoji) counts two.
 std::size_t utf16Length(std::string_view s);
 // The text without malformed bytes and control characters (line breaks and tabs included).

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
     // How a tap arrives: its press and release in two frames, or both in one, as a window
     // delivers a quick click or tap. press(), tapProvince() and the rest tap this way too.
     enum class TapFrames { Two, One };
+    // How a test name or a failure message shows it.
+    friend void PrintTo(TapFrames f, std::ostream* out) { *out << (f == TapFrames::Two ? "TwoFrames" : "OneFrame"); }
     void setTapFrames(TapFrames f) { tapFrames_ = f; }
     void tap(Vec2 screen);
     void drag(Vec2 from, Vec2 to, int frames = 6);
