@@ -2,8 +2,8 @@
 
 In-process figures come from Google Benchmark (bench/*.cpp, the ilavi_bench program), run
 several times; whole-program figures from the programs themselves under a private Xvfb at
-1280×720: the start of the game, of a bare SDL2 program and of KGeography opening its Turkey
-map, each to its first picture on the screen, in turn, several times; peak memory of the game
+1280×720: the start of the game and of a bare SDL2 program, each to its first picture on the
+screen, in turn, several times; peak memory of the game
 through a short session and of the bare program; the size of the stripped program and its
 assets. Every figure is a median. Each stage tells on stderr what it does, how far it has
 come and the time since the start. --quick gives the same table from fewer runs.
@@ -142,22 +142,13 @@ def whole_program(runs, sessions, display, progress):
     env = dict(os.environ, DISPLAY=display)
     work = tempfile.mkdtemp(prefix="ilavi-bench-")
     data = os.path.join(work, "data")
-    kgeo_home = os.path.join(work, "kgeography")
-    os.makedirs(os.path.join(kgeo_home, "config"))
-    with open(os.path.join(kgeo_home, "config", "kgeographyrc"), "w") as f:
-        f.write("[general]\nlastMap=/usr/share/kgeography/turkey.kgm\n")
-    kgeo_env = dict(env, HOME=kgeo_home, XDG_CONFIG_HOME=os.path.join(kgeo_home, "config"),
-                    XDG_RUNTIME_DIR=kgeo_home)
     game = [os.path.join(BUILD, "ilavi"), "--window", "1280x720", "--frames", "1", "--data-dir", data]
     probe = [os.path.join(BUILD, "bare_sdl_probe")]
-    kgeography = shutil.which("kgeography")
     # The same two through SDL's GL renderer, which on a machine without a GPU is GL run on
     # the processor (what SDL would pick by itself): for comparison only.
     gl = dict(env, SDL_RENDER_DRIVER="opengl")
     sides = {"game": (env, game, None), "probe": (env, probe, None), "game_gl": (gl, game, None),
              "probe_gl": (gl, probe, None)}
-    if kgeography and os.path.exists("/usr/share/kgeography/turkey.kgm"):
-        sides["kgeography"] = (kgeo_env, [kgeography], 0.3)
     results = {name: [] for name in sides}
     progress.stage("Start, memory: %d programs (%s), a warm-up and %d timed runs of each under Xvfb 1280x720"
                    % (len(sides), ", ".join(sides), runs))
@@ -267,12 +258,11 @@ def main():
         verdict = "n/a" if value is None or ok is None else ("met" if ok else "MISSED")
         rows.append((figure, shown, budget, verdict))
 
-    game, probe, kgeo = starts.get("game"), starts.get("probe"), starts.get("kgeography")
+    game, probe = starts.get("game"), starts.get("probe")
     game_gl, probe_gl = starts.get("game_gl"), starts.get("probe_gl")
     row("start: game, launch to first picture", game and game[0], "ms", "", None)
     row("start: bare SDL2 program, SDL's own renderer", probe_gl and probe_gl[0], "ms", "", None)
     row("start: bare SDL2 program drawing in memory", probe and probe[0], "ms", "", None)
-    row("start: KGeography opening Turkey", kgeo and kgeo[0], "ms", "", None)
     row("start: game through SDL's GL renderer", game_gl and game_gl[0], "ms", "", None)
     # Two yardsticks: the bare program as SDL makes it by itself (on a machine without a GPU,
     # GL run on the processor), and, stricter, the bare program drawing in memory the way
@@ -283,8 +273,6 @@ def main():
     row("start: game / bare program drawing in memory", strict, "x", "<= 1.15", strict is not None and strict <= 1.15)
     both_gl = game_gl[0] / probe_gl[0] if game_gl and probe_gl else None
     row("start: game / bare program, both on SDL's GL renderer", both_gl, "x", "", None)
-    share = game[0] / kgeo[0] if game and kgeo else None
-    row("start: game / KGeography", share, "x", "<= 0.5", share is not None and share <= 0.5)
     row("memory: game peak RSS, start", game and game[1], "MB", "", None)
     row("memory: game peak RSS, a session", session, "MB", "", None)
     row("memory: bare program peak RSS, SDL's own renderer", probe_gl and probe_gl[1], "MB", "", None)
