@@ -40,7 +40,7 @@ void DiskNotice::update() {
     // What is still up stays with the news, one a line, all for the whole time again.
     std::string text;
     for (const std::string& notice : showing_) text += (text.empty() ? "" : "\n") + notice;
-    if (Text* label = this->label ? this->label->getComponent<Text>() : nullptr) label->text = text;
+    if (Text* shown = label ? label->getComponent<Text>() : nullptr) shown->text = text;
     hideAt_ = now + shownFor;
     plate->setActive(true);
 }
