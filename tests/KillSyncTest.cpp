@@ -191,8 +191,9 @@ enum class Service { Offline, Online };
 class KillAtSync : public ::testing::TestWithParam<std::tuple<Start, Service>> {};
 
 TEST_P(KillAtSync, NothingTornLostOrSentTwiceUnlessTakenUnnoted) {
-    const auto& [start, service] = GetParam();
-    const bool online = service == Service::Online;
+    // Not a structured binding: clang 14 lets no lambda capture one.
+    const auto& start = std::get<0>(GetParam());
+    const bool online = std::get<1>(GetParam()) == Service::Online;
     TempDir root;
     json cloud = json::object();
     const fs::path seed = root.path() / "seed";
