@@ -460,6 +460,9 @@
     checkPageBuild();
     loadGame();
   } catch (err) {
+    // The game's script is on its way beside this one and would start by itself: with files of
+    // two builds it must never run, so its code is held back for good.
+    Module.instantiateWasm = function () { return {}; };
     failLoad(err);
   }
 })();
