@@ -10,12 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    // The first byte picks the request the body answers.
+    // The first byte picks the request the body answers: ordered or not, by which child,
+    // limited or not, from which end, and the limit.
     const std::uint8_t how = data[0];
     const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
     ilavi::DbQuery query;
     if (how & 1) query.orderByChild = (how & 2) ? "time" : "score";
-    if (how & 4) query.limitToFirst = static_cast<std::size_t>(how >> 3);
+    const auto limit = static_cast<std::size_t>(how >> 4);
+    if (how & 4) (how & 8 ? query.limitToLast : query.limitToFirst) = limit;
 
     const auto reply = ilavi::db::parseReadReply(body, "Bul: Şehir Adı (Kolay)", query);
     if (reply.ok) {

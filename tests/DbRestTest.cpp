@@ -136,18 +136,21 @@ TEST_F(DbRest, RequestsCarryTheQueryAndTheTokenButNoErrorShowsIt) {
     server_.setTree(json::parse(R"j({"Bul: Şehir Adı (Kolay)": {"k": {"time": 5}}})j"));
     open();
     await(db_->getReference("Bul: Şehir Adı (Kolay)").orderByChild("time").limitToFirst(100).getValueAsync());
+    await(db_->getReference("Günün Turu 2026-12-30").orderByChild("score").limitToLast(100).getValueAsync());
     writeQueued("Bul: Şehir Adı (Kolay)/k/username", "Ayşe");
     ASSERT_TRUE(arrives("Bul: Şehir Adı (Kolay)/k/username", "Ayşe"));
 
     const auto requests = server_.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].target, "/Bul%3A%20%C5%9Eehir%20Ad%C4%B1%20%28Kolay%29.json?orderBy=%22time%22"
                                   "&limitToFirst=100&auth=" + std::string(kToken));
-    EXPECT_EQ(requests[1].method, "PUT");
-    EXPECT_EQ(requests[1].path, "/Bul: Şehir Adı (Kolay)/k/username");
-    EXPECT_NE(requests[1].target.find("auth=" + std::string(kToken)), std::string::npos);
-    EXPECT_EQ(requests[1].body, "\"Ayşe\"");
+    EXPECT_EQ(requests[1].target, "/G%C3%BCn%C3%BCn%20Turu%202026-12-30.json?orderBy=%22score%22"
+                                  "&limitToLast=100&auth=" + std::string(kToken));
+    EXPECT_EQ(requests[2].method, "PUT");
+    EXPECT_EQ(requests[2].path, "/Bul: Şehir Adı (Kolay)/k/username");
+    EXPECT_NE(requests[2].target.find("auth=" + std::string(kToken)), std::string::npos);
+    EXPECT_EQ(requests[2].body, "\"Ayşe\"");
 
     // A service that echoes the request back in its error text still shows no token.
     server_.inject(Fault::error(401, std::string("Permission denied for auth=") + kToken));
@@ -350,8 +353,9 @@ TEST_F(DbRest, ADeliveredWriteTheOutboxCannotDropWaitsBeforeItIsSentAgain) {
 }
 
 TEST_F(DbRest, AReadShowsThePlayersOwnWritesThatHaveNotArrived) {
-    server_.setTree(json::parse(R"j({"cat": {"a": {"username": "Ada", "time": 5}, "b": {"username": "Bora", "time": 9},
-                                              "c": {"username": "Cem", "time": 12}}})j"));
+    server_.setTree(json::parse(R"j({"cat": {"a": {"username": "Ada", "score": 8, "time": 5},
+                                              "b": {"username": "Bora", "score": 9, "time": 9},
+                                              "c": {"username": "Cem", "score": 6, "time": 12}}})j"));
     // The service takes its time over each write to this category: the reads overtake them.
     for (const char* path : {"/cat/me", "/cat/b", "/cat/c/username"}) server_.inject(Fault::slow(3s).at(path));
     open();
@@ -362,6 +366,10 @@ TEST_F(DbRest, AReadShowsThePlayersOwnWritesThatHaveNotArrived) {
     ASSERT_FALSE(top->isFaulted()) << top->error();
     EXPECT_EQ(keysOf(top->result()), (std::vector<std::string>{"a", "me", "c"}));
     EXPECT_EQ(top->result().child("c").child("username").value(), "Can");
+    // The highest scores are cut again from the end: the service's two (a, b) with the
+    // player's writes laid over are a, me and a partial c without a score.
+    auto highest = await(db_->getReference("cat").orderByChild("score").limitToLast(2).getValueAsync());
+    EXPECT_EQ(keysOf(highest->result()), (std::vector<std::string>{"a", "me"}));
     auto own = await(db_->getReference("cat/me/time").getValueAsync());
     EXPECT_EQ(own->result().value(), 7);
     EXPECT_EQ(server_.valueAt("cat/me"), nullptr) << "the write was meant to be still under way";

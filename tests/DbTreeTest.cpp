@@ -164,6 +164,38 @@ TYPED_TEST(DbTree, OrderedQueryOrdersByTheChildThenByKey) {
     EXPECT_TRUE(this->orderedKeys(this->ref("nothing").orderByChild("time").limitToFirst(5)).empty());
 }
 
+// The last N come from the end of the same order, and are still delivered in it. The
+// embedded backend indexes "score"; "rank" it orders by reading the node, so both ways count.
+TYPED_TEST(DbTree, LastOfTheOrderAreTheHighestWithTiesAtTheLimitByKey) {
+    for (const std::string child : {"score", "rank"}) {
+        SCOPED_TRACE(child);
+        const auto at = this->ref("last").child(child);
+        json board = json::object();
+        const std::vector<std::pair<std::string, json>> values = {
+            {"-e", 10}, {"-a", 10}, {"-c", 10}, {"-b", 9}, {"-d", 7.5}, {"-f", "10"},
+            {"-g", nullptr}, {"-h", true}, {"-i", 81}, {"-j", -3}};
+        for (const auto& [key, value] : values) board[key] = {{child, value}, {"time", 100}};
+        board["-k"] = {{"time", 1}};
+        this->put(at, board.dump());
+
+        // Numbers ascending, then strings; the three tens tie at the limit and the keys decide.
+        EXPECT_EQ(this->orderedKeys(at.orderByChild(child).limitToLast(3)), (std::vector<std::string>{"-e", "-i", "-f"}));
+        EXPECT_EQ(this->orderedKeys(at.orderByChild(child).limitToLast(5)),
+                  (std::vector<std::string>{"-a", "-c", "-e", "-i", "-f"}));
+        const std::vector<std::string> all = {"-g", "-k", "-h", "-j", "-d", "-b", "-a", "-c", "-e", "-i", "-f"};
+        EXPECT_EQ(this->orderedKeys(at.orderByChild(child).limitToLast(100)), all);
+        EXPECT_EQ(this->orderedKeys(at.orderByChild(child).limitToLast(all.size())), all);
+
+        // The last of a node that changed since: a new top, a record gone, one lowered.
+        this->put(at.child("-m"), json{{child, 99}}.dump());
+        this->await(at.child("-i").removeValueAsync());
+        this->put(at.child("-f").child(child), "0");
+        ASSERT_TRUE(this->backend_.settle());
+        EXPECT_EQ(this->orderedKeys(at.orderByChild(child).limitToLast(3)), (std::vector<std::string>{"-c", "-e", "-m"}));
+    }
+    EXPECT_TRUE(this->orderedKeys(this->ref("nothing").orderByChild("score").limitToLast(5)).empty());
+}
+
 TYPED_TEST(DbTree, OrderedQueryFollowsLaterWrites) {
     for (int i = 0; i < 6; ++i) this->put("lb/p" + std::to_string(i), json{{"time", 100 - i}}.dump());
     this->put("lb/p5/time", "500");  // the fastest becomes the slowest
@@ -211,6 +243,9 @@ TYPED_TEST(DbTree, BadKeysAndValuesFaultTheTask) {
     }
     EXPECT_TRUE(this->await(this->ref("cat").setValueAsync(std::string("\xe2\x82")))->isFaulted());
     EXPECT_TRUE(this->await(this->ref("cat").orderByChild("time").limitToFirst(0).getValueAsync())->isFaulted());
+    EXPECT_TRUE(this->await(this->ref("cat").orderByChild("score").limitToLast(0).getValueAsync())->isFaulted());
+    EXPECT_TRUE(
+        this->await(this->ref("cat").orderByChild("score").limitToFirst(5).limitToLast(5).getValueAsync())->isFaulted());
 
     DatabaseReference deep = this->ref("");
     for (int i = 0; i < 31; ++i) deep = deep.child("d");

@@ -42,7 +42,7 @@ const json* childOf(const json& record, std::string_view name) {
 }  // namespace
 
 std::vector<std::string> orderedChildKeys(const json& parent, std::string_view name,
-                                          std::optional<std::size_t> limit) {
+                                          std::optional<std::size_t> limit, LimitFrom from) {
     struct Entry {
         std::string key;
         const json* value;
@@ -57,8 +57,16 @@ std::vector<std::string> orderedChildKeys(const json& parent, std::string_view n
         }
     }
     const auto before = [](const Entry& x, const Entry& y) { return orderedBefore(x.value, x.key, y.value, y.key); };
+    const auto after = [&](const Entry& x, const Entry& y) { return before(y, x); };
     const std::size_t n = std::min(entries.size(), limit.value_or(entries.size()));
-    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(n), entries.end(), before);
+    const auto cut = entries.begin() + static_cast<std::ptrdiff_t>(n);
+    // The last N are the first N of the reversed order, turned round again.
+    if (from == LimitFrom::Last) {
+        std::partial_sort(entries.begin(), cut, entries.end(), after);
+        std::reverse(entries.begin(), cut);
+    } else {
+        std::partial_sort(entries.begin(), cut, entries.end(), before);
+    }
     std::vector<std::string> keys;
     keys.reserve(n);
     for (std::size_t i = 0; i < n; ++i) keys.push_back(std::move(entries[i].key));

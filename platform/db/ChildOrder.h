@@ -20,9 +20,15 @@ int orderClass(const nlohmann::json* value);
 bool orderedBefore(const nlohmann::json* a, std::string_view aKey, const nlohmann::json* b,
                    std::string_view bKey);
 
-// The keys of `parent`'s children ordered by their child `name`, at most `limit` of them.
+// Which end of the order a limited read keeps: the first N children or the last N.
+enum class LimitFrom { First, Last };
+
+// The keys of `parent`'s children ordered by their child `name`, at most `limit` of them taken
+// from the start of the order or from its end; either way the keys come in the order. Ties
+// at the limit are settled by key, as the order settles them.
 // An array parent counts as an object keyed "0", "1", ...; any other value has no children.
 std::vector<std::string> orderedChildKeys(const nlohmann::json& parent, std::string_view name,
-                                          std::optional<std::size_t> limit = std::nullopt);
+                                          std::optional<std::size_t> limit = std::nullopt,
+                                          LimitFrom from = LimitFrom::First);
 
 }  // namespace ilavi::db

@@ -63,7 +63,10 @@ std::shared_ptr<DbTask> DatabaseReference::request(std::optional<DbWriteValue> v
         error = db::keyError(*query.orderByChild);
         if (!error.empty()) error = "order by: " + error;
     }
-    if (error.empty() && query.limitToFirst && *query.limitToFirst == 0) error = "limit must be at least 1";
+    const auto none = [](const std::optional<std::size_t>& limit) { return limit && *limit == 0; };
+    if (error.empty() && (none(query.limitToFirst) || none(query.limitToLast))) error = "limit must be at least 1";
+    if (error.empty() && query.limitToFirst && query.limitToLast)
+        error = "a read takes the first or the last children, not both";
     if (error.empty() && value) error = db::prepareValue(*value, db::kMaxDepth - path_.size());
     if (!error.empty()) {
         task->deliverFault(std::move(error));
@@ -80,6 +83,12 @@ std::shared_ptr<DbTask> DatabaseReference::request(std::optional<DbWriteValue> v
 Query Query::limitToFirst(std::size_t count) const {
     DbQuery query = query_;
     query.limitToFirst = count;
+    return Query(reference_, std::move(query));
+}
+
+Query Query::limitToLast(std::size_t count) const {
+    DbQuery query = query_;
+    query.limitToLast = count;
     return Query(reference_, std::move(query));
 }
 

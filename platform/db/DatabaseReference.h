@@ -15,10 +15,12 @@
 
 namespace ilavi {
 
-// An ordered read: the children of a node ordered by one child's value, maybe the first N only.
+// An ordered read: the children of a node ordered by one child's value, maybe the first N or
+// the last N only (never both: such a read faults before it is sent).
 struct DbQuery {
     std::optional<std::string> orderByChild;
     std::optional<std::size_t> limitToFirst;
+    std::optional<std::size_t> limitToLast;
 };
 
 class Query;
@@ -74,6 +76,9 @@ public:
 
     // Only the first `count` children in the order; a count of 0 makes the read fault.
     Query limitToFirst(std::size_t count) const;
+    // Only the last `count` children in the order (the highest values), still delivered in
+    // the order, lowest first; a count of 0, or a first limit beside it, makes the read fault.
+    Query limitToLast(std::size_t count) const;
     std::shared_ptr<DbTask> getValueAsync() const;
 
     const DatabaseReference& reference() const { return reference_; }

@@ -33,8 +33,8 @@ struct DbSettings {
     std::chrono::milliseconds retryMax{60000};
 
     // Embedded database: the child names whose ordered queries use an index (the leaderboard's
-    // "time"); ordering by any other child reads the node's children and sorts them.
-    std::vector<std::string> indexOn{"time"};
+    // "time" and "score"); ordering by any other child reads the node's children and sorts them.
+    std::vector<std::string> indexOn{"time", "score"};
 };
 
 }  // namespace ilavi

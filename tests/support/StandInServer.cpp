@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -486,15 +487,25 @@ StandInServer::Reply StandInServer::answer(const Request& request, const std::ma
     if (request.method == "GET") {
         const json* node = at(tree_, keys);
         const json value = node ? *node : json();
+        const bool first = query.count("limitToFirst") != 0, last = query.count("limitToLast") != 0;
         if (!query.count("orderBy")) {
-            if (query.count("limitToFirst")) return {400, errorBody("limitToFirst requires orderBy")};
+            if (first || last) return {400, errorBody("orderBy must be defined when other query parameters are defined")};
             return {200, value.dump()};
         }
         const json name = json::parse(query.at("orderBy"), nullptr, false);
         if (!name.is_string()) return {400, errorBody("orderBy must be a valid JSON encoded path")};
+        if (first && last) return {400, errorBody("limitToFirst and limitToLast cannot both be given")};
         std::optional<std::size_t> limit;
-        if (query.count("limitToFirst")) limit = std::stoul(query.at("limitToFirst"));
-        auto order = db::orderedChildKeys(value, name.get<std::string>(), limit);
+        if (first || last) {
+            const std::string& text = query.at(first ? "limitToFirst" : "limitToLast");
+            std::size_t n = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc{} || end != text.data() + text.size() || n == 0)
+                return {400, errorBody("a limit is a whole number of at least 1")};
+            limit = n;
+        }
+        auto order = db::orderedChildKeys(value, name.get<std::string>(), limit,
+                                          last ? db::LimitFrom::Last : db::LimitFrom::First);
         if (order.empty()) return {200, value.dump()};
         // The service does not keep the order in its reply; here it comes reversed.
         std::string body = "{";

@@ -61,7 +61,8 @@ void LocalDatabase::read(const DbPath& path, const DbQuery& query, std::shared_p
             done.deliver(DataSnapshot(std::move(key), store.get(path)));
             return;
         }
-        auto result = store.ordered(path, *query.orderByChild, query.limitToFirst);
+        auto result = query.limitToLast ? store.ordered(path, *query.orderByChild, query.limitToLast, LimitFrom::Last)
+                                        : store.ordered(path, *query.orderByChild, query.limitToFirst);
         done.deliver(DataSnapshot(std::move(key), std::move(result.value), std::move(result.order)));
     });
 }

@@ -33,6 +33,7 @@ CREATE TABLE IF NOT EXISTS sortkeys(
   v,
   PRIMARY KEY(parent, name, key)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS sortkeys_order ON sortkeys(parent, name, class, v, key);
+CREATE TABLE IF NOT EXISTS sortnames(name TEXT PRIMARY KEY) WITHOUT ROWID;
 )";
 
 constexpr const char* kRootLeaf = "#";
@@ -79,10 +80,52 @@ NodeStore::NodeStore(const std::filesystem::path& file, std::vector<std::string>
       upsertSort_(db_.handle(), "INSERT OR REPLACE INTO sortkeys(parent, name, key, class, v) VALUES(?1, ?2, ?3, ?4, ?5)"),
       deleteSort_(db_.handle(), "DELETE FROM sortkeys WHERE parent = ?1 AND name = ?2 AND key = ?3"),
       orderedKeys_(db_.handle(),
-                   "SELECT key FROM sortkeys WHERE parent = ?1 AND name = ?2 ORDER BY class, v, key LIMIT ?3") {
+                   "SELECT key FROM sortkeys WHERE parent = ?1 AND name = ?2 ORDER BY class, v, key LIMIT ?3"),
+      // The index read backwards from the end, then turned round into the order.
+      lastKeys_(db_.handle(),
+                "SELECT key FROM (SELECT key, class, v FROM sortkeys WHERE parent = ?1 AND name = ?2 "
+                "ORDER BY class DESC, v DESC, key DESC LIMIT ?3) ORDER BY class, v, key") {
     std::sort(indexOn_.begin(), indexOn_.end());
     indexOn_.erase(std::unique(indexOn_.begin(), indexOn_.end()), indexOn_.end());
     std::erase_if(indexOn_, [](const std::string& name) { return !keyError(name).empty(); });
+    matchIndexedNames();
+}
+
+void NodeStore::matchIndexedNames() {
+    std::vector<std::string> held;
+    {
+        Statement names(db_.handle(), "SELECT name FROM sortnames ORDER BY name");
+        while (names.step()) held.push_back(names.text(0));
+    }
+    if (held == indexOn_) return;
+    Transaction transaction(db_);
+    // A name indexed no more: its rows would go stale under later writes, so they go now.
+    for (const auto& name : held) {
+        if (isIndexed(name)) continue;
+        Statement(db_.handle(), "DELETE FROM sortkeys WHERE name = ?1").bind(1, name).run();
+        Statement(db_.handle(), "DELETE FROM sortnames WHERE name = ?1").bind(1, name).run();
+    }
+    // A name new to the file (or a file from before the names were noted) gets a row for
+    // every node, as the writes would have made them.
+    for (const auto& name : indexOn_) {
+        if (std::binary_search(held.begin(), held.end(), name)) continue;
+        Statement(db_.handle(), "DELETE FROM sortkeys WHERE name = ?1").bind(1, name).run();
+        Statement every(db_.handle(), "SELECT parent, key, leaf IS NULL FROM nodes WHERE parent <> ?1");
+        every.bind(1, kRootLeaf);
+        while (every.step()) {
+            const std::string parent = every.text(0), key = every.text(1);
+            json shape;
+            if (every.integer(2) != 0) {
+                shape = json::object();
+                findNode_.bind(1, parent + key + "/").bind(2, name);
+                if (findNode_.step()) shape[name] = findNode_.isNull(0) ? json::object() : parseLeaf(findNode_.textView(0));
+                findNode_.reset();
+            }
+            insertSortRow(parent, name, key, shape);
+        }
+        Statement(db_.handle(), "INSERT INTO sortnames(name) VALUES(?1)").bind(1, name).run();
+    }
+    transaction.commit();
 }
 
 bool NodeStore::isIndexed(const std::string& name) const {
@@ -160,25 +203,28 @@ void NodeStore::insertTree(const std::string& parent, const json& object) {
 }
 
 void NodeStore::insertSortRows(const std::string& parent, const std::string& key, const json& value) {
-    for (const auto& name : indexOn_) {
-        const json* child = nullptr;
-        if (value.is_object()) {
-            const auto it = value.find(name);
-            if (it != value.end()) child = &*it;
-        }
-        const int cls = orderClass(child);
-        upsertSort_.bind(1, parent).bind(2, name).bind(3, key).bind(4, std::int64_t{cls});
-        if (cls == 3 && child->is_number_integer()) {
-            upsertSort_.bind(5, child->get<std::int64_t>());
-        } else if (cls == 3) {
-            upsertSort_.bind(5, child->get<double>());
-        } else if (cls == 4) {
-            upsertSort_.bind(5, child->get_ref<const std::string&>());
-        } else {
-            upsertSort_.bindNull(5);
-        }
-        upsertSort_.run();
+    for (const auto& name : indexOn_) insertSortRow(parent, name, key, value);
+}
+
+void NodeStore::insertSortRow(const std::string& parent, const std::string& name, const std::string& key,
+                              const json& value) {
+    const json* child = nullptr;
+    if (value.is_object()) {
+        const auto it = value.find(name);
+        if (it != value.end()) child = &*it;
     }
+    const int cls = orderClass(child);
+    upsertSort_.bind(1, parent).bind(2, name).bind(3, key).bind(4, std::int64_t{cls});
+    if (cls == 3 && child->is_number_integer()) {
+        upsertSort_.bind(5, child->get<std::int64_t>());
+    } else if (cls == 3) {
+        upsertSort_.bind(5, child->get<double>());
+    } else if (cls == 4) {
+        upsertSort_.bind(5, child->get_ref<const std::string&>());
+    } else {
+        upsertSort_.bindNull(5);
+    }
+    upsertSort_.run();
 }
 
 void NodeStore::refreshSortRows(const std::string& parent, const std::string& key) {
@@ -243,18 +289,20 @@ json NodeStore::get(const DbPath& path) {
     return root.is_null() ? readTree("/") : root;
 }
 
-NodeStore::Ordered NodeStore::ordered(const DbPath& path, const std::string& name, std::optional<std::size_t> limit) {
+NodeStore::Ordered NodeStore::ordered(const DbPath& path, const std::string& name, std::optional<std::size_t> limit,
+                                     LimitFrom from) {
     Ordered out;
     if (!isIndexed(name)) {
         json all = get(path);
-        out.order = orderedChildKeys(all, name, limit);
+        out.order = orderedChildKeys(all, name, limit, from);
         for (const auto& key : out.order) out.value[key] = std::move(all[key]);
         return out;
     }
     const std::string node = dirOf(path, path.size());
-    orderedKeys_.bind(1, node).bind(2, name).bind(3, limit ? static_cast<std::int64_t>(*limit) : std::int64_t{-1});
-    while (orderedKeys_.step()) out.order.push_back(orderedKeys_.text(0));
-    orderedKeys_.reset();
+    Statement& keys = from == LimitFrom::Last ? lastKeys_ : orderedKeys_;
+    keys.bind(1, node).bind(2, name).bind(3, limit ? static_cast<std::int64_t>(*limit) : std::int64_t{-1});
+    while (keys.step()) out.order.push_back(keys.text(0));
+    keys.reset();
     for (const auto& key : out.order) out.value[key] = readNode(node, key);
     return out;
 }

@@ -4,6 +4,7 @@
 // children touches only the rows it returns. Synchronous: one thread uses a store at a time.
 #pragma once
 
+#include "platform/db/ChildOrder.h"
 #include "platform/db/DbPath.h"
 #include "platform/db/Sqlite.h"
 
@@ -32,15 +33,22 @@ public:
         nlohmann::json value;            // an object of the children returned, or null
         std::vector<std::string> order;  // their keys in order
     };
-    // The children of `path` ordered by their child `name`, at most `limit` of them.
-    Ordered ordered(const DbPath& path, const std::string& name, std::optional<std::size_t> limit);
+    // The children of `path` ordered by their child `name`, at most `limit` of them from the
+    // start of the order or from its end; in the order either way.
+    Ordered ordered(const DbPath& path, const std::string& name, std::optional<std::size_t> limit,
+                    LimitFrom from = LimitFrom::First);
 
     const std::optional<std::filesystem::path>& movedAside() const { return db_.movedAside(); }
 
 private:
     bool isIndexed(const std::string& name) const;
+    // Makes the file's sort rows those of the names indexed now (the file notes which it
+    // holds): a name new to it gets a row for every node, one left out loses its rows.
+    void matchIndexedNames();
     void insertTree(const std::string& parent, const nlohmann::json& object);
     void insertSortRows(const std::string& parent, const std::string& key, const nlohmann::json& value);
+    void insertSortRow(const std::string& parent, const std::string& name, const std::string& key,
+                       const nlohmann::json& value);
     void refreshSortRows(const std::string& parent, const std::string& key);
     nlohmann::json readNode(const std::string& parent, const std::string& key);
     nlohmann::json readTree(const std::string& dir);
@@ -48,7 +56,7 @@ private:
     Sqlite db_;
     std::vector<std::string> indexOn_;
     Statement findNode_, insertNode_, makeInterior_, deleteNode_, deleteBelow_, deleteSortBelow_;
-    Statement anyChild_, readBelow_, upsertSort_, deleteSort_, orderedKeys_;
+    Statement anyChild_, readBelow_, upsertSort_, deleteSort_, orderedKeys_, lastKeys_;
 };
 
 }  // namespace ilavi::db

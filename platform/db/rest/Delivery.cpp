@@ -62,6 +62,7 @@ HttpRequest readRequest(const DbSettings& settings, const DbPath& path, const Db
     QueryParams params;
     if (query.orderByChild) params.emplace_back("orderBy", nlohmann::json(*query.orderByChild).dump());
     if (query.limitToFirst) params.emplace_back("limitToFirst", std::to_string(*query.limitToFirst));
+    if (query.limitToLast) params.emplace_back("limitToLast", std::to_string(*query.limitToLast));
     return request(settings, path, std::move(params));
 }
 

@@ -86,7 +86,8 @@ ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& 
         reply.snapshot = DataSnapshot(std::move(key), std::move(value));
         return reply;
     }
-    auto order = orderedChildKeys(value, *query.orderByChild, query.limitToFirst);
+    auto order = query.limitToLast ? orderedChildKeys(value, *query.orderByChild, query.limitToLast, LimitFrom::Last)
+                                   : orderedChildKeys(value, *query.orderByChild, query.limitToFirst);
     json kept = json::object();
     for (const auto& childKey : order) {
         json& member = value.is_array() ? value[std::stoul(childKey)] : value[childKey];

@@ -27,7 +27,7 @@ struct QueuedWrite {
 // Parses the body of a read. The queued writes, oldest first, are laid over it: a read shows
 // what the service will hold once they arrive. For an ordered query the children are then
 // ordered again here by the ordered child (the service's member order means nothing) and cut
-// to the limit. Any well-formed JSON is a result, whatever its shape; only unreadable text fails.
+// to the limit, at the start of the order or at its end. Any well-formed JSON is a result, whatever its shape; only unreadable text fails.
 ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& query,
                          const std::vector<QueuedWrite>& queued = {});
 
