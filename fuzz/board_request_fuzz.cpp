@@ -20,13 +20,26 @@ using namespace ilavi::board;
 class MemoryStore : public Store {
 public:
     std::vector<KeyedRecord> firstByTime(const std::string& category, int limit) override {
-        std::vector<KeyedRecord> found;
-        for (const auto& [at, record] : records)
-            if (at.first == category) found.push_back({at.second, record});
+        auto found = inCategory(category);
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
             return std::tie(a.record.time, a.key) < std::tie(b.record.time, b.key);
         });
         if (found.size() > static_cast<std::size_t>(limit)) found.resize(static_cast<std::size_t>(limit));
+        return found;
+    }
+    std::vector<KeyedRecord> lastByScore(const std::string& category, int limit) override {
+        auto found = inCategory(category);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.record.score, a.key) < std::tie(b.record.score, b.key);
+        });
+        if (found.size() > static_cast<std::size_t>(limit))
+            found.erase(found.begin(), found.end() - static_cast<std::ptrdiff_t>(limit));
+        return found;
+    }
+    std::vector<KeyedRecord> inCategory(const std::string& category) const {
+        std::vector<KeyedRecord> found;
+        for (const auto& [at, record] : records)
+            if (at.first == category) found.push_back({at.second, record});
         return found;
     }
     std::optional<Record> record(const std::string& category, const std::string& key) override {

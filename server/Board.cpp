@@ -89,14 +89,15 @@ BoardReply Board::handle(const BoardRequest& request) {
 }
 
 BoardReply Board::read(const std::vector<std::string>& keys, const BoardRequest& request) {
-    for (const char* unsupported :
-         {"limitToLast", "startAt", "startAfter", "endAt", "endBefore", "equalTo", "shallow"}) {
+    for (const char* unsupported : {"startAt", "startAfter", "endAt", "endBefore", "equalTo", "shallow"}) {
         if (param(request, unsupported))
             return error(400, std::string(unsupported) + " is not supported by this board");
     }
     const std::string* orderBy = param(request, "orderBy");
-    const std::string* limitText = param(request, "limitToFirst");
-    if (request.params.count("orderBy") > 1 || request.params.count("limitToFirst") > 1) {
+    const std::string* firstText = param(request, "limitToFirst");
+    const std::string* lastText = param(request, "limitToLast");
+    if (request.params.count("orderBy") > 1 || request.params.count("limitToFirst") > 1 ||
+        request.params.count("limitToLast") > 1) {
         return error(400, "Each query parameter may be given once");
     }
     std::string orderedBy;
@@ -104,11 +105,11 @@ BoardReply Board::read(const std::vector<std::string>& keys, const BoardRequest&
         const auto name = nlohmann::json::parse(*orderBy, nullptr, false);
         if (!name.is_string()) return error(400, "orderBy must be a valid JSON encoded path");
         orderedBy = name.get<std::string>();
-    } else if (limitText) {
+    } else if (firstText || lastText) {
         return error(400, "orderBy must be defined when other query parameters are defined");
     }
     if (keys.empty() || keys.size() > 2) return error(401, kDenied);
-    if (orderBy && (orderedBy != "time" || keys.size() != 1)) {
+    if (orderBy && ((orderedBy != "time" && orderedBy != "score") || keys.size() != 1)) {
         return error(400, "Index not defined, add \".indexOn\": \"" + orderedBy + "\", for path \"" + pathText(keys) +
                               "\", to the rules");
     }
@@ -118,13 +119,20 @@ BoardReply Board::read(const std::vector<std::string>& keys, const BoardRequest&
         const auto record = store_.record(keys[0], keys[1]);
         body = record ? recordJson(*record) : "null";
     } else {
-        // A category is read only in order and in part: the whole of a large one is not served.
+        // A category is read only in order and in part: the whole of a large one is not served,
+        // and each order only from the end its index serves (the fastest, the highest scores).
+        const bool byTime = orderedBy == "time" && firstText && !lastText;
+        const bool byScore = orderedBy == "score" && lastText && !firstText;
+        const std::string* limitText = byTime ? firstText : lastText;
         int limit = 0;
         const char* end = limitText ? limitText->data() + limitText->size() : nullptr;
-        if (!limitText || std::from_chars(limitText->data(), end, limit).ptr != end || limit < 1 || limit > kMaxLimit) {
-            return error(400, "A category is read with orderBy=\"time\" and limitToFirst from 1 to 100");
+        if (!(byTime || byScore) || std::from_chars(limitText->data(), end, limit).ptr != end || limit < 1 ||
+            limit > kMaxLimit) {
+            return error(400,
+                         "A category is read with orderBy=\"time\" and limitToFirst, or with orderBy=\"score\" and "
+                         "limitToLast, from 1 to 100");
         }
-        const auto found = store_.firstByTime(keys[0], limit);
+        const auto found = byTime ? store_.firstByTime(keys[0], limit) : store_.lastByScore(keys[0], limit);
         body = found.empty() ? "null" : "{";
         for (const auto& [key, record] : found) {
             if (body.size() > 1) body += ',';

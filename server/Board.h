@@ -1,7 +1,7 @@
 // The board's protocol: the part of the hosted database's REST protocol the leaderboard uses
-// (an ordered, limited read of a category, a record's read, PUT, PATCH and DELETE of a
-// player's own record), with its status codes and error bodies, over a Store. It knows
-// nothing of HTTP's wire form: the front hands it a request and sends back its reply.
+// (a category's fastest records or its highest scores, a record's read, PUT, PATCH and
+// DELETE of a player's own record), with its status codes and error bodies, over a Store.
+// It knows nothing of HTTP's wire form: the front hands it a request and sends back its reply.
 #pragma once
 
 #include "server/RateLimiter.h"

@@ -29,7 +29,9 @@ CREATE TABLE IF NOT EXISTS records(
   time BIGINT NOT NULL,
   PRIMARY KEY(category, player_key));
 CREATE INDEX IF NOT EXISTS records_by_time ON records(category, time, player_key);
-INSERT INTO board_schema(version) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM board_schema);
+CREATE INDEX IF NOT EXISTS records_by_score ON records(category, score, player_key);
+INSERT INTO board_schema(version) SELECT 2 WHERE NOT EXISTS (SELECT 1 FROM board_schema);
+UPDATE board_schema SET version = 2 WHERE version < 2;
 )";
 
 // The connection went away before the work was committed: safe to try again.
@@ -157,13 +159,10 @@ void PostgresStore::migrate() {
     s.commit();
 }
 
-std::vector<KeyedRecord> PostgresStore::firstByTime(const std::string& category, int limit) {
+std::vector<KeyedRecord> PostgresStore::listed(const char* sql, const std::string& category, int limit) {
     return retried([&] {
         Session s(*this);
-        auto r = s.run(
-            "SELECT player_key, username, score, time FROM records WHERE category = $1 "
-            "ORDER BY time, player_key LIMIT $2",
-            {category, std::to_string(limit)});
+        auto r = s.run(sql, {category, std::to_string(limit)});
         std::vector<KeyedRecord> found;
         for (int i = 0; i < PQntuples(r.get()); ++i) {
             found.push_back(
@@ -172,6 +171,21 @@ std::vector<KeyedRecord> PostgresStore::firstByTime(const std::string& category,
         }
         return found;
     });
+}
+
+std::vector<KeyedRecord> PostgresStore::firstByTime(const std::string& category, int limit) {
+    return listed(
+        "SELECT player_key, username, score, time FROM records WHERE category = $1 "
+        "ORDER BY time, player_key LIMIT $2",
+        category, limit);
+}
+
+std::vector<KeyedRecord> PostgresStore::lastByScore(const std::string& category, int limit) {
+    // The index read from its end, then turned round into the order.
+    return listed(
+        "SELECT player_key, username, score, time FROM (SELECT player_key, username, score, time FROM records "
+        "WHERE category = $1 ORDER BY score DESC, player_key DESC LIMIT $2) AS highest ORDER BY score, player_key",
+        category, limit);
 }
 
 std::optional<Record> PostgresStore::record(const std::string& category, const std::string& key) {

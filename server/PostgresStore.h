@@ -21,6 +21,7 @@ public:
     ~PostgresStore() override;
 
     std::vector<KeyedRecord> firstByTime(const std::string& category, int limit) override;
+    std::vector<KeyedRecord> lastByScore(const std::string& category, int limit) override;
     std::optional<Record> record(const std::string& category, const std::string& key) override;
     WriteResult write(const std::string& category, const std::string& key, const std::string& secretHash,
                       const std::function<WriteDecision(const std::optional<Record>&)>& decide) override;
@@ -30,6 +31,8 @@ private:
     pg_conn* take();
     void giveBack(pg_conn* connection);
     void migrate();
+    // The records a category read returns, by `sql` with the category and the limit as $1, $2.
+    std::vector<KeyedRecord> listed(const char* sql, const std::string& category, int limit);
     // Runs `work` on a pooled connection; when the connection is lost before the work is
     // committed, makes it again with backoff and runs the work again, a few times.
     template <class Work>

@@ -20,6 +20,7 @@ CREATE TABLE IF NOT EXISTS records(
   time INTEGER NOT NULL,
   PRIMARY KEY(category, player_key)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS records_by_time ON records(category, time, player_key);
+CREATE INDEX IF NOT EXISTS records_by_score ON records(category, score, player_key);
 )";
 
 // A store that is busy or out of reach answers 503; its message goes to the log only.
@@ -130,12 +131,10 @@ void SqliteStore::giveBack(std::unique_ptr<db::Sqlite> reader) {
     readers_.push_back(std::move(reader));
 }
 
-std::vector<KeyedRecord> SqliteStore::firstByTime(const std::string& category, int limit) {
+std::vector<KeyedRecord> SqliteStore::listed(const char* sql, const std::string& category, int limit) {
     return guarded([&] {
         Reader reader(*this);
-        auto query = (*reader).prepare(
-            "SELECT player_key, username, score, time FROM records WHERE category = ?1 "
-            "ORDER BY time, player_key LIMIT ?2");
+        auto query = (*reader).prepare(sql);
         query.bind(1, category).bind(2, std::int64_t{limit});
         std::vector<KeyedRecord> found;
         while (query.step()) {
@@ -143,6 +142,21 @@ std::vector<KeyedRecord> SqliteStore::firstByTime(const std::string& category, i
         }
         return found;
     });
+}
+
+std::vector<KeyedRecord> SqliteStore::firstByTime(const std::string& category, int limit) {
+    return listed(
+        "SELECT player_key, username, score, time FROM records WHERE category = ?1 "
+        "ORDER BY time, player_key LIMIT ?2",
+        category, limit);
+}
+
+std::vector<KeyedRecord> SqliteStore::lastByScore(const std::string& category, int limit) {
+    // The index read from its end, then turned round into the order.
+    return listed(
+        "SELECT player_key, username, score, time FROM (SELECT player_key, username, score, time FROM records "
+        "WHERE category = ?1 ORDER BY score DESC, player_key DESC LIMIT ?2) ORDER BY score, player_key",
+        category, limit);
 }
 
 std::optional<Record> SqliteStore::record(const std::string& category, const std::string& key) {

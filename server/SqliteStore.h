@@ -28,6 +28,7 @@ public:
     const std::optional<std::filesystem::path>& movedAside() const { return writer_.movedAside(); }
 
     std::vector<KeyedRecord> firstByTime(const std::string& category, int limit) override;
+    std::vector<KeyedRecord> lastByScore(const std::string& category, int limit) override;
     std::optional<Record> record(const std::string& category, const std::string& key) override;
     WriteResult write(const std::string& category, const std::string& key, const std::string& secretHash,
                       const std::function<WriteDecision(const std::optional<Record>&)>& decide) override;
@@ -35,6 +36,8 @@ public:
 private:
     class Reader;
     struct Job;
+    // The records a category read returns, by `sql` with the category and the limit bound.
+    std::vector<KeyedRecord> listed(const char* sql, const std::string& category, int limit);
     std::unique_ptr<db::Sqlite> takeReader();
     void giveBack(std::unique_ptr<db::Sqlite> reader);
     void commitAll();

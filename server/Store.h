@@ -46,6 +46,9 @@ public:
 
     // The category's first `limit` records by time, equal times by key (byte order).
     virtual std::vector<KeyedRecord> firstByTime(const std::string& category, int limit) = 0;
+    // The category's last `limit` records by score, equal scores by key (byte order): the
+    // highest scores, listed lowest first, as the order has them.
+    virtual std::vector<KeyedRecord> lastByScore(const std::string& category, int limit) = 0;
     virtual std::optional<Record> record(const std::string& category, const std::string& key) = 0;
 
     // In one transaction: if `key` is bound to a secret whose hash is not `secretHash`,

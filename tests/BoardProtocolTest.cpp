@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <tuple>
 
 namespace ilavi::test {
 namespace {
@@ -57,6 +58,52 @@ TEST_P(BoardProtocol, ListsRecordsByTimeThenKeyAndReadsOne) {
     EXPECT_EQ(send(boardRequest("GET", recordPath("-Na"))).body, record("Ayşe", 10, 500));
     EXPECT_EQ(send(boardRequest("GET", recordPath("-Nz"))).body, "null");
     EXPECT_EQ(send(boardRequest("GET", std::string(kTop) + "&print=silent")).status, 204);
+}
+
+TEST_P(BoardProtocol, ListsTheHighestScoresLastWithTiesAtTheLimitByKey) {
+    const auto highest = [&](int n) {
+        return send(boardRequest("GET", std::string(kCategory) + ".json?orderBy=%22score%22&limitToLast=" +
+                                            std::to_string(n)));
+    };
+    EXPECT_EQ(highest(100).body, "null");
+    const std::vector<std::tuple<const char*, int, long long>> records = {
+        {"-Nd", 7, 100}, {"-Nb", 10, 900}, {"-Nf", 0, 50}, {"-Na", 10, 300}, {"-Nc", 10, 600}, {"-Ne", 9, 10}};
+    for (const auto& [key, score, time] : records) ASSERT_EQ(put(key, record(key, score, time), newSecret()).status, 200);
+    // In the order, lowest first; the time plays no part, and the three tens tie at the limit.
+    const auto keysOf = [](const BoardReply& reply) {
+        const auto listed = nlohmann::ordered_json::parse(reply.body);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : listed.items()) keys.push_back(key);
+        return keys;
+    };
+    EXPECT_EQ(keysOf(highest(2)), (std::vector<std::string>{"-Nb", "-Nc"}));
+    EXPECT_EQ(keysOf(highest(4)), (std::vector<std::string>{"-Ne", "-Na", "-Nb", "-Nc"}));
+    EXPECT_EQ(keysOf(highest(100)), (std::vector<std::string>{"-Nf", "-Nd", "-Ne", "-Na", "-Nb", "-Nc"}));
+    EXPECT_EQ(highest(1).body, R"({"-Nc":{"username":"-Nc","score":10,"time":600}})");
+    // Another category's records are not among them.
+    ASSERT_EQ(send(boardRequest("PUT", "/Eliminasyon%3A%20Plaka/-Nz.json", record("Z", 81, 1), newSecret())).status, 200);
+    EXPECT_EQ(keysOf(highest(1)), (std::vector<std::string>{"-Nc"}));
+}
+
+// A store an older board left, without the index the highest scores are read by, gets it at
+// start and keeps its records.
+TEST_P(BoardProtocol, AnOlderStoreGetsTheScoreIndexAtStart) {
+    ASSERT_EQ(put("-Na", record("Ayşe", 10, 500), alice_).status, 200);
+    ASSERT_EQ(put("-Nb", record("Bora", 4, 200), bob_).status, 200);
+    board_.reset();
+    db_.reset();
+    store_->execute(GetParam() == "postgresql" ? "DROP INDEX records_by_score; UPDATE board_schema SET version = 1"
+                                               : "DROP INDEX records_by_score");
+    const auto has = [&] {
+        const auto names = store_->recordIndexes();
+        return std::find(names.begin(), names.end(), "records_by_score") != names.end();
+    };
+    ASSERT_FALSE(has());
+    db_ = store_->open();
+    board_ = std::make_unique<board::Board>(*db_, 0);
+    EXPECT_TRUE(has());
+    EXPECT_EQ(send(boardRequest("GET", std::string(kCategory) + ".json?orderBy=%22score%22&limitToLast=1")).body,
+              R"({"-Na":)" + record("Ayşe", 10, 500) + "}");
 }
 
 TEST_P(BoardProtocol, RefusesAnythingElseAndWritesNothing) {
@@ -135,19 +182,30 @@ TEST_P(BoardProtocol, RefusesAnythingElseAndWritesNothing) {
         {"GET", cat + ".json?orderBy=time&limitToFirst=10", "", {}, 400, "orderBy must be a valid JSON encoded path"},
         {"GET", cat + ".json?limitToFirst=10", "", {}, 400, "orderBy must be defined"},
         {"GET",
-         cat + ".json?orderBy=\"score\"&limitToFirst=10",
+         cat + ".json?orderBy=\"username\"&limitToFirst=10",
          "",
          {},
          400,
-         "Index not defined, add \".indexOn\": \"score\", for path \"/Bul: Şehir Adı (Kolay)\", to the rules"},
+         "Index not defined, add \".indexOn\": \"username\", for path \"/Bul: Şehir Adı (Kolay)\", to the rules"},
         {"GET", recordPath("-Na") + "?orderBy=\"time\"&limitToFirst=1", "", {}, 400, "Index not defined"},
+        {"GET", recordPath("-Na") + "?orderBy=\"score\"&limitToLast=1", "", {}, 400, "Index not defined"},
+        // Each order from the end its index serves, with one limit: the fastest, the highest scores.
+        {"GET", cat + ".json?orderBy=\"score\"&limitToFirst=10", "", {}, 400, "orderBy=\"score\" and limitToLast"},
+        {"GET", cat + ".json?orderBy=\"time\"&limitToLast=5", "", {}, 400, "orderBy=\"time\" and limitToFirst"},
+        {"GET", cat + ".json?orderBy=\"time\"&limitToFirst=5&limitToLast=5", "", {}, 400, "limitToLast"},
+        {"GET", cat + ".json?orderBy=\"score\"&limitToFirst=5&limitToLast=5", "", {}, 400, "limitToLast"},
+        {"GET", cat + ".json?limitToLast=10", "", {}, 400, "orderBy must be defined"},
+        {"GET", cat + ".json?orderBy=\"score\"", "", {}, 400, "limitToLast"},
+        {"GET", cat + ".json?orderBy=\"score\"&limitToLast=101", "", {}, 400, "limitToLast"},
+        {"GET", cat + ".json?orderBy=\"score\"&limitToLast=0", "", {}, 400, "limitToLast"},
+        {"GET", cat + ".json?orderBy=\"score\"&limitToLast=-1", "", {}, 400, "limitToLast"},
+        {"GET", cat + ".json?orderBy=\"score\"&limitToLast=5&limitToLast=6", "", {}, 400, "once"},
         {"GET", cat + ".json?orderBy=\"time\"&limitToFirst=101", "", {}, 400, "limitToFirst"},
         {"GET", cat + ".json?orderBy=\"time\"&limitToFirst=0", "", {}, 400, "limitToFirst"},
         {"GET", cat + ".json?orderBy=\"time\"&limitToFirst=1x", "", {}, 400, "limitToFirst"},
         {"GET", cat + ".json?orderBy=\"time\"", "", {}, 400, "limitToFirst"},
         {"GET", cat + ".json", "", {}, 400, "limitToFirst"},
         {"GET", cat + ".json?orderBy=\"time\"&limitToFirst=5&startAt=3", "", {}, 400, "startAt"},
-        {"GET", cat + ".json?orderBy=\"time\"&limitToLast=5", "", {}, 400, "limitToLast"},
         {"GET", cat + ".json?orderBy=\"time\"&orderBy=\"score\"&limitToFirst=5", "", {}, 400, "once"},
         {"GET", "/.json", "", {}, 401, "Permission denied"},
         {"GET", cat + "/-Na/username.json", "", {}, 401, "Permission denied"},

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ilavi::test {
 
@@ -26,6 +27,11 @@ public:
     virtual ~StoreUnderTest() = default;
     virtual std::unique_ptr<board::Store> open() = 0;  // another connection to the same store
     virtual std::string url() const = 0;               // what --store takes
+    // Runs statements on the store's database beside the board, to make it look as an older
+    // board left it.
+    virtual void execute(const std::string& sql) = 0;
+    // The names of the indexes of the records table.
+    virtual std::vector<std::string> recordIndexes() = 0;
 };
 
 // "sqlite" and, when it can be started, "postgresql".

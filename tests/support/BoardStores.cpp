@@ -63,8 +63,18 @@ public:
         return std::make_unique<board::SqliteStore>(dir_.path() / "board.sqlite");
     }
     std::string url() const override { return "sqlite:" + (dir_.path() / "board.sqlite").string(); }
+    void execute(const std::string& sql) override { beside().exec(sql); }
+    std::vector<std::string> recordIndexes() override {
+        db::Sqlite db = beside();
+        auto query = db.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records'");
+        std::vector<std::string> names;
+        while (query.step()) names.push_back(query.text(0));
+        return names;
+    }
 
 private:
+    db::Sqlite beside() { return db::Sqlite::open(dir_.path() / "board.sqlite", "", ""); }
+
     TempDir dir_;
 };
 
