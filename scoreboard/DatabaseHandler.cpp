@@ -1,5 +1,6 @@
 #include "scoreboard/DatabaseHandler.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -38,14 +39,20 @@ void DatabaseHandler::deleteUser(const std::string& category, const std::string&
 }
 
 void DatabaseHandler::printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel,
-                                    GameObject* loadingText) {
+                                    GameObject* loadingText, LeaderboardOrder order) {
     if (!scrollPanel || !loadingText) return;
     loadingText->setActive(true);
     Database* db = database();
     if (!db) return;
     // A limit below 1 reads nothing and fails, as a read should that cannot be answered.
     const std::size_t limit = howMany > 0 ? static_cast<std::size_t>(howMany) : 0;
-    auto task = db->rootReference().child(category).orderByChild("time").limitToFirst(limit).getValueAsync();
+    const auto records = db->rootReference().child(category);
+    // In score order the database's cut settles equal scores by key: the list reads more and
+    // makes its own cut by time (kScoreOrderRead).
+    const std::size_t read = limit ? std::max(limit, kScoreOrderRead) : 0;
+    auto task = order == LeaderboardOrder::ByScoreThenTime
+                    ? records.orderByChild("score").limitToLast(read).getValueAsync()
+                    : records.orderByChild("time").limitToFirst(limit).getValueAsync();
 
     forgetTopUsers(scrollPanel);  // the list's older read, if any, is wanted no more
     const std::uint64_t request = ++requests_;
@@ -53,7 +60,7 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
     pendingRead_[scrollPanel->id()] = task;
     Scene* s = &scene();
     const std::uint64_t self = gameObject().id(), rowsId = scrollPanel->id(), labelId = loadingText->id();
-    task->continueWith([this, s, self, rowsId, labelId, request](DbTask& done) {
+    task->continueWith([this, s, self, rowsId, labelId, request, order, limit](DbTask& done) {
         GameObject* me = s->objectById(self);
         GameObject* rows = s->objectById(rowsId);
         GameObject* label = s->objectById(labelId);
@@ -64,7 +71,7 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
             return;
         }
         if (!done.isCompleted()) return;
-        showTopUsers(done.result(), *rows, *label);
+        showTopUsers(done.result(), *rows, *label, order, limit);
     });
 }
 
@@ -90,7 +97,8 @@ void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {
     }
 }
 
-void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText) {
+void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText,
+                                   LeaderboardOrder order, std::size_t most) {
     // A category is an object of records, or null while it has none; anything else is no
     // answer to the question asked.
     if (!records.value().is_object() && !records.value().is_null()) {
@@ -102,8 +110,7 @@ void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scro
     GameObject* list = scrollPanel.parent();
     GameObject* ownRow = nullptr;
     int rank = 1;
-    for (const DataSnapshot& record : records.children()) {
-        if (!isRecord(record)) continue;
+    for (const DataSnapshot& record : leaderboardRows(records, order, most)) {
         GameObject& row = scene().instantiate(scrollPanel, list);
         widget::setText(row.child(0), rankAndNameText(rank, record));
         widget::setText(row.child(1), scoreText(record));

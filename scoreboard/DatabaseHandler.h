@@ -1,8 +1,11 @@
 // The game's one way to the cloud leaderboard: uploads a result under the player key, renames
-// the player's records, and shows a category's fastest records as rows of a list.
+// the player's records, and shows a category's best records (the fastest, or the highest
+// scores) as rows of a list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,6 +13,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/storage/Prefs.h"
+#include "scoreboard/LeaderboardOrder.h"
 
 namespace ilavi {
 
@@ -49,10 +53,12 @@ public:
     // one there. Nothing is read: the device knows the records it made.
     void changeUsername(const std::string& category, const std::string& newUsername);
 
-    // Asks for the first `howMany` records of the category, fastest first, and when they come
-    // makes one row per record from the row template `scrollPanel`; `loadingText` shows while
-    // they load and keeps the failure text if the read fails. Returns at once.
-    void printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel, GameObject* loadingText);
+    // Asks for the first `howMany` records of the category in `order` (fastest first, or the
+    // highest scores first and the fastest among equal ones), and when they come makes one row
+    // per record from the row template `scrollPanel`; `loadingText` shows while they load and
+    // keeps the failure text if the read fails. Returns at once.
+    void printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel, GameObject* loadingText,
+                       LeaderboardOrder order = LeaderboardOrder::ByTime);
 
     // Empty, or one Turkish sentence for the player while the service refuses one of the
     // player's records (a key bound to another device, say); the record is kept on the device.
@@ -66,10 +72,12 @@ public:
     void forgetTopUsers(GameObject* scrollPanel);
 
     // The rows of a read that came back: copies of the template for the records among the
-    // children, ranked from 1 in the order given, the player's own row green and scrolled to;
-    // then the loading label goes. Without a record it stays and says so; a value that is
-    // not a category at all leaves the failure text on it.
-    void showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText);
+    // children (at most `most`), ranked from 1 in `order` (ByTime: the order given), the
+    // player's own row green and scrolled to; then the loading label goes. Without a record it
+    // stays and says so; a value that is not a category at all leaves the failure text on it.
+    void showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText,
+                      LeaderboardOrder order = LeaderboardOrder::ByTime,
+                      std::size_t most = std::numeric_limits<std::size_t>::max());
 
 private:
     Database* database() const;
