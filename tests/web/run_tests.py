@@ -672,7 +672,38 @@ class Cases:
         assert records and len(records) == 1, f"the board holds {records}; console: {page.console[-8:]}"
         record = next(iter(records.values()))
         assert record["score"] == 10, record
+        # The daily board's read, highest scores first, finds it too.
+        with urllib.request.urlopen(top.replace("%22time%22&limitToFirst", "%22score%22&limitToLast")) as reply:
+            assert json.load(reply) == records
         self.play(self.fresh(), "?script=web_board_listed.script")
+
+    def test_the_stand_in_orders_and_cuts_a_read_as_the_service_does(self):
+        # No page here: the hosted database's stand-in that the other cases read through.
+        stand_in = StandIn(token="t").start()
+        try:
+            stand_in.tree["day"] = {"-c": {"score": 10}, "-a": {"score": 10}, "-b": {"score": 10},
+                                    "-d": {"score": 9.5}, "-e": {"score": "10"}, "-f": {"time": 1},
+                                    "-g": {"score": True}}
+
+            def read(query):
+                try:
+                    with urllib.request.urlopen(stand_in.url + "/day.json?auth=t&" + query) as reply:
+                        return reply.status, json.load(reply)
+                except urllib.error.HTTPError as refused:
+                    return refused.code, json.load(refused)
+
+            # The last of the order, ties at the limit by key; the reply's own order means nothing.
+            status, last = read("orderBy=%22score%22&limitToLast=3")
+            assert status == 200 and sorted(last) == ["-b", "-c", "-e"], (status, last)
+            status, first = read("orderBy=%22score%22&limitToFirst=3")
+            assert status == 200 and sorted(first) == ["-d", "-f", "-g"], (status, first)
+            assert len(read("orderBy=%22score%22&limitToLast=100")[1]) == 7
+            for refused in ("limitToLast=3", "orderBy=%22score%22&limitToFirst=3&limitToLast=3",
+                            "orderBy=%22score%22&limitToLast=0", "orderBy=score&limitToLast=3"):
+                status, body = read(refused)
+                assert status == 400 and "error" in body, (refused, status, body)
+        finally:
+            stand_in.stop()
 
     def test_a_second_tab_waits_until_the_first_is_closed(self):
         page = self.fresh()

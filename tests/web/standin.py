@@ -2,6 +2,11 @@
 over an in-memory JSON tree, noting every request, so a test can see what arrived and what the
 page sent.
 
+An ordered read (orderBy with limitToFirst or limitToLast) is answered as the service answers
+it: the children ordered by that child (missing or null, false, true, numbers, strings by
+bytes, objects; equal values by key), cut at the limit from the start or from the end, and
+listed in a scrambled order, as the service allows itself to.
+
 As the hosted database (the default) it answers a browser's cross-origin requests as that
 service's REST protocol does: its preflight allows the Content-Type header alone, and
 it takes the token as `auth=` (or `access_token=`) in the query or in an Authorization header,
@@ -43,6 +48,41 @@ def board_record(body):
     return (isinstance(name, str) and 1 <= units <= 16 and name.strip(" ") != ""
             and not any(ord(c) < 32 or ord(c) == 127 for c in name)
             and type(score) is int and 0 <= score <= 81 and type(when) is int and when >= 0)
+
+
+def order_class(value):
+    """Where a child's value sorts: missing or null, false, true, numbers, strings, objects."""
+    if value is None:
+        return 0, 0
+    if isinstance(value, bool):
+        return (2, 0) if value else (1, 0)
+    if isinstance(value, (int, float)):
+        return 3, value
+    if isinstance(value, str):
+        return 4, value.encode()
+    return 5, 0
+
+
+def ordered(node, name, first=None, last=None):
+    """The keys of node's children by their child `name`, then by key; the first or last N."""
+    children = node.items() if isinstance(node, dict) else []
+    keys = sorted((order_class(v.get(name) if isinstance(v, dict) else None), k.encode(), k) for k, v in children)
+    keys = [k for _, _, k in keys]
+    if first is not None:
+        keys = keys[:first]
+    if last is not None:
+        keys = keys[-last:]
+    return keys
+
+
+def limit(query, name):
+    """A limit of the query: None when not given, else a whole number of at least 1, or ValueError."""
+    if name not in query:
+        return None
+    text = query[name][0]
+    if not text.isdigit() or int(text) < 1:
+        raise ValueError(name)
+    return int(text)
 
 
 class StandIn:
@@ -150,12 +190,28 @@ class StandIn:
                     return self.reply(404, b'{"error":"Not a node"}')
                 keys = [k for k in path[:-len(".json")].split("/") if k]
                 if self.command == "GET":
-                    if "limitToFirst" in query and "orderBy" not in query:
-                        return self.reply(400, b'{"error":"limitToFirst requires orderBy"}')
                     value = stand_in.tree
                     for k in keys:
                         value = value.get(k) if isinstance(value, dict) else None
-                    return self.reply(200, json.dumps(value).encode())
+                    limits = [n for n in ("limitToFirst", "limitToLast") if n in query]
+                    if "orderBy" not in query:
+                        if limits:
+                            return self.reply(400, b'{"error":"orderBy must be defined when other query '
+                                                   b'parameters are defined"}')
+                        return self.reply(200, json.dumps(value).encode())
+                    try:
+                        name = json.loads(query["orderBy"][0])
+                        first, last = limit(query, "limitToFirst"), limit(query, "limitToLast")
+                    except ValueError:
+                        name = None
+                    if not isinstance(name, str) or len(limits) > 1:
+                        return self.reply(400, b'{"error":"orderBy must be a valid JSON encoded path, '
+                                               b'with one limit of at least 1"}')
+                    keys = ordered(value, name, first, last)
+                    if not keys:
+                        return self.reply(200, json.dumps(value).encode())
+                    # The service keeps no order in its reply: here it comes reversed.
+                    return self.reply(200, json.dumps({k: value[k] for k in reversed(keys)}).encode())
                 if stand_in.board:
                     refused = self.refusal(keys, body)
                     if refused:
