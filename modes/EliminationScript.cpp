@@ -127,15 +127,8 @@ bool EliminationScript::isCityMatching(const std::string& cityName, int cityNo) 
 }
 
 void EliminationScript::cityClicked(int cityNo) {
-    Vec2 pointer = scene().input().pointerPosition();
-    if (pointerOver(okButton, pointer) || pointerOver(skipButton, pointer) || pointerOver(backButton, pointer)) return;
-    if (cityNo == selectedCityNo) {
+    if (pickProvince(scene(), cityNo, selectedCityNo, startTime, {okButton, skipButton, backButton}) == Pick::Confirm)
         okButtonPressed();
-        return;
-    }
-    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
-    selectedCityNo = cityNo;
-    startTime = scene().time().time();
 }
 
 void EliminationScript::okButtonPressed() {
