@@ -51,7 +51,7 @@ std::vector<ScoredMode> withPhoneVariant() {
     rows.push_back({.category = 1, .mode = 7, .title = kTitle, .asks = &kByPhone, .difficulty = Difficulty::Easy,
                     .rounds = 10, .record = RecordKind::ScoreAndTime, .caption = "Kolay",
                     .scoreLabel = "textFind_Phone_easy_score", .timeLabel = "textFind_Phone_easy_time",
-                    .leaderboardLabel = kTitle, .leaderboardButton = "BtnBulTelefonKolay"});
+                    .leaderboardLabel = kTitle, .leaderboardButton = "BtnBulTelefonKolay", .region = ""});
     return rows;
 }
 
