@@ -41,6 +41,7 @@ const AskTrait kByPhone{
     .cardName = "findPhoneCard",
     .cardHeading = "Bul: Telefon Kodu",
     .cardDescription = "Telefon kodu yazılan ili haritada bul.",
+    .columnHeading = "Telefon Kodu",
 };
 
 const char* const kTitle = "Bul: Telefon Kodu (Kolay)";
