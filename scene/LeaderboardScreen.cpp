@@ -76,9 +76,10 @@ GameObject& categoryPanel(Scene& scene, GameObject& root, const ScoredModes& mod
     const float gap = theme::touchGap;
     const float count = static_cast<float>(std::max<std::size_t>(columns.size(), 1));
     const float buttonW = (kListWidth - (count + 1) * gap) / count, buttonH = theme::touchMin;
-    const float top = kCategoryTop + buttonH + 8;
-    GameObject& panel = uiObject(scene, root, "buttonPanel", {0.5f, 1}, {0, -top},
-                                 {kListWidth, theme::referenceHeight - top - kMargin});
+    const float top = kCategoryTop + buttonH + 8, headings = 12 + kChooserHeadingHeight + 8;
+    // The window ends halfway through a line of buttons, so the cut one says there is more.
+    const float window = std::min(5.5f * (buttonH + gap), theme::referenceHeight - top - kMargin - headings);
+    GameObject& panel = uiObject(scene, root, "buttonPanel", {0.5f, 1}, {0, -top}, {kListWidth, headings + window});
     onPhone(panel).sizeDelta = Vec2{kListWidth, theme::phoneLeastCanvas.y - top - kPhoneMargin};
     makePanel(panel).color = Color::rgb(0x101418, 0.97f);
 
@@ -91,11 +92,11 @@ GameObject& categoryPanel(Scene& scene, GameObject& root, const ScoredModes& mod
     }
 
     GameObject& view = uiObject(scene, panel, "chooserScroll", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* window = view.getComponent<RectTransform>();
-    window->anchorMin = {0, 0};
-    window->anchorMax = {1, 1};
-    window->sizeDelta = {0, -(12 + kChooserHeadingHeight + 8)};
-    window->anchoredPosition = {0, -(12 + kChooserHeadingHeight + 8) / 2};
+    auto* frame = view.getComponent<RectTransform>();
+    frame->anchorMin = {0, 0};
+    frame->anchorMax = {1, 1};
+    frame->sizeDelta = {0, -headings};
+    frame->anchoredPosition = {0, -headings / 2};
     auto& scroll = view.addComponent<ScrollView>();
     GameObject& viewport = uiFill(scene, view, "Viewport");
     scroll.viewport = viewport.getComponent<RectTransform>();
