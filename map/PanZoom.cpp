@@ -111,14 +111,24 @@ void PanZoom::clampToLimits() {
     cam.transform().setPosition({clampSym(p.x, lim.x), clampSym(p.y, lim.y), p.z});
 }
 
-std::optional<CameraView> PanZoom::viewShowing(const Rect& world, const Rect& free) const {
+std::optional<ViewBounds> PanZoom::viewBounds() const {
     BoxCollider* box = mapBox();
     if (!box) return std::nullopt;
-    const Camera& cam = camera(*this);
     const Rect b = box->worldBounds();
-    const ViewBounds bounds{{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())},
-                            zoomMin, zoomMax, {b.w, b.h}};
-    return frameBox(world, free, {cam.transform().position().xy(), cam.orthographicSize}, bounds);
+    return ViewBounds{{static_cast<float>(scene().screenWidth()), static_cast<float>(scene().screenHeight())},
+                      zoomMin, zoomMax, {b.w, b.h}};
+}
+
+std::optional<CameraView> PanZoom::viewShowing(const Rect& world, const Rect& free) const {
+    const std::optional<ViewBounds> bounds = viewBounds();
+    if (!bounds) return std::nullopt;
+    const Camera& cam = camera(*this);
+    return frameBox(world, free, {cam.transform().position().xy(), cam.orthographicSize}, *bounds);
+}
+
+std::optional<CameraView> PanZoom::viewFitting(const Rect& world, const Rect& free) const {
+    const std::optional<ViewBounds> bounds = viewBounds();
+    return bounds ? fitBox(world, free, *bounds) : std::nullopt;
 }
 
 void PanZoom::glideTo(const CameraView& to, float seconds) {

@@ -41,10 +41,14 @@ public:
     bool bringIntoView(const Rect& world, const Rect& free, float seconds);
     // The view bringIntoView would glide to, if there is one.
     std::optional<CameraView> viewShowing(const Rect& world, const Rect& free) const;
+    // The closest view with the world box inside `free`, in its middle (see fitBox).
+    std::optional<CameraView> viewFitting(const Rect& world, const Rect& free) const;
     void glideTo(const CameraView& to, float seconds);
     bool isGliding() const { return glideSeconds_ > 0; }
 
 private:
+    // The screen, the zoom range and the map box, as the framings need them.
+    std::optional<ViewBounds> viewBounds() const;
     Vec3 worldUnderPointer() const;
     Vec3 worldAt(Vec2 screen) const;
     float aspect() const;

@@ -24,5 +24,9 @@ struct ViewBounds {
 // (out first, for context, then in). nullopt when no size can.
 std::optional<CameraView> frameBox(const Rect& world, const Rect& free, const CameraView& now,
                                    const ViewBounds& bounds);
+// The closest view in which `world` lies inside `free`, its middle at the middle of `free` as
+// far as the pan limits allow: how a game over part of the map frames that part. nullopt when
+// no size can.
+std::optional<CameraView> fitBox(const Rect& world, const Rect& free, const ViewBounds& bounds);
 
 }  // namespace ilavi

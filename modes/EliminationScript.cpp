@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "map/PanZoom.h"
+#include "map/RegionFocus.h"
 #include "map/cityScript.h"
 #include "modes/ChronometerScript.h"
 #include "modes/ModeSupport.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/WidgetWrites.h"
 #include "rules/Catalogue.h"
 #include "rules/RecordTime.h"
+#include "rules/Regions.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
@@ -94,13 +96,35 @@ void EliminationScript::startGame() {
     cityList.clear();
     addCities();
     getRandomCity();
-    remain = catalogue::kProvinceCount;
+    remain = static_cast<int>(cityList.size());
     widget::setText(remainText, "Kalan: " + std::to_string(remain));
+    if (const Region* r = region()) focusOnRegion(*r);
 }
 
 void EliminationScript::addCities() {
     GameManager* gm = GameManager::instance;
-    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) mode->asks->addAllTargets(cityList);
+    const ScoredMode* mode = gm->scoredMode(2, gm->gameMode);
+    if (!mode) return;
+    if (const Region* r = region()) {
+        for (int cityNo : cityNosOf(*r)) cityList.push_back(mode->asks->targetOf(cityNo));
+    } else {
+        mode->asks->addAllTargets(cityList);
+    }
+}
+
+const Region* EliminationScript::region() const {
+    GameManager* gm = GameManager::instance;
+    const ScoredMode* mode = gm->scoredMode(2, gm->gameMode);
+    return mode && !mode->region.empty() ? regionNamed(mode->region) : nullptr;
+}
+
+void EliminationScript::focusOnRegion(const Region& r) {
+    GameObject& map = *GameManager::instance->map;
+    const std::vector<int> inPlay = cityNosOf(r);
+    dimOutside(map, inPlay, outOfTourColor);
+    PanZoom* pz = panZoom(scene());
+    if (!pz || !mapArea) return;
+    if (auto view = pz->viewFitting(boundsOf(map, inPlay), uiScreenRect(*mapArea))) pz->glideTo(*view, framingSeconds);
 }
 
 const AskTrait& EliminationScript::asks() const {
@@ -127,15 +151,8 @@ bool EliminationScript::isCityMatching(const std::string& cityName, int cityNo) 
 }
 
 void EliminationScript::cityClicked(int cityNo) {
-    Vec2 pointer = scene().input().pointerPosition();
-    if (pointerOver(okButton, pointer) || pointerOver(skipButton, pointer) || pointerOver(backButton, pointer)) return;
-    if (cityNo == selectedCityNo) {
+    if (pickProvince(scene(), cityNo, selectedCityNo, startTime, {okButton, skipButton, backButton}) == Pick::Confirm)
         okButtonPressed();
-        return;
-    }
-    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
-    selectedCityNo = cityNo;
-    startTime = scene().time().time();
 }
 
 void EliminationScript::okButtonPressed() {
@@ -209,6 +226,11 @@ void EliminationScript::endGameButtonPressed() {
     int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
     const long long code = timeCode(minutes, seconds, hundredths);
     widget::setText(endText, "Süre: " + clockText(code) + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
+    if (const Region* r = region())
+        widget::setText(endSubtitle, std::string(r->name) + " Bölgesi'nin " + std::to_string(r->plates.size()) +
+                                         " ilinin hepsini buldun.");
+    else
+        widget::setText(endSubtitle, std::to_string(catalogue::kProvinceCount) + " ilin hepsini buldun.");
 
     if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) keepRecord(scene(), *mode, mode->rounds, code, answers_);
 

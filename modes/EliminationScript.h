@@ -2,7 +2,9 @@
 // running chronometer, by name (mode 1) or by plate code (mode 2). A found province is coloured
 // and taken out of play; a wrong answer flashes the chosen one, draws a new target and costs
 // five seconds; a target may be skipped for free. After the 81st the end button shows the time,
-// the wrong answers, the personal best and the mode's leaderboard.
+// the wrong answers, the personal best and the mode's leaderboard. A row of the scored modes
+// that names a region makes it the region tour: that region's provinces alone, the others
+// dimmed and out of play (a tap on one is no answer), and the view framed on the region.
 #pragma once
 
 #include <string>
@@ -18,6 +20,7 @@ namespace ilavi {
 class GameObject;
 class ChronometerScript;
 class ProvinceRing;
+struct Region;
 
 class EliminationScript : public ModeBehaviour {
 private:
@@ -37,12 +40,17 @@ private:
 
 public:
     Color eliminatedCityColor;
+    Color outOfTourColor;  // a province outside the region a tour keeps to
     GameObject* panelInGame = nullptr;  // carries a CanvasGroup
     GameObject* panelEndGame = nullptr;
     GameObject* panelParent = nullptr;
     GameObject* cityText = nullptr;
     GameObject* remainText = nullptr;
     GameObject* endText = nullptr;
+    GameObject* endSubtitle = nullptr;  // under the end panel's heading: what was found
+    // The part of the screen the bands leave to the map, where a tour frames its region.
+    GameObject* mapArea = nullptr;
+    float framingSeconds = 0.5f;  // the glide from the whole map to the region
     GameObject* timePenaltyText = nullptr;  // carries an Animator with the state "timePenaltyAnim"
     GameObject* okButton = nullptr;
     GameObject* skipButton = nullptr;
@@ -89,7 +97,11 @@ private:
     bool isCityMatching(const std::string& cityName, int cityNo);
     // What the running mode asks (by name for a mode number that is none).
     const AskTrait& asks() const;
+    // The region the running mode keeps to; null for the whole country.
+    const Region* region() const;
     void addCities();
+    // A tour's provinces in play, the others dimmed, and the view gliding to the region.
+    void focusOnRegion(const Region& region);
     void playSound(bool correct);
     void copyFoundCity(GameObject& shape);
     // Every target answered this game, for the history; a skipped one was never answered.

@@ -102,16 +102,11 @@ void FindRound::resetMode() {
 }
 
 void FindRound::cityClicked(int cityNo) {
-    Vec2 pointer = scene().input().pointerPosition();
-    if (pointerOver(okButton, pointer) || pointerOver(showButton, pointer) || pointerOver(backButton, pointer)) return;
-    if (cityNo == selectedCityNo) {
-        okButtonPressed();
-        return;
+    switch (pickProvince(scene(), cityNo, selectedCityNo, startTime, {okButton, showButton, backButton})) {
+        case Pick::Confirm: okButtonPressed(); break;
+        case Pick::Selected: isAnyCitySelected = true; break;
+        case Pick::Ignored: break;
     }
-    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
-    selectedCityNo = cityNo;
-    startTime = scene().time().time();
-    isAnyCitySelected = true;
 }
 
 void FindRound::okButtonPressed() {

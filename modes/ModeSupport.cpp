@@ -3,6 +3,7 @@
 #include "map/PanZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/system/SystemServices.h"
@@ -41,7 +42,20 @@ bool pointerOver(const GameObject* button, Vec2 pointer) { return button && uiSc
 GameObject* shape(int cityNo) { return GameManager::instance->map->child(cityNo); }
 
 void setShapeColor(int cityNo, Color color) {
-    if (auto* sprite = shape(cityNo)->getComponent<SpriteRenderer>()) sprite->color = color;
+    GameObject* o = shape(cityNo);
+    if (auto* sprite = o ? o->getComponent<SpriteRenderer>() : nullptr) sprite->color = color;
+}
+
+Pick pickProvince(const Scene& scene, int cityNo, int& selectedCityNo, float& startTime,
+                  std::initializer_list<const GameObject*> controls) {
+    const Vec2 pointer = scene.input().pointerPosition();
+    for (const GameObject* control : controls)
+        if (pointerOver(control, pointer)) return Pick::Ignored;
+    if (cityNo == selectedCityNo) return Pick::Confirm;
+    if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
+    selectedCityNo = cityNo;
+    startTime = scene.time().time();
+    return Pick::Selected;
 }
 
 }  // namespace ilavi::modes

@@ -2,6 +2,8 @@
 // objects and panels, reaching a province's shape, and what follows every finished game.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/engine/Math.h"
 
 namespace ilavi {
@@ -25,6 +27,15 @@ bool pointerOver(const GameObject* button, Vec2 pointer);
 // The map's child at cityNo.
 GameObject* shape(int cityNo);
 void setShapeColor(int cityNo, Color color);
+
+// What a tap on a province does to a round's selection.
+enum class Pick {
+    Ignored,   // the pointer lay on one of the controls over the map: the press was theirs
+    Confirm,   // the selected province again: it is confirmed, as by the OK button
+    Selected,  // a new selection, noted at `startTime`; the one before it has its base colour back
+};
+Pick pickProvince(const Scene& scene, int cityNo, int& selectedCityNo, float& startTime,
+                  std::initializer_list<const GameObject*> controls);
 
 }  // namespace modes
 }  // namespace ilavi

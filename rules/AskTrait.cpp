@@ -22,6 +22,7 @@ const AskTrait kByName{
     .cardName = "findCityNameCard",
     .cardHeading = "Bul: Şehir Adı",
     .cardDescription = "Adı yazılan ili haritada bul. Yanlış seçim süreni kısaltır.",
+    .columnHeading = "Şehir Adı",
 };
 
 const AskTrait kByPlate{
@@ -36,6 +37,7 @@ const AskTrait kByPlate{
     .cardName = "findPlateCard",
     .cardHeading = "Bul: Plaka",
     .cardDescription = "Plakası yazılan ili haritada bul: 06 Ankara, 35 İzmir…",
+    .columnHeading = "Plaka",
 };
 
 std::vector<const AskTrait*>& table() {

@@ -26,6 +26,8 @@ struct AskTrait {
     bool targetIsCode = false;
     // The menu's card for the find variants that ask this: object name, heading, description.
     std::string_view cardName, cardHeading, cardDescription;
+    // What it asks, as the leaderboard's chooser heads its column ("Şehir Adı").
+    std::string_view columnHeading;
 };
 
 // The built-in rows: by name and by plate code.

@@ -1,6 +1,6 @@
 // One scored mode as a row of data: its category and number, its title (which stems its record
-// keys and names its leaderboard category), what it asks, its rounds, the kind of its record and
-// the names of its menu labels and leaderboard button. The scene holds the game's rows; every
+// keys and names its leaderboard category), what it asks, its rounds, the kind of its record,
+// the region it keeps to and the names of its menu labels and leaderboard button. The scene holds the game's rows; every
 // list of modes (menu rows, record labels, leaderboard categories, uploads, renames) reads them.
 #pragma once
 
@@ -17,7 +17,9 @@ namespace ilavi {
 enum class RecordKind { ScoreAndTime, Time };
 
 struct ScoredMode {
-    int category = 1;  // 1 the find mode, 2 the elimination mode
+    // 1 the find mode, 2 the elimination mode: over the whole country, or over one region (the
+    // region tour) for a row that names one.
+    int category = 1;
     int mode = 0;      // the mode number the menu starts it with
     std::string_view title;
     const AskTrait* asks = nullptr;
@@ -29,6 +31,8 @@ struct ScoredMode {
     std::string_view timeLabel;      // the menu's best time label
     std::string_view leaderboardLabel;   // the category as the leaderboard's chooser writes it
     std::string_view leaderboardButton;  // the chooser's button for it, named for its Btn* handler
+    // The region (as rules/Regions names it) whose provinces alone are asked; empty: all 81.
+    std::string_view region;
 };
 
 class ScoredModes {

@@ -143,6 +143,8 @@ void buildEliminationScreen(SceneParts& p) {
     GameObject& object = scene.createObject("GAMEMODE_Elimination");
     auto& mode = object.addComponent<EliminationScript>();
     mode.eliminatedCityColor = theme::eliminatedProvince;
+    mode.outOfTourColor = theme::outOfTourProvince;
+    mode.framingSeconds = theme::panelOpenSeconds * 2;
     mode.trueAnim = foundAnimation(theme::eliminatedProvince);
     p.gameManager->GAMEMODE_Elimination = &object;
 
@@ -152,6 +154,15 @@ void buildEliminationScreen(SceneParts& p) {
     mode.panelInGame = &panel;
     mode.foundRing = &buildProvinceRing(p, panel, theme::eliminatedProvince, theme::foundRingSeconds);
     buildPlayingPanel(scene, panel, mode);
+    // The map's part of the screen: under the top band, over the answer buttons, beside the back
+    // and zoom buttons' columns.
+    GameObject& mapArea = uiFill(scene, panel, "mapArea");
+    auto* area = mapArea.getComponent<RectTransform>();
+    const float side = 2 * kMargin + theme::touchMin, top = kMargin + 96 + kMargin,
+                bottom = kMargin + theme::touchMin + kMargin;
+    area->sizeDelta = {-2 * side, -(top + bottom)};
+    area->anchoredPosition = {0, (bottom - top) / 2};
+    mode.mapArea = &mapArea;
 
     GameObject& end = uiFill(scene, screens, "panelEndGame");
     mode.panelEndGame = &end;
@@ -162,6 +173,7 @@ void buildEliminationScreen(SceneParts& p) {
                                      [&mode] { mode.returnMenuButtonPressed(); },
                                      [] { UIManager::instance->playAgainButtonPressed(2); });
     mode.endText = summary.endText;
+    mode.endSubtitle = summary.subtitle;
     mode.scrollPanel = summary.scrollPanel;
     mode.loadingText = summary.loadingText;
 

@@ -58,8 +58,11 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     };
     label("summaryTitle", {0.5f, 1}, {0, -56}, {inner, 90}, texts.title, theme::titleSize, theme::bodyText,
           HAlign::Center, true);
-    label("summarySubtitle", {0.5f, 1}, {0, -156}, {inner, 44}, texts.subtitle, theme::smallSize, theme::mutedText,
-          HAlign::Center, false);
+    // Room for a second line above the rule, for a region's name.
+    Text& subtitle = label("summarySubtitle", {0.5f, 1}, {0, -156}, {inner, 72}, texts.subtitle, theme::smallSize,
+                           theme::mutedText, HAlign::Center, false);
+    subtitle.valign = VAlign::Top;
+    panel.subtitle = &subtitle.gameObject();
     uiObject(scene, card, "summaryRule", {0.5f, 1}, {0, -232}, {inner, 2}).addComponent<Image>().color = theme::panelEdge;
     // At the card's foot the play-again button, the note over it; the summary scrolls in the
     // window between the line and the note.

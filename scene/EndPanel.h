@@ -20,6 +20,7 @@ struct EndPanelTexts {
 
 struct EndPanel {
     GameObject* endText = nullptr;      // the summary label; its letters shrink until the text fits
+    GameObject* subtitle = nullptr;     // the line under the heading
     GameObject* scrollPanel = nullptr;  // the list's row template (none without a leaderboard)
     GameObject* loadingText = nullptr;  // the list's loading label
 };

@@ -1,5 +1,5 @@
-// The leaderboard screen over the menu: a category chooser, refresh, back, and the list of the
-// fastest 100 records. Also the scene's database handler, which every list uses.
+// The leaderboard screen over the menu: a category chooser (every scored mode's, in a window
+// that scrolls), refresh, back, and the list of the fastest 100 records. Also the scene's database handler, which every list uses.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "scene/LeaderboardList.h"
 #include "scene/SceneParts.h"
@@ -28,6 +29,9 @@ constexpr float kMargin = 40;
 constexpr float kListWidth = 1400;
 constexpr float kCategoryTop = 170;  // from the top of the screen
 constexpr float kListTop = kCategoryTop + theme::touchMin + theme::touchGap;
+constexpr float kPhoneMargin = 16;
+constexpr float kChooserHeadingHeight = 40;
+constexpr float kCategoryWidth = 1300;  // wide enough for the longest category's name
 
 struct CategoryChoice {
     std::string handler;  // the button's name
@@ -35,43 +39,77 @@ struct CategoryChoice {
     std::function<void()> choose;
 };
 
+struct ChoiceColumn {
+    std::string heading;  // what its categories ask
+    std::vector<CategoryChoice> choices;
+};
+
 // A column for each way of asking, in the table's order (by name on the left, by plate on the
-// right): its find categories, then the elimination ones that ask the same.
-std::vector<std::vector<CategoryChoice>> choices(const ScoredModes& modes, ScoreboardScript& script) {
+// right): its find categories, then the elimination ones that ask the same, the whole country's
+// and the regions'.
+std::vector<ChoiceColumn> choices(const ScoredModes& modes, ScoreboardScript& script) {
     std::vector<const AskTrait*> asked;
-    std::vector<std::vector<CategoryChoice>> columns;
+    std::vector<ChoiceColumn> columns;
     for (int category : {1, 2})
         for (const ScoredMode* row : modes.of(category)) {
             auto at = std::find(asked.begin(), asked.end(), row->asks);
             if (at == asked.end()) {
                 asked.push_back(row->asks);
-                columns.emplace_back();
+                columns.push_back({std::string(row->asks ? row->asks->columnHeading : ""), {}});
                 at = asked.end() - 1;
             }
-            columns[static_cast<std::size_t>(at - asked.begin())].push_back(
-                {std::string(row->leaderboardButton), std::string(row->leaderboardLabel),
-                 [&script, row] { script.chooseMode(*row); }});
+            // Under its column's heading a region's tour needs only the region's name.
+            const std::string caption = row->region.empty() ? std::string(row->leaderboardLabel)
+                                                            : "Bölge Turu: " + std::string(row->region);
+            columns[static_cast<std::size_t>(at - asked.begin())].choices.push_back(
+                {std::string(row->leaderboardButton), caption, [&script, row] { script.chooseMode(*row); }});
         }
     return columns;
 }
 
+// The chooser, under its button and over the list: the columns' headings, and under them the
+// categories in a window that scrolls, as many as there are.
 GameObject& categoryPanel(Scene& scene, GameObject& root, const ScoredModes& modes, ScoreboardScript& script) {
     const auto columns = choices(modes, script);
     std::size_t lines = 0;
-    for (const auto& column : columns) lines = std::max(lines, column.size());
+    for (const auto& column : columns) lines = std::max(lines, column.choices.size());
     const float gap = theme::touchGap;
     const float count = static_cast<float>(std::max<std::size_t>(columns.size(), 1));
     const float buttonW = (kListWidth - (count + 1) * gap) / count, buttonH = theme::touchMin;
-    const float panelH = static_cast<float>(lines) * (buttonH + gap) + gap;
-    GameObject& panel = uiObject(scene, root, "buttonPanel", {0.5f, 1}, {0, -(kCategoryTop + buttonH + 8)},
-                                 {kListWidth, panelH});
+    const float top = kCategoryTop + buttonH + 8, headings = 12 + kChooserHeadingHeight + 8;
+    // The window ends halfway through a line of buttons, so the cut one says there is more.
+    const float window = std::min(5.5f * (buttonH + gap), theme::referenceHeight - top - kMargin - headings);
+    GameObject& panel = uiObject(scene, root, "buttonPanel", {0.5f, 1}, {0, -top}, {kListWidth, headings + window});
+    onPhone(panel).sizeDelta = Vec2{kListWidth, theme::phoneLeastCanvas.y - top - kPhoneMargin};
     makePanel(panel).color = Color::rgb(0x101418, 0.97f);
+
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const float x = gap + static_cast<float>(column) * (buttonW + gap);
+        GameObject& heading = uiObject(scene, panel, "chooserHeading" + std::to_string(column + 1), {0, 1}, {x, -12},
+                                       {buttonW, kChooserHeadingHeight});
+        heading.getComponent<RectTransform>()->pivot = {0, 1};
+        makeLabel(heading, columns[column].heading, theme::smallSize, theme::mutedText, HAlign::Center, true);
+    }
+
+    GameObject& view = uiObject(scene, panel, "chooserScroll", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* frame = view.getComponent<RectTransform>();
+    frame->anchorMin = {0, 0};
+    frame->anchorMax = {1, 1};
+    frame->sizeDelta = {0, -headings};
+    frame->anchoredPosition = {0, -headings / 2};
+    auto& scroll = view.addComponent<ScrollView>();
+    GameObject& viewport = uiFill(scene, view, "Viewport");
+    scroll.viewport = viewport.getComponent<RectTransform>();
+    viewport.addComponent<Image>().color = {0, 0, 0, 0};  // the gaps between buttons take a drag too
+    auto& content = uiTopBand(scene, viewport, "Content", static_cast<float>(lines) * (buttonH + gap));
+    scroll.content = &content;
+
     for (std::size_t column = 0; column < columns.size(); ++column)
-        for (std::size_t line = 0; line < columns[column].size(); ++line) {
-            const CategoryChoice& c = columns[column][line];
+        for (std::size_t line = 0; line < columns[column].choices.size(); ++line) {
+            const CategoryChoice& c = columns[column].choices[line];
             const float x = gap + static_cast<float>(column) * (buttonW + gap);
-            const float y = -(gap + static_cast<float>(line) * (buttonH + gap));
-            GameObject& b = uiObject(scene, panel, c.handler, {0, 1}, {x, y}, {buttonW, buttonH});
+            const float y = -static_cast<float>(line) * (buttonH + gap);
+            GameObject& b = uiObject(scene, content.gameObject(), c.handler, {0, 1}, {x, y}, {buttonW, buttonH});
             b.getComponent<RectTransform>()->pivot = {0, 1};
             makeButton(scene, b, c.label, ButtonStyle::Secondary, c.choose, theme::bodySize);
         }
@@ -107,8 +145,9 @@ void buildLeaderboardScreen(SceneParts& parts) {
     // A phone's canvas is about 850 units tall: the list ends as far above its bottom edge.
     onPhone(*list.root).sizeDelta = Vec2{kListWidth, theme::phoneLeastCanvas.y - kListTop - kMargin};
 
-    // The chooser: the button names the category shown; a press opens or closes the eight.
-    GameObject& category = uiObject(scene, root, "categoryButton", {0.5f, 1}, {0, -kCategoryTop}, {900, theme::touchMin});
+    // The chooser: the button names the category shown; a press opens or closes the list of them.
+    GameObject& category =
+        uiObject(scene, root, "categoryButton", {0.5f, 1}, {0, -kCategoryTop}, {kCategoryWidth, theme::touchMin});
     const ScoredModes& modes = parts.gameManager->scoredModes;
     GameObject& buttons = categoryPanel(scene, root, modes, script);
     makeButton(scene, category, std::string(modes.of(1).front()->leaderboardLabel), ButtonStyle::Primary,

@@ -1,7 +1,8 @@
 // The main menu and its settings panel. The menu shows the game's name and the username at the
 // top, one card per kind of play in the middle (the explorer with practice, the two find modes
-// with their three difficulties, the elimination mode) with the best score and time beside
-// each start button, and the leaderboard, settings, rating and exit buttons at the bottom.
+// with their three difficulties, the elimination mode over the whole country or a region of
+// the player's choice) with the best score and time beside each start button, and the
+// leaderboard, settings, rating and exit buttons at the bottom.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "shell/GameManager.h"
 #include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"
+#include "shell/PlayChooser.h"
 #include "shell/StartGameButton.h"
 #include "shell/RecordLabels.h"
 #include "shell/UIManager.h"
@@ -178,13 +180,74 @@ struct MenuBuilder {
         return out;
     }
 
-    void eliminationRow(GameObject& c, int row, const ScoredMode& m) {
-        float y = -kRowTop - static_cast<float>(row) * kRowStep;
-        startButton(c, "startElimination" + std::to_string(m.mode), {kCardPad, y},
-                    {kEliminationButtonWidth, theme::touchMin}, std::string(m.caption), 2, m.mode, theme::bodySize);
-        float x = kCardPad + kEliminationButtonWidth + theme::touchGap;
-        ui.recordLabels->add(m.timeLabel,
-                          &timeLabel(c, std::string(m.timeLabel), {x, y - 27}, {kModeCardWidth - x - kCardPad, 42}));
+    // The elimination rows grouped by where they play, in the table's order: the whole country
+    // (a row without a region) first, then each region's tours, by name and by plate.
+    std::vector<std::vector<const ScoredMode*>> eliminationPlaces() const {
+        std::vector<std::vector<const ScoredMode*>> places;
+        for (const ScoredMode* m : modes.of(2)) {
+            auto at = std::find_if(places.begin(), places.end(), [m](const auto& p) { return p[0]->region == m->region; });
+            if (at == places.end())
+                places.push_back({m});
+            else
+                at->push_back(m);
+        }
+        return places;
+    }
+
+    // The elimination card: a chooser of where to play at its foot, and two start buttons with
+    // their best times that follow it; the heading and description too.
+    void eliminationCard(GameObject& row, float x) {
+        GameObject& c = card(row, "eliminationCard", x, kModeCardWidth, "Eliminasyon", "");
+        const float recordX = kCardPad + kEliminationButtonWidth + theme::touchGap;
+        columnLegend(c, "eliminationCard", "Sorulan", recordX, "En iyi süre");
+        auto& chooser = c.addComponent<PlayChooser>();
+        chooser.headingLabel = findUnder(c, "eliminationCardHeading");
+        chooser.descriptionLabel = findUnder(c, "eliminationCardDescription");
+
+        const auto places = eliminationPlaces();
+        std::size_t buttons = 0;
+        for (const auto& place : places) buttons = std::max(buttons, place.size());
+        for (std::size_t i = 0; i < buttons; ++i) {
+            const float y = -kRowTop - static_cast<float>(i) * kRowStep;
+            GameObject& b = startButton(c, "startElimination" + std::to_string(i + 1), {kCardPad, y},
+                                        {kEliminationButtonWidth, theme::touchMin}, "", 2, 0, theme::bodySize);
+            chooser.startButtons.push_back(b.getComponent<StartGameButton>());
+        }
+        for (const auto& place : places) {
+            const std::string_view region = place[0]->region;
+            PlayChooser::Choice choice;
+            choice.name = region.empty() ? "Tüm Türkiye" : std::string(region);
+            choice.heading = region.empty() ? "Eliminasyon" : "Bölge Turu";
+            choice.description = region.empty()
+                                     ? "81 ilin hepsini en kısa sürede bul. Her yanlış cevap +5 saniye."
+                                     : "Bölgenin " + std::to_string(place[0]->rounds) +
+                                           " ilini en kısa sürede bul. Her yanlış cevap +5 saniye.";
+            for (std::size_t i = 0; i < place.size(); ++i) {
+                const ScoredMode& m = *place[i];
+                choice.modes.push_back(m.mode);
+                choice.captions.emplace_back(m.caption);
+                const float y = -kRowTop - static_cast<float>(i) * kRowStep;
+                GameObject& time =
+                    timeLabel(c, std::string(m.timeLabel), {recordX, y - 27}, {kModeCardWidth - recordX - kCardPad, 42});
+                ui.recordLabels->add(m.timeLabel, &time);
+                choice.records.push_back(&time);
+            }
+            chooser.choices.push_back(std::move(choice));
+        }
+
+        // At the card's foot: the place between two arrows that step through the places.
+        const float y = -(kCardHeight - kCardPad - theme::touchMin);
+        const Vec2 arrow{theme::touchMin, theme::touchMin};
+        button(c, "placePrevious", {0, 1}, {kCardPad, y}, arrow, "‹", ButtonStyle::Secondary,
+               [&chooser] { chooser.previous(); }, theme::promptSize);
+        button(c, "placeNext", {0, 1}, {kModeCardWidth - kCardPad - arrow.x, y}, arrow, "›", ButtonStyle::Secondary,
+               [&chooser] { chooser.next(); }, theme::promptSize);
+        // The name is no target: it may come close to the arrows, and take two lines.
+        const float nameX = kCardPad + arrow.x + 8;
+        Text& name = label(c, "placeName", {0, 1}, {nameX, y}, {kModeCardWidth - 2 * nameX, theme::touchMin}, "",
+                           theme::bodySize, theme::bodyText, HAlign::Center);
+        chooser.nameLabel = &name.gameObject();
+        chooser.choose(0);
     }
 
     void columnLegend(GameObject& c, const std::string& name, const std::string& left, float rightX,
@@ -258,12 +321,7 @@ struct MenuBuilder {
             x += kModeCardWidth + kCardGap;
         }
 
-        GameObject& elimination = card(row, "eliminationCard", x, kModeCardWidth, "Eliminasyon",
-                                       "81 ilin hepsini en kısa sürede bul. Her yanlış cevap +5 saniye.");
-        columnLegend(elimination, "eliminationCard", "Sorulan", kCardPad + kEliminationButtonWidth + theme::touchGap,
-                     "En iyi süre");
-        int eliminationRows = 0;
-        for (const ScoredMode* m : modes.of(2)) eliminationRow(elimination, eliminationRows++, *m);
+        eliminationCard(row, x);
 
         // Coming back from the settings, the cards pop in.
         auto controller = std::make_shared<AnimatorController>();

@@ -176,6 +176,9 @@ inline constexpr float outlineCoastPx = 2;  // at 1080 px of screen height
 // its copy swells from a light flash of it. The "+5" of a wrong answer in a warm red.
 inline const Color eliminatedProvince = Color::rgb(0x8CCB9B);
 inline const Color foundFlash = Color::rgb(0xE4F6E8);
+// A province outside the region a tour keeps to: the base colour faded into the sea, so the
+// region stands out and the rest still shows where it lies.
+inline const Color outOfTourProvince = Color::rgb(0xF2E6C9, 0.3f);
 inline const Color timePenaltyText = Color::rgb(0xFF6B57);
 
 }  // namespace ilavi::theme

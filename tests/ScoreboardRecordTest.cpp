@@ -102,7 +102,9 @@ TEST(ScoreboardRecord, RenameRewritesOnlyThePlayersOwnRecordsWithoutReading) {
     server.setTree({{titles[0], {{"-benim", mine}, {"-baska", other}}}, {titles[7], {{"-benim", mineElimination}}},
                     {titles[1], {{"-baska", other}}}});
     GameHarness game(o);
-    ASSERT_EQ(allTitles(game), titles);
+    const std::vector<std::string> all = allTitles(game);
+    ASSERT_GE(all.size(), titles.size());
+    ASSERT_EQ(std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(titles.size())), titles);
 
     for (const auto& title : titles) handler(game).changeUsername(title, "Yeni Ad");
     ASSERT_TRUE(game.waitFor([&] {

@@ -41,6 +41,7 @@ const AskTrait kByPhone{
     .cardName = "findPhoneCard",
     .cardHeading = "Bul: Telefon Kodu",
     .cardDescription = "Telefon kodu yazılan ili haritada bul.",
+    .columnHeading = "Telefon Kodu",
 };
 
 const char* const kTitle = "Bul: Telefon Kodu (Kolay)";
@@ -51,7 +52,7 @@ std::vector<ScoredMode> withPhoneVariant() {
     rows.push_back({.category = 1, .mode = 7, .title = kTitle, .asks = &kByPhone, .difficulty = Difficulty::Easy,
                     .rounds = 10, .record = RecordKind::ScoreAndTime, .caption = "Kolay",
                     .scoreLabel = "textFind_Phone_easy_score", .timeLabel = "textFind_Phone_easy_time",
-                    .leaderboardLabel = kTitle, .leaderboardButton = "BtnBulTelefonKolay"});
+                    .leaderboardLabel = kTitle, .leaderboardButton = "BtnBulTelefonKolay", .region = ""});
     return rows;
 }
 

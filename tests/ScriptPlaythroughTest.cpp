@@ -1,8 +1,10 @@
 // Whole games played by the real program from scripts, headless, each checking itself with
-// expect-… lines: an easy find game to its end button; an elimination game by name to its
-// record on both leaderboards. Each is played twice: with every tap's press and release in
-// frames of their own, and with both in one frame, as a window delivers a quick tap. And every
-// screen finger-sized at two phones' sizes, at three pixels a point.
+// expect-… lines: an easy find game to its end button; an elimination game by name, and a tour
+// of the smallest region by name and by plate, to their records on both leaderboards. Each is
+// played twice: with every tap's press and release in frames of their own, and with both in one
+// frame, as a window delivers a quick tap. And every screen finger-sized at two phones' sizes,
+// at three pixels a point; the menu's places and the leaderboard's chooser on a phone and on a
+// 1280×720 window too.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,7 +42,8 @@ void play(const char* name, const std::string& before) {
 }  // namespace
 
 TEST(ScriptPlaythrough, WholeGamesPlayThroughTheProgram) {
-    for (const char* name : {"find_easy.script", "elimination_names.script"}) {
+    for (const char* name :
+         {"find_easy.script", "elimination_names.script", "region_tour_names.script", "region_tour_plates.script"}) {
         for (const char* clickFrames : {"2", "1"}) {
             SCOPED_TRACE(std::string(name) + ", taps in " + clickFrames + " frame(s)");
             play(name, std::string("click-frames ") + clickFrames + "\n");
@@ -52,5 +55,10 @@ TEST(ScriptPlaythrough, EveryScreenIsFingerSizedOnAPhone) {
     for (const char* size : {"2532 1170", "2745 1236"}) {  // 844×390 and 915×412 points
         SCOPED_TRACE(size);
         play("phone_sizes.script", std::string("pixel-ratio 3\nscreen ") + size + "\n");
+    }
+    // The menu's places and the leaderboard's chooser, on a phone and on a desktop's window.
+    for (const char* screen : {"pixel-ratio 3\nscreen 2532 1170\n", "screen 1280 720\n"}) {
+        SCOPED_TRACE(screen);
+        play("menu_choices.script", screen);
     }
 }
