@@ -1,6 +1,12 @@
-// Paylaş: the text a finished game is told in.
+// Paylaş: the text a finished game is told in, and SDL's clipboard, which the desktop shares
+// through.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/sdl/SdlShare.h"
 #include "rules/ShareText.h"
 
 using namespace ilavi;
@@ -19,4 +25,20 @@ TEST(ShareText, TellsTheGameItsResultAndTimeInOneLineAndThePagesAddressBelow) {
         {{"Bul: Plaka (Zor)", 0, 81, 1050709}, "", "İl Avı · Bul: Plaka (Zor) · 0/81 · 105:07.09"},
     };
     for (const Case& c : cases) EXPECT_EQ(shareText(c.result, c.address), c.text);
+}
+
+TEST(SdlShare, CopiesOntoSdlsClipboardAndFailsWithoutItsVideo) {
+    SdlShare share;
+    const std::string text = "İl Avı · Eliminasyon: Şehir Adı · 81/81 · 04:05.06";
+    share.share(text);
+    EXPECT_EQ(share.outcome(), ShareOutcome::Failed) << "no video, no clipboard";
+
+    ASSERT_EQ(SDL_VideoInit("offscreen"), 0) << SDL_GetError();
+    share.share(text);
+    EXPECT_EQ(share.outcome(), ShareOutcome::Copied);
+    char* copied = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(copied ? copied : ""), text);
+    SDL_free(copied);
+    EXPECT_EQ(share.pageAddress(), "") << "a desktop has no page to give";
+    SDL_VideoQuit();
 }
