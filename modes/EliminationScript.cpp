@@ -58,6 +58,7 @@ void EliminationScript::update() {
 
 void EliminationScript::resetMode() {
     GameManager* gm = GameManager::instance;
+    sharedResult.reset();
     for (int i = 0; i < gm->map->childCount(); ++i) {
         setShapeColor(i, gm->firstColor);
         if (auto* city = shape(i)->getComponent<cityScript>()) city->isCityClickable = true;
@@ -210,7 +211,10 @@ void EliminationScript::endGameButtonPressed() {
     const long long code = timeCode(minutes, seconds, hundredths);
     widget::setText(endText, "Süre: " + clockText(code) + "\n\nYanlış Sayısı: " + std::to_string(wrongCount));
 
-    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) keepRecord(scene(), *mode, mode->rounds, code, answers_);
+    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) {
+        keepRecord(scene(), *mode, mode->rounds, code, answers_);
+        keepSharedResult(mode->rounds, mode->rounds, code);
+    }
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);
