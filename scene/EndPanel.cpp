@@ -63,8 +63,8 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     label("summarySubtitle", {0.5f, 1}, {0, -156}, {inner, 44}, texts.subtitle, theme::smallSize, theme::mutedText,
           HAlign::Center, false);
     uiObject(scene, card, "summaryRule", {0.5f, 1}, {0, -232}, {inner, 2}).addComponent<Image>().color = theme::panelEdge;
-    // At the card's foot the play-again button, the note over it; the summary scrolls in the
-    // window between the line and the note.
+    // At the card's foot the play-again button and Paylaş, the note over them; the summary
+    // scrolls in the window between the line and the note.
     const float againWidth = texts.share ? inner - kShareWidth - theme::touchGap : inner;
     GameObject& again = uiObject(scene, card, "playAgainButton", {0.5f, 0}, {(againWidth - inner) / 2, kFootPad},
                                  {againWidth, theme::touchMin});

@@ -23,8 +23,8 @@ public:
     std::optional<SharedResult> sharedResult;
 
 protected:
-    // What Paylaş calls this mode's games: its row's title, unless the mode names a game of
-    // its own otherwise (a day's challenge by its date).
+    // What Paylaş calls this mode's games: a scored mode's row title, or the name a mode gives
+    // a game of its own (a day's challenge, by its date).
     virtual std::string shareTitle() const { return {}; }
     // A scored game ended with `score` of `of` in `timeCode`: what Paylaş will tell.
     void keepSharedResult(int score, int of, long long timeCode) {
