@@ -22,9 +22,11 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlAssets.h"
 #include "platform/sdl/SdlPaths.h"
+#include "platform/sdl/SdlShare.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "platform/storage/InstanceLock.h"
 #include "platform/system/DesktopSystem.h"
+#include "platform/system/FakeShare.h"
 #include "scene/GameScene.h"
 #include "scene/ScriptCommands.h"
 
@@ -205,8 +207,10 @@ int finish(int scriptStatus, bool screenshotFailed) { return scriptStatus != 0 ?
 
 int runHeadless(const Options& o, Prepared& p, std::ostream& errors) {
     DesktopSystem system;  // outlives the scene, whose behaviours hold it; no sound here
+    FakeShare share;       // nor a clipboard: a share is kept here
     ScriptCommands commands;
     Scene scene;
+    scene.setService<ShareService>(&share);
     HeadlessBackend backend(scene, o.windowWidth, o.windowHeight);
     auto fonts = std::make_shared<const FontLibrary>(p.assets);
     MetricsInstall metrics(scene, fonts.get());
@@ -266,6 +270,7 @@ private:
 
     DesktopSystem system_;  // these outlive the scene, whose behaviours hold them
     SdlAudio audio_;
+    SdlShare share_;
     ScriptCommands commands_;
     Scene scene_;
     std::shared_ptr<const FontLibrary> fonts_ = std::make_shared<const FontLibrary>(p_.assets);
@@ -313,6 +318,7 @@ bool WindowedRun::init() {
     }
     // Sound opens SDL's audio, so it is only there for the scene once SDL is up.
     scene_.setService<AudioMixer>(&audio_);
+    scene_.setService<ShareService>(&share_);  // the clipboard is SDL's video side's too
     backend_.attachScene();
 
     ParsedScript parsed;

@@ -12,6 +12,7 @@ set(ILAVI_PLATFORM
   platform/loop/MainLoop.cpp             platform/loop/MainLoopWeb.cpp
   platform/sdl/PageLink.cpp              platform/sdl/PageLinkWeb.cpp
   platform/sdl/SdlAssets.cpp             platform/sdl/SdlAssetsWeb.cpp
+  platform/sdl/SdlShare.cpp              platform/sdl/SdlShareWeb.cpp
   platform/sdl/SdlBackendRun.cpp         platform/sdl/SdlBackendRunWeb.cpp
   platform/sdl/SdlTextInput.cpp          platform/sdl/SdlTextInputWeb.cpp
   platform/storage/InstanceLock.cpp      platform/storage/InstanceLockWeb.cpp

@@ -60,6 +60,7 @@ void EliminationScript::update() {
 
 void EliminationScript::resetMode() {
     GameManager* gm = GameManager::instance;
+    sharedResult.reset();
     for (int i = 0; i < gm->map->childCount(); ++i) {
         setShapeColor(i, gm->firstColor);
         if (auto* city = shape(i)->getComponent<cityScript>()) city->isCityClickable = true;
@@ -232,7 +233,10 @@ void EliminationScript::endGameButtonPressed() {
     else
         widget::setText(endSubtitle, std::to_string(catalogue::kProvinceCount) + " ilin hepsini buldun.");
 
-    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) keepRecord(scene(), *mode, mode->rounds, code, answers_);
+    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) {
+        keepRecord(scene(), *mode, mode->rounds, code, answers_);
+        keepSharedResult(mode->rounds, mode->rounds, code);
+    }
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);

@@ -88,6 +88,9 @@ public:
     void awake() override;
     void update() override;
 
+protected:
+    std::string shareTitle() const override { return modeTitle; }
+
 private:
     // Clock stopped, the map and the in-game panel put away behind the pause panel.
     void showPausePanel();

@@ -87,6 +87,7 @@ void FindRound::startGame() {
 }
 
 void FindRound::resetMode() {
+    sharedResult.reset();
     if (selectedCityNo >= 0) setShapeColor(selectedCityNo, GameManager::instance->firstColor);
     show(endGameButton, false);
     show(nextButton, false);

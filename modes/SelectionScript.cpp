@@ -86,6 +86,7 @@ void SelectionScript::endGameButtonPressed() {
                                  clockText(code) + "\n\nBulamadıklarınız: " + couldntFounds);
 
     if (const FindVariant* variant = findVariant(gm->gameMode)) keepRecord(scene(), *variant, score, code, answers_);
+    keepSharedResult(score, maxRound, code);
 
     if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
     gm->CheckInternetConnection(loadingText);

@@ -35,6 +35,7 @@ public:
     void addCities(int gameMode);
 
 protected:
+    std::string shareTitle() const override { return modeTitle; }
     const AskTrait& asks() const override;
     int rounds() const override;
     void addTargets() override;

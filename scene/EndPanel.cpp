@@ -11,6 +11,7 @@
 #include "scene/LeaderboardList.h"
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
+#include "shell/ShareButtonScript.h"
 
 namespace ilavi {
 
@@ -28,6 +29,7 @@ constexpr float kSummarySmallest = theme::bodySize;
 constexpr float kSummaryTop = 256;  // below the card's top edge
 constexpr float kNoteHeight = 100;
 constexpr float kFootPad = 40;  // below the play-again button
+constexpr float kShareWidth = 230;  // Paylaş, at the right of the play-again button
 // On a phone the canvas is about 850 units tall: the card is not lowered, the list is shorter
 // under its heading, and both move right of the back button.
 constexpr float kPhoneListWidth = 900;
@@ -64,9 +66,11 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     subtitle.valign = VAlign::Top;
     panel.subtitle = &subtitle.gameObject();
     uiObject(scene, card, "summaryRule", {0.5f, 1}, {0, -232}, {inner, 2}).addComponent<Image>().color = theme::panelEdge;
-    // At the card's foot the play-again button, the note over it; the summary scrolls in the
-    // window between the line and the note.
-    GameObject& again = uiObject(scene, card, "playAgainButton", {0.5f, 0}, {0, kFootPad}, {inner, theme::touchMin});
+    // At the card's foot the play-again button and Paylaş, the note over them; the summary
+    // scrolls in the window between the line and the note.
+    const float againWidth = texts.share ? inner - kShareWidth - theme::touchGap : inner;
+    GameObject& again = uiObject(scene, card, "playAgainButton", {0.5f, 0}, {(againWidth - inner) / 2, kFootPad},
+                                 {againWidth, theme::touchMin});
     makeButton(scene, again, "Tekrar Oyna", ButtonStyle::Primary, std::move(onPlayAgain));
     const float noteBottom = kFootPad + theme::touchMin + theme::touchGap;
     const float window = kCardSize.y - kSummaryTop - noteBottom - kNoteHeight - 16;
@@ -91,8 +95,20 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     fit.windowHeight = window;
     fit.view = &view;
     panel.endText = &summaryObject;
-    label("summaryNote", {0.5f, 0}, {0, noteBottom}, {inner, kNoteHeight}, texts.note, theme::smallSize,
-          theme::mutedText, HAlign::Center, false);
+    Text& note = label("summaryNote", {0.5f, 0}, {0, noteBottom}, {inner, kNoteHeight}, texts.note, theme::smallSize,
+                       theme::mutedText, HAlign::Center, false);
+    if (texts.share) {
+        // What became of a share takes the note's place for a moment.
+        GameObject& share = uiObject(scene, card, "shareButton", {0.5f, 0}, {(inner - kShareWidth) / 2, kFootPad},
+                                     {kShareWidth, theme::touchMin});
+        auto& script = share.addComponent<ShareButtonScript>();
+        makeButton(scene, share, "Paylaş", ButtonStyle::Secondary, [&script] { script.shareButtonPressed(); });
+        Text& status = label("shareStatus", {0.5f, 0}, {0, noteBottom}, {inner, kNoteHeight}, "", theme::bodySize,
+                             theme::bodyText, HAlign::Center, true);
+        status.gameObject().setActive(false);
+        script.statusText = &status.gameObject();
+        script.makesRoom = &note.gameObject();
+    }
 
     if (!texts.leaderboard) return panel;
     const float listX = left + kCardSize.x + kGap + kListSize.x / 2;

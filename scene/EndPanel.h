@@ -1,6 +1,6 @@
 // The end screen of a quiz mode: a back button, the summary card (a heading, a line under it,
-// the mode's summary label, a note and the play-again button) beside the mode's leaderboard
-// list. Every mode's end panel is built by it, so they look alike.
+// the mode's summary label, a note, the play-again button and Paylaş) beside the mode's
+// leaderboard list. Every mode's end panel is built by it, so they look alike.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@ struct EndPanelTexts {
     std::string subtitle;
     std::string note;  // small print at the foot of the card
     bool leaderboard = true;  // without it the card stands alone, in the middle
+    bool share = true;        // Paylaş beside the play-again button, telling the running mode's game
 };
 
 struct EndPanel {

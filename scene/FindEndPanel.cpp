@@ -21,7 +21,7 @@ void buildFindEndPanel(Scene& scene, GameObject& end, SelectionScript& find) {
 void buildPracticeEndPanel(Scene& scene, GameObject& end, PracticeScript& practice) {
     EndPanel panel = buildEndPanel(scene, end,
                                    {"Alıştırma Bitti", "Bu turdaki sonucun",
-                                    "Kaçırdığın iller sonraki turlarda daha sık sorulur.", false},
+                                    "Kaçırdığın iller sonraki turlarda daha sık sorulur.", false, false},
                                    [&practice] { practice.returnMenuButtonPressed(); },
                                    [] { UIManager::instance->playAgainButtonPressed(1); });
     practice.practiceEndText = panel.endText;

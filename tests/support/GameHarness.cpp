@@ -72,6 +72,7 @@ GameHarness::~GameHarness() {
 void GameHarness::start() {
     scene_ = std::make_unique<Scene>();
     scene_->setService<AudioMixer>(&mixer_);
+    scene_->setService<ShareService>(&share_);
     GameConfig config;
     config.dataDir = dataDir_.string() + "/";
     config.assets = &shippedAssets();

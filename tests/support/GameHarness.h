@@ -15,6 +15,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/system/FakeShare.h"
 #include "platform/system/FakeSystem.h"
 #include "scene/GameScene.h"
 #include "scene/ScriptCommands.h"
@@ -66,6 +67,7 @@ public:
     Scene& scene() { return *scene_; }
     HeadlessBackend& backend() { return *backend_; }
     FakeSystem& system() { return system_; }
+    FakeShare& share() { return share_; }
     RecordingMixer& audio() { return mixer_; }
     Prefs& prefs();
     GameManager& gm();
@@ -127,6 +129,7 @@ private:
     TapFrames tapFrames_ = TapFrames::Two;
     std::filesystem::path dataDir_;
     FakeSystem system_;
+    FakeShare share_;
     RecordingMixer mixer_;
     ScriptCommands commands_;
     std::unique_ptr<Scene> scene_;

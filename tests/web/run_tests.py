@@ -783,6 +783,54 @@ class Cases:
         finally:
             self.server.start()
 
+    # Paylaş on the find game's end panel at a phone's size (844x390), and what it hands over:
+    # the game on one line, the page's own address (no query) on the next.
+    SHARE_BUTTON = (320, 338)
+    SHARED = r"İl Avı · Bul: Şehir Adı \(Kolay\) · 10/10 · \d\d:\d\d\.\d\d\n"
+
+    def test_paylas_hands_the_result_to_the_share_sheet_else_to_the_clipboard(self):
+        # Each way a browser may offer, set before the page loads: a share sheet (a double of
+        # navigator.share that notes each text and whether the player's tap was being handled)
+        # that takes the text or that the player closes; no sheet, so the Clipboard API; and a
+        # page with neither (no secure context), so a hidden box copied from. The clipboard is
+        # read back with the reader the page had.
+        sheet = ("window.ilaviSheet = []; Object.defineProperty(navigator, 'share', {configurable: true, value: "
+                 "function (data) { ilaviSheet.push([data.text, navigator.userActivation.isActive]); return %s; }});")
+        no_sheet = ("window.ilaviRead = navigator.clipboard.readText.bind(navigator.clipboard);"
+                    "Object.defineProperty(Navigator.prototype, 'share', {configurable: true, value: undefined});")
+        no_api = no_sheet + "Object.defineProperty(Navigator.prototype, 'clipboard', {configurable: true, value: undefined});"
+        with open(os.path.join(ROOT, "tests", "scripts", "find_easy.script")) as f:
+            game = f.read()
+        for name, setup, word in (("sheet", sheet % "Promise.resolve()", None),
+                                  ("closed", sheet % "Promise.reject(new DOMException('closed', 'AbortError'))", None),
+                                  ("clipboard", no_sheet, "Kopyalandı"),
+                                  ("box", no_api, "Kopyalandı")):
+            script = f"web_share_{name}.script"
+            with open(os.path.join(WEB, script), "w") as f:
+                f.write(game + "screenshot share-end.bmp\nwait-file shared\nframes 2\n" +
+                        (f"expect-text shareStatus {word}\n" if word else "expect-active shareStatus false\n"))
+            page = self.fresh(844, 390, 3, True)
+            page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+            page.call("Browser.grantPermissions", origin=self.server.url.rstrip("/"),
+                      permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=setup)
+            page.open(self.server.url + f"?script={script}&seed=3")
+            page.wait_for("window.FS && FS.analyzePath('/share-end.bmp').exists", 120, f"{name}: the end panel")
+            page.tap(*self.SHARE_BUTTON)
+            if "ilaviSheet" in setup:
+                calls = page.wait_for("ilaviSheet.length && ilaviSheet", 10, f"{name}: the share sheet")
+                assert len(calls) == 1 and calls[0][1], f"{name}: not once within the tap: {calls}"
+                text = calls[0][0]
+            else:
+                text = page.wait_for("ilaviRead()", 10, f"{name}: the text on the clipboard")
+            assert re.fullmatch(self.SHARED + re.escape(self.server.url), text), f"{name}: {text!r}"
+            if name == "closed":
+                assert not page.evaluate("navigator.clipboard.readText()"), "a closed sheet copied anyway"
+            page.evaluate("FS.writeFile('/shared', '')")
+            title = page.wait_for_title(["ilavi: "], 30)
+            self.shot(page, f"share-{name}-844x390@3")
+            assert title == "ilavi: ok", f"{name}: {title}; console: {page.console[-8:]}"
+
     # The name dialog at a phone's size: "Değiştir" at the top right of the 844x390 menu.
     CHANGE_NAME = (775, 33)
 

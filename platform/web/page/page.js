@@ -244,6 +244,10 @@
   // landscape. Only a touch's end or a click is the gesture such a request needs (a press on a
   // touch screen is none), and a phone that is not in full screen is asked again at its next
   // tap. A desktop's mouse leaves the page in its window.
+  // The game has the tap first (keyboard.js runs its frame at the touch's end, after this
+  // listener): a request uses the gesture up, and a share sheet that the tap opens needs it.
+  // So the request waits until the game's frame is over, and where the game used the gesture
+  // it waits for the next tap.
   function fullScreenOnTap() {
     const root = document.documentElement;
     if (!root.requestFullscreen) return;
@@ -251,12 +255,16 @@
     let asking = false;
     function ask(e) {
       if (asking || document.fullscreenElement || (e.type === "click" && !coarse.matches)) return;
-      asking = true;
-      const orientation = screen.orientation;
-      root.requestFullscreen({ navigationUI: "hide" })
-        .then(function () { return orientation && orientation.lock && orientation.lock("landscape"); })
-        .catch(function () {})
-        .finally(function () { asking = false; });
+      setTimeout(function () {
+        const gesture = navigator.userActivation;
+        if (asking || document.fullscreenElement || (gesture && !gesture.isActive)) return;
+        asking = true;
+        const orientation = screen.orientation;
+        root.requestFullscreen({ navigationUI: "hide" })
+          .then(function () { return orientation && orientation.lock && orientation.lock("landscape"); })
+          .catch(function () {})
+          .finally(function () { asking = false; });
+      });
     }
     window.addEventListener("touchend", ask, true);
     window.addEventListener("click", ask, true);
