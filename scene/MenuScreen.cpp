@@ -1,7 +1,8 @@
 // The main menu and its settings panel. The menu shows the game's name and the username at the
 // top, one card per kind of play in the middle (the explorer with practice, the two find modes
 // with their three difficulties, the elimination mode) with the best score and time beside
-// each start button, and the leaderboard, settings, rating and exit buttons at the bottom.
+// each start button, and the leaderboard, statistics, settings, rating and exit buttons at the
+// bottom.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -285,6 +286,10 @@ struct MenuBuilder {
             {"leaderboardButton", "Liderlik Tablosu", 420,
              [canvas] {
                  if (GameObject* board = findUnder(*canvas, "panelLeaderboard")) board->setActive(true);
+             }},
+            {"statsButton", "İstatistikler", 360,
+             [canvas] {
+                 if (GameObject* stats = findUnder(*canvas, "panelStats")) stats->setActive(true);
              }},
             {"settingsButton", "Ayarlar", 260, [&ui = ui] { ui.openSettingsPanel(); }},
             {"starButton", "★ Puan Ver", 300, [&ui = ui] { ui.starButtonPressed(); }},

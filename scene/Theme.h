@@ -188,6 +188,12 @@ inline const Color eliminatedProvince = Color::rgb(0x8CCB9B);
 inline const Color foundFlash = Color::rgb(0xE4F6E8);
 inline const Color timePenaltyText = Color::rgb(0xFF6B57);
 
+// The statistics: a bar's empty track under its region's fill; the plot's line of best times in
+// the accent colour over each game's own time in the muted text's.
+inline const Color statsBarTrack = Color::rgb(0xFFFFFF, 0.12f);
+inline const Color statsBestLine = primary;
+inline const Color statsGameDot = mutedText;
+
 // A region's colour by the name the map gives it ("Marmara"); the muted text's for none.
 inline Color regionColor(std::string_view name) {
     const struct {
