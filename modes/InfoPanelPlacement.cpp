@@ -35,7 +35,7 @@ InfoPanelPlacement::Layout InfoPanelPlacement::layout() const {
         if (f.valid && f.scale.x > 0) l.scale = f.scale.x;
     }
     l.listOpen = mode->cityListPanel && mode->cityListPanel->activeInHierarchy();
-    if (mode->regionLegend && mode->regionLegend->activeInHierarchy()) l.legend = uiScreenRect(*mode->regionLegend);
+    if (GameObject* legend = mode->shownLegend()) l.legend = uiScreenRect(*legend);
     if (auto* rt = gameObject().getComponent<RectTransform>()) l.panel = rt->sizeDelta;
     return l;
 }

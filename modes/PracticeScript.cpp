@@ -10,6 +10,7 @@
 #include "platform/ui/WidgetWrites.h"
 #include "rules/AskTrait.h"
 #include "rules/Catalogue.h"
+#include "rules/GameLog.h"
 #include "rules/PracticeWeights.h"
 
 namespace ilavi {
@@ -39,7 +40,8 @@ void PracticeScript::endGameButtonPressed() {
     if (Prefs* prefs = scene().service<Prefs>()) {
         Prefs::Batch batch;
         addToHistory(*prefs, asks(), answers_, batch);
-        if (!batch.empty()) prefs->commit(batch);
+        addToGameLog(*prefs, kLogName, nullptr, batch);
+        prefs->commit(batch);
     }
     gameFinished(scene());
     panelInGame->setActive(false);

@@ -12,6 +12,8 @@ namespace ilavi {
 class PracticeScript : public FindRound {
 public:
     static constexpr int kRounds = 10;
+    // The name its games are counted under in the game log.
+    static constexpr const char* kLogName = "Alıştırma";
 
     GameObject* practiceEndText = nullptr;
     // The provinces' areas in km², in plate order, that order a fresh player's first targets.

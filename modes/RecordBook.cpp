@@ -4,6 +4,7 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/storage/Prefs.h"
+#include "rules/GameLog.h"
 #include "rules/RecordTime.h"
 #include "scoreboard/DatabaseHandler.h"
 #include "shell/GameManager.h"
@@ -12,7 +13,7 @@
 namespace ilavi {
 
 bool keepRecord(const Scene& scene, const ScoredMode& mode, int score, long long timeCode,
-                const std::vector<Answer>& answers) {
+                const std::vector<Answer>& answers, std::string_view logTitle) {
     Prefs* prefs = scene.service<Prefs>();
     if (!prefs) return false;
     const std::string title(mode.title), scoreKey = title + "score", timeKey = title + "time";
@@ -27,6 +28,8 @@ bool keepRecord(const Scene& scene, const ScoredMode& mode, int score, long long
     // The game's answers, the record and its upload reach the disk in one commit.
     Prefs::Batch record;
     if (mode.asks) addToHistory(*prefs, *mode.asks, answers, record);
+    const LoggedGame logged{score, timeCode, newBest ? timeCode : hasTime ? best : -1};
+    addToGameLog(*prefs, logTitle.empty() ? mode.title : logTitle, &logged, record);
     if (newBest) {
         if (scored) record.setInt(scoreKey, score);
         record.setString(timeKey, clockText(static_cast<std::uint64_t>(timeCode), ""));
@@ -37,7 +40,7 @@ bool keepRecord(const Scene& scene, const ScoredMode& mode, int score, long long
         else
             prefs->commit(record);
         if (ui) ui->setRecordLabels();
-    } else if (!record.empty()) {
+    } else {
         prefs->commit(record);
     }
     return newBest;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "map/PanZoom.h"
 #include "map/cityScript.h"
@@ -13,9 +14,11 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WidgetWrites.h"
+#include "rules/Catalogue.h"
 #include "rules/MissHistory.h"
 #include "shell/BackgroundScript.h"
 #include "shell/GameManager.h"
@@ -54,6 +57,10 @@ void setPanelTakesTaps(GameObject* panel, bool on) {
 }
 
 bool shownAt(const GameObject* o, Vec2 screen) { return o && o->activeInHierarchy() && uiScreenRect(*o).contains(screen); }
+
+void setFill(GameObject* o, Color c) {
+    if (auto* image = o ? o->getComponent<Image>() : nullptr) image->color = c;
+}
 
 }  // namespace
 
@@ -102,7 +109,7 @@ void ViewMap::startGame() {
 bool ViewMap::pointerOnControls(Vec2 screen) const {
     // A closed list has no place on screen: only what is shown can catch the press.
     return shownAt(cityListPanel, screen) || shownAt(listButton, screen) || shownAt(regionButton, screen) ||
-           shownAt(namesButton, screen);
+           shownAt(namesButton, screen) || shownAt(mistakesButton, screen);
 }
 
 void ViewMap::update() {
@@ -204,35 +211,94 @@ Color ViewMap::regionColor(const std::string& region) const {
     return colors::white;
 }
 
+void ViewMap::regionsOff() {
+    isRegionsOn = false;
+    setCaption(regionButton, "Bölgeleri Göster");
+    setActive(regionLegend, false);
+    deactivateAllChildTexts();
+    setActive(cityTexts, true);
+}
+
+void ViewMap::mistakesOff() {
+    isMistakesOn = false;
+    setActive(mistakeLegend, false);
+    setFill(mistakesButton, mistakesOffColor);
+}
+
+void ViewMap::paintEvery(const std::function<Color(int cityNo)>& colorOf) {
+    GameObject* map = GameManager::instance->map;
+    const int count = map ? map->childCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const Color c = colorOf(i);
+        if (i == selectedCityNo) firstColor = c;
+        if (SpriteRenderer* r = spriteOf(map->child(i))) r->color = c;
+    }
+}
+
 void ViewMap::regionButtonPressed() {
     GameManager& gm = *GameManager::instance;
-    GameObject* map = gm.map;
-    int count = map ? map->childCount() : 0;
     if (isRegionsOn) {
-        isRegionsOn = false;
-        setCaption(regionButton, "Bölgeleri Göster");
-        for (int i = 0; i < count; ++i)
-            if (SpriteRenderer* r = spriteOf(map->child(i))) r->color = gm.firstColor;
+        regionsOff();
+        paintEvery([&gm](int) { return gm.firstColor; });
         firstColor = gm.firstColor;
-        setActive(regionLegend, false);
-        deactivateAllChildTexts();
-        setActive(cityTexts, true);
         return;
     }
+    if (isMistakesOn) mistakesOff();
     isRegionsOn = true;
     setCaption(regionButton, "Bölgeleri Gizle");
-    for (int i = 0; i < count; ++i) {
-        GameObject* s = map->child(i);
-        auto* city = s->getComponent<cityScript>();
-        Color c = regionColor(city ? city->region : std::string());
-        if (i == selectedCityNo) firstColor = c;
-        if (SpriteRenderer* r = spriteOf(s)) r->color = c;
-    }
+    GameObject* map = gm.map;
+    paintEvery([this, map](int i) {
+        auto* city = map->child(i)->getComponent<cityScript>();
+        return regionColor(city ? city->region : std::string());
+    });
     // The regions' names join the provinces', which stay: names and regions can both be on.
     deactivateAllChildTexts();
     setActive(cityTexts, true);
     setActive(regionTexts, true);
     setActive(regionLegend, true);
+}
+
+Color ViewMap::mistakeColor(int asked, int missed) const {
+    if (asked <= 0) return neverAskedColor;
+    const long long steps = static_cast<long long>(mistakeColors.size());
+    // Equal steps of the share of misses, the last one closed: every miss falls in the darkest.
+    const long long step = std::min(steps - 1, static_cast<long long>(std::clamp(missed, 0, asked)) * steps / asked);
+    return mistakeColors[static_cast<std::size_t>(step)];
+}
+
+void ViewMap::mistakesButtonPressed() {
+    GameManager& gm = *GameManager::instance;
+    if (isMistakesOn) {
+        mistakesOff();
+        paintEvery([&gm](int) { return gm.firstColor; });
+        firstColor = gm.firstColor;
+        return;
+    }
+    if (isRegionsOn) regionsOff();
+    isMistakesOn = true;
+    setFill(mistakesButton, mistakesOnColor);
+    const Prefs* prefs = scene().service<Prefs>();
+    const MissHistory history = prefs ? MissHistory::load(*prefs) : MissHistory();
+    paintEvery([this, &history](int i) {
+        const ProvinceTally t = history.total(i);
+        return mistakeColor(t.asked, t.missed);
+    });
+    setActive(mistakeLegend, true);
+}
+
+GameObject* ViewMap::shownLegend() const {
+    for (GameObject* legend : {regionLegend, mistakeLegend})
+        if (legend && legend->activeInHierarchy()) return legend;
+    return nullptr;
+}
+
+void ViewMap::openOnProvince(int cityNo) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || cityNo < 0 || cityNo >= catalogue::kProvinceCount) return;
+    gm->startGame(0, 0);
+    if (gm->script != this) return;
+    if (!isMistakesOn) mistakesButtonPressed();
+    if (selectedCityNo != cityNo) cityClicked(cityNo);
 }
 
 void ViewMap::showNamesButtonPressed() {
@@ -279,6 +345,7 @@ void ViewMap::returnMenuButtonPressed() {
     setActive(cityTexts, true);
     setActive(regionLegend, false);
     isRegionsOn = false;
+    mistakesOff();
 
     setActive(panelViewMap, false);
     setActive(UIManager::instance->panelMenu, true);

@@ -1,7 +1,10 @@
 // The map explorer: no quiz, the player taps provinces (or picks them from the list) to read
-// their facts, colours the map by the seven regions and shows or hides the name labels.
+// their facts, colours the map by the seven regions or by the player's own misses (one colouring
+// at a time) and shows or hides the name labels.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -28,9 +31,11 @@ public:
     GameObject* cityTexts = nullptr;
     GameObject* regionTexts = nullptr;
     GameObject* regionLegend = nullptr;  // shown while the regions are
+    GameObject* mistakeLegend = nullptr;  // shown while the mistakes are
     GameObject* listButton = nullptr;  // captions in child 0
     GameObject* regionButton = nullptr;
     GameObject* namesButton = nullptr;
+    GameObject* mistakesButton = nullptr;  // its image shows whether the mistakes are on
     GameObject* backButton = nullptr;
     Color colorIcAnadolu;
     Color colorKaradeniz;
@@ -39,9 +44,16 @@ public:
     Color colorAkdeniz;
     Color colorDoguAnadolu;
     Color colorGuneydoguAnadolu;
+    // The mistakes' scale, a province's share of misses in as many steps, the fewest first,
+    // and the fill of a province never asked.
+    std::array<Color, 5> mistakeColors{};
+    Color neverAskedColor;
+    // The mistakes button's fill while they show and while they do not.
+    Color mistakesOnColor, mistakesOffColor;
     // What the selected province returns to when let go.
     Color firstColor;
     bool isRegionsOn = false;
+    bool isMistakesOn = false;
 
     void awake() override;
     void update() override;
@@ -51,6 +63,11 @@ public:
     void cityListButtonPressed();
     void regionButtonPressed();
     void showNamesButtonPressed();
+    // Colours every province by how often the player missed it, or takes that colouring away.
+    void mistakesButtonPressed();
+    // The way in from the statistics: the explorer started with the mistakes shown and the
+    // province chosen, its facts and history open.
+    void openOnProvince(int cityNo);
     void returnMenuButtonPressed();
     void deactivateAllChildTexts();
 
@@ -61,12 +78,21 @@ public:
     std::string historyLine(int cityNo) const;
     // The fill of a region text; white for a text that names none of the seven regions.
     Color regionColor(const std::string& region) const;
+    // The fill of a province asked `asked` times and missed `missed` of them.
+    Color mistakeColor(int asked, int missed) const;
+    // The legend shown now (of the regions or of the mistakes); null for none.
+    GameObject* shownLegend() const;
 
 private:
     GameObject* shape(int cityNo) const;
     GameObject* listEntries() const;
     PanZoom* panZoom() const;
     bool pointerOnControls(Vec2 screen) const;
+    void regionsOff();
+    void mistakesOff();
+    // Gives every province the colour colorOf(cityNo), the selected one's included as the
+    // colour it returns to.
+    void paintEvery(const std::function<Color(int cityNo)>& colorOf);
 
     EventSystem* eventSystem_ = nullptr;  // holds the UI's current selection
 };

@@ -1,6 +1,6 @@
-// The map explorer's screen: its mode object, the panel with the back, list, regions and names
-// buttons, the info panel, the province list, the regions' legend, and the name labels laid over
-// the map.
+// The map explorer's screen: its mode object, the panel with the back, list, mistakes, regions
+// and names buttons, the info panel, the province list, the legends of the regions and of the
+// mistakes, and the name labels laid over the map.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -48,6 +48,7 @@ constexpr float kBackWidth = 210;
 constexpr float kListButtonWidth = 330;
 constexpr float kRegionButtonWidth = 400;
 constexpr float kNamesButtonWidth = 380;
+constexpr float kMistakesButtonWidth = 300;
 constexpr float kListWidth = 440;
 constexpr float kListTop = kMargin + kButtonHeight + kMargin;
 constexpr float kListInset = 16;
@@ -57,27 +58,6 @@ constexpr float kInfoWidth = 820;
 constexpr float kInfoPadding = 28;
 constexpr float kCloseSize = theme::touchMin;
 
-// The regions' colours by the name the map gives them; where each name goes, and the
-// legend's order, come with the map asset.
-struct RegionColor {
-    std::string_view name;
-    const Color& color;
-};
-const RegionColor kRegionColors[] = {
-    {"Marmara", theme::regionMarmara},
-    {"Ege", theme::regionEge},
-    {"Akdeniz", theme::regionAkdeniz},
-    {"İç Anadolu", theme::regionIcAnadolu},
-    {"Karadeniz", theme::regionKaradeniz},
-    {"Doğu Anadolu", theme::regionDoguAnadolu},
-    {"Güneydoğu Anadolu", theme::regionGuneydoguAnadolu},
-};
-
-Color regionColor(std::string_view name) {
-    for (const RegionColor& r : kRegionColors)
-        if (r.name == name) return r.color;
-    return theme::mutedText;
-}
 // The legend: the regions in a row along the bottom, in the band the Mediterranean coast
 // leaves clear, each a swatch of its fill and its name; on a canvas too narrow for one row it
 // takes two. The info panel stands above it while it shows.
@@ -258,23 +238,50 @@ private:
     float laidFor_ = -1;
 };
 
+// One entry of a legend: a swatch of `fill` (none for a heading) and its name.
+void legendItem(Scene& scene, GameObject& legend, LegendFlow& flow, const std::string& name, const Color* fill,
+                bool bold = false) {
+    const float nameWidth = scene.textMetrics().width(name, theme::smallSize, bold) * kLegendNameSlack + 4;
+    const float width = (fill ? kSwatch + kSwatchGap : 0) + nameWidth;
+    flow.widths.push_back(width);
+    GameObject& item = uiObject(scene, legend, "legend " + name, {0, 1}, {0, 0}, {width, kLegendRow});
+    if (fill) {
+        auto& swatch = uiObject(scene, item, "swatch", {0, 0.5f}, {0, 0}, {kSwatch, kSwatch}).addComponent<Image>();
+        swatch.color = *fill;
+        swatch.cornerRadius = 6;
+    }
+    GameObject& label = uiObject(scene, item, "name", {1, 0.5f}, {0, 0}, {nameWidth, kLegendRow});
+    makeLabel(label, name, theme::smallSize, theme::bodyText, HAlign::Left, bold).wrap = false;
+}
+
 void buildRegionLegend(Scene& scene, GameObject& panel, ViewMap& mode, const MapAsset& asset) {
     GameObject& legend = uiObject(scene, panel, "regionLegend", {0.5f, 0}, {0, kMargin}, {0, 0});
     makePanel(legend);
     auto& flow = legend.addComponent<LegendFlow>();
     for (const RegionLabelPoint& r : asset.regions) {
-        const float nameWidth = scene.textMetrics().width(r.name, theme::smallSize, false) * kLegendNameSlack + 4;
-        const float width = kSwatch + kSwatchGap + nameWidth;
-        flow.widths.push_back(width);
-        GameObject& item = uiObject(scene, legend, std::string("legend ") + r.name, {0, 1}, {0, 0}, {width, kLegendRow});
-        auto& swatch = uiObject(scene, item, "swatch", {0, 0.5f}, {0, 0}, {kSwatch, kSwatch}).addComponent<Image>();
-        swatch.color = lighten(regionColor(r.name));
-        swatch.cornerRadius = 6;
-        GameObject& name = uiObject(scene, item, "name", {1, 0.5f}, {0, 0}, {nameWidth, kLegendRow});
-        makeLabel(name, r.name, theme::smallSize, theme::bodyText, HAlign::Left).wrap = false;
+        const Color fill = theme::regionFill(r.name);
+        legendItem(scene, legend, flow, r.name, &fill);
     }
     legend.setActive(false);
     mode.regionLegend = &legend;
+}
+
+// The scale of the mistakes: its name, each step's share of misses and the grey of a province
+// never asked, in the same place as the regions' legend.
+void buildMistakeLegend(Scene& scene, GameObject& panel, ViewMap& mode) {
+    GameObject& legend = uiObject(scene, panel, "mistakeLegend", {0.5f, 0}, {0, kMargin}, {0, 0});
+    makePanel(legend);
+    auto& flow = legend.addComponent<LegendFlow>();
+    legendItem(scene, legend, flow, "Kaçırma oranı", nullptr, true);
+    const int steps = static_cast<int>(theme::mistakeScale.size());
+    for (int i = 0; i < steps; ++i) {
+        const int from = 100 * i / steps, to = i + 1 == steps ? 100 : 100 * (i + 1) / steps - 1;
+        legendItem(scene, legend, flow, "%" + std::to_string(from) + "–" + std::to_string(to),
+                   &theme::mistakeScale[static_cast<std::size_t>(i)]);
+    }
+    legendItem(scene, legend, flow, "Hiç sorulmadı", &theme::mistakeNeverAsked);
+    legend.setActive(false);
+    mode.mistakeLegend = &legend;
 }
 
 // Ends a closing animation by resetting and hiding its object.
@@ -401,12 +408,18 @@ void buildExplorerScreen(SceneParts& parts) {
     mode.colorAkdeniz = lighten(theme::regionAkdeniz);
     mode.colorDoguAnadolu = lighten(theme::regionDoguAnadolu);
     mode.colorGuneydoguAnadolu = lighten(theme::regionGuneydoguAnadolu);
+    std::copy(theme::mistakeScale.begin(), theme::mistakeScale.end(), mode.mistakeColors.begin());
+    mode.neverAskedColor = theme::mistakeNeverAsked;
+    mode.mistakesOnColor = theme::primary;
+    mode.mistakesOffColor = theme::secondary;
     modeObject.setActive(false);
     parts.gameManager->GAMEMODE_ViewMap = &modeObject;
 
     GameObject& panel = uiFill(scene, *parts.canvas, "panelViewMap");
     mode.panelViewMap = &panel;
-    buildRegionLegend(scene, panel, mode, parts.asset);  // first, under the list and the info panel
+    // First, under the list and the info panel.
+    buildRegionLegend(scene, panel, mode, parts.asset);
+    buildMistakeLegend(scene, panel, mode);
     buildInfoPanel(parts, panel, mode);
     buildCityList(parts, panel, mode);
 
@@ -420,6 +433,10 @@ void buildExplorerScreen(SceneParts& parts) {
                                   [&mode] { mode.showNamesButtonPressed(); });
     mode.regionButton = &topButton(parts, panel, "regionButton", {1, 1}, -(2 * kMargin + kNamesButtonWidth),
                                    kRegionButtonWidth, "Bölgeleri Göster", [&mode] { mode.regionButtonPressed(); });
+    // A toggle: its fill says whether the mistakes show.
+    mode.mistakesButton = &topButton(parts, panel, "mistakesButton", {1, 1},
+                                     -(3 * kMargin + kNamesButtonWidth + kRegionButtonWidth), kMistakesButtonWidth,
+                                     "Hatalarım", [&mode] { mode.mistakesButtonPressed(); });
     panel.setActive(false);
 
     // The labels lie over the map but are not part of it: the map's children are its shapes.
@@ -433,7 +450,7 @@ void buildExplorerScreen(SceneParts& parts) {
     // to the region's name over it.
     for (LabelReadability* r : {&names, &regions}) {
         r->canvas = parts.canvas->getComponent<Canvas>();
-        r->covers = {mode.infoPanel, mode.cityListPanel, mode.regionLegend};
+        r->covers = {mode.infoPanel, mode.cityListPanel, mode.regionLegend, mode.mistakeLegend};
     }
     names.over = &regions;
     regionTexts.setActive(false);

@@ -139,6 +139,7 @@ void buildGameScene(Scene& scene, const GameConfig& config) {
     buildExplorerScreen(parts);
     buildMenuScreen(parts);
     buildLeaderboardScreen(parts);
+    buildStatsScreen(parts);
     buildUsernameScreen(parts);
     buildPauseScreen(parts);
     buildDiskNotice(parts);

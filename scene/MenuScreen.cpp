@@ -2,7 +2,7 @@
 // top, one card per kind of play in the middle (the explorer with practice, the two find modes
 // with their three difficulties, the elimination mode over the whole country or a region of
 // the player's choice) with the best score and time beside each start button, and the
-// leaderboard, settings, rating and exit buttons at the bottom.
+// leaderboard, statistics, settings, rating and exit buttons at the bottom.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -343,6 +343,10 @@ struct MenuBuilder {
             {"leaderboardButton", "Liderlik Tablosu", 420,
              [canvas] {
                  if (GameObject* board = findUnder(*canvas, "panelLeaderboard")) board->setActive(true);
+             }},
+            {"statsButton", "İstatistikler", 360,
+             [canvas] {
+                 if (GameObject* stats = findUnder(*canvas, "panelStats")) stats->setActive(true);
              }},
             {"settingsButton", "Ayarlar", 260, [&ui = ui] { ui.openSettingsPanel(); }},
             {"starButton", "★ Puan Ver", 300, [&ui = ui] { ui.starButtonPressed(); }},

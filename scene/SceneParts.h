@@ -34,6 +34,7 @@ void buildEliminationScreen(SceneParts& parts);
 void buildExplorerScreen(SceneParts& parts);
 void buildMenuScreen(SceneParts& parts);  // with its settings panel
 void buildLeaderboardScreen(SceneParts& parts);
+void buildStatsScreen(SceneParts& parts);
 void buildUsernameScreen(SceneParts& parts);
 void buildPauseScreen(SceneParts& parts);
 void buildDiskNotice(SceneParts& parts);  // a full disk's notice, over everything

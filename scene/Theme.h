@@ -2,6 +2,9 @@
 // Every screen takes its values from here.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "map/LoupeDrawing.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Canvas.h"
@@ -106,6 +109,13 @@ inline const Color regionGuneydoguAnadolu = Color::rgb(0x0072B2);
 // neighbours (Ege and İç Anadolu) stay about ΔE 42 apart in CIE Lab.
 inline constexpr float regionFillLighten = 0.3f;
 
+// The explorer's mistakes: a province's share of misses in five equal steps of ColorBrewer's
+// YlOrRd, a sequential scale that colour-blind players too read in order (pale few, dark red
+// many), and for a province never asked a plain light grey, apart from the selection's grey.
+inline const std::array<Color, 5> mistakeScale = {Color::rgb(0xFFFFB2), Color::rgb(0xFECC5C), Color::rgb(0xFD8D3C),
+                                                  Color::rgb(0xF03B20), Color::rgb(0xBD0026)};
+inline const Color mistakeNeverAsked = Color::rgb(0xC8C8C8);
+
 // Labels on the map: dark letters with a light halo, sized in world units.
 inline const Color mapLabelText = Color::rgb(0x2A2118);
 inline const Color mapLabelHalo = Color::rgb(0xFFF8EA, 0.9f);
@@ -180,5 +190,27 @@ inline const Color foundFlash = Color::rgb(0xE4F6E8);
 // region stands out and the rest still shows where it lies.
 inline const Color outOfTourProvince = Color::rgb(0xF2E6C9, 0.3f);
 inline const Color timePenaltyText = Color::rgb(0xFF6B57);
+
+// The statistics: a bar's empty track under its region's fill; the plot's line of best times in
+// the accent colour over each game's own time in the muted text's.
+inline const Color statsBarTrack = Color::rgb(0xFFFFFF, 0.12f);
+inline const Color statsBestLine = primary;
+inline const Color statsGameDot = mutedText;
+
+// A region's colour by the name the map gives it ("Marmara"); the muted text's for none.
+inline Color regionColor(std::string_view name) {
+    const struct {
+        std::string_view name;
+        const Color& color;
+    } regions[] = {{"Marmara", regionMarmara},       {"Ege", regionEge},
+                   {"Akdeniz", regionAkdeniz},       {"İç Anadolu", regionIcAnadolu},
+                   {"Karadeniz", regionKaradeniz},   {"Doğu Anadolu", regionDoguAnadolu},
+                   {"Güneydoğu Anadolu", regionGuneydoguAnadolu}};
+    for (const auto& r : regions)
+        if (r.name == name) return r.color;
+    return mutedText;
+}
+// Its fill, lightened as the map's.
+inline Color regionFill(std::string_view name) { return lerp(regionColor(name), colors::white, regionFillLighten); }
 
 }  // namespace ilavi::theme
