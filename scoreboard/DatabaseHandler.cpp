@@ -1,7 +1,12 @@
 #include "scoreboard/DatabaseHandler.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/db/Database.h"
 #include "platform/engine/GameObject.h"
@@ -25,6 +30,22 @@ const char* const kReadRefused = "Liderlik tablosu sunucusu isteği geri çevird
 const char* const kNoRecords = "Henüz kayıt yok";
 const Color kOwnRowColor{0, 1, 0, 1};
 
+// The highest score first, the least time among equal scores, then by key: the order a read by
+// score gives the rows whatever order the reply came in. A record without a score counts as 0.
+void sortByScoreThenTime(std::vector<DataSnapshot>& records) {
+    const auto number = [](const DataSnapshot& record, const char* member) {
+        const nlohmann::json& v = record.child(member).value();
+        return v.is_number_integer() ? v.get<std::int64_t>() : 0;
+    };
+    std::stable_sort(records.begin(), records.end(), [&](const DataSnapshot& a, const DataSnapshot& b) {
+        const std::int64_t sa = number(a, "score"), sb = number(b, "score");
+        if (sa != sb) return sa > sb;
+        const std::int64_t ta = number(a, "time"), tb = number(b, "time");
+        if (ta != tb) return ta < tb;
+        return a.key() < b.key();
+    });
+}
+
 }  // namespace
 
 Database* DatabaseHandler::database() const { return scene().service<Database>(); }
@@ -38,7 +59,7 @@ void DatabaseHandler::deleteUser(const std::string& category, const std::string&
 }
 
 void DatabaseHandler::printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel,
-                                    GameObject* loadingText) {
+                                    GameObject* loadingText, LeaderboardOrder order) {
     if (!scrollPanel || !loadingText) return;
     loadingText->setActive(true);
     Database* db = database();
@@ -53,7 +74,7 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
     pendingRead_[scrollPanel->id()] = task;
     Scene* s = &scene();
     const std::uint64_t self = gameObject().id(), rowsId = scrollPanel->id(), labelId = loadingText->id();
-    task->continueWith([this, s, self, rowsId, labelId, request](DbTask& done) {
+    task->continueWith([this, s, self, rowsId, labelId, request, order](DbTask& done) {
         GameObject* me = s->objectById(self);
         GameObject* rows = s->objectById(rowsId);
         GameObject* label = s->objectById(labelId);
@@ -64,7 +85,7 @@ void DatabaseHandler::printTopUsers(const std::string& category, int howMany, Ga
             return;
         }
         if (!done.isCompleted()) return;
-        showTopUsers(done.result(), *rows, *label);
+        showTopUsers(done.result(), *rows, *label, order);
     });
 }
 
@@ -90,7 +111,8 @@ void DatabaseHandler::forgetTopUsers(GameObject* scrollPanel) {
     }
 }
 
-void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText) {
+void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText,
+                                   LeaderboardOrder order) {
     // A category is an object of records, or null while it has none; anything else is no
     // answer to the question asked.
     if (!records.value().is_object() && !records.value().is_null()) {
@@ -102,11 +124,13 @@ void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scro
     GameObject* list = scrollPanel.parent();
     GameObject* ownRow = nullptr;
     int rank = 1;
-    for (const DataSnapshot& record : records.children()) {
+    std::vector<DataSnapshot> ranked = records.children();
+    if (order == LeaderboardOrder::ByScoreThenTime) sortByScoreThenTime(ranked);
+    for (const DataSnapshot& record : ranked) {
         if (!isRecord(record)) continue;
         GameObject& row = scene().instantiate(scrollPanel, list);
         widget::setText(row.child(0), rankAndNameText(rank, record));
-        widget::setText(row.child(1), scoreText(record));
+        widget::setText(row.child(1), order == LeaderboardOrder::ByScoreThenTime ? scoreAloneText(record) : scoreText(record));
         widget::setText(row.child(2), timeText(record));
         ++rank;
         row.setTag(kRowTag);

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/storage/Prefs.h"
+#include "scoreboard/LeaderboardOrder.h"
 
 namespace ilavi {
 
@@ -49,10 +50,11 @@ public:
     // one there. Nothing is read: the device knows the records it made.
     void changeUsername(const std::string& category, const std::string& newUsername);
 
-    // Asks for the first `howMany` records of the category, fastest first, and when they come
-    // makes one row per record from the row template `scrollPanel`; `loadingText` shows while
-    // they load and keeps the failure text if the read fails. Returns at once.
-    void printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel, GameObject* loadingText);
+    // Asks for the first `howMany` records of the category, fastest first (or in `order`), and
+    // when they come makes one row per record from the row template `scrollPanel`; `loadingText`
+    // shows while they load and keeps the failure text if the read fails. Returns at once.
+    void printTopUsers(const std::string& category, int howMany, GameObject* scrollPanel, GameObject* loadingText,
+                       LeaderboardOrder order = LeaderboardOrder::ByTime);
 
     // Empty, or one Turkish sentence for the player while the service refuses one of the
     // player's records (a key bound to another device, say); the record is kept on the device.
@@ -69,7 +71,8 @@ public:
     // children, ranked from 1 in the order given, the player's own row green and scrolled to;
     // then the loading label goes. Without a record it stays and says so; a value that is
     // not a category at all leaves the failure text on it.
-    void showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText);
+    void showTopUsers(const DataSnapshot& records, GameObject& scrollPanel, GameObject& loadingText,
+                      LeaderboardOrder order = LeaderboardOrder::ByTime);
 
 private:
     Database* database() const;
