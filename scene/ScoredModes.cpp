@@ -1,5 +1,7 @@
 #include "scene/ScoredModes.h"
 
+#include "rules/DailyDraw.h"
+
 namespace ilavi {
 
 const std::vector<ScoredMode>& gameModes() {
@@ -36,6 +38,9 @@ const std::vector<ScoredMode>& gameModes() {
         {.category = 2, .mode = 2, .title = "Eliminasyon: Plaka", .asks = byPlate, .difficulty = Difficulty::Hard,
          .rounds = 81, .record = RecordKind::Time, .caption = "Plaka", .scoreLabel = "", .timeLabel = "textElimination_Plate_time",
          .leaderboardLabel = "Eliminasyon: Plaka", .leaderboardButton = "BtnEliminasyonPlaka"},
+        {.category = 3, .mode = 1, .title = "Günün Turu", .asks = byName, .difficulty = Difficulty::Medium,
+         .rounds = kDailyRounds, .record = RecordKind::Daily, .caption = "Oyna", .scoreLabel = "", .timeLabel = "",
+         .leaderboardLabel = "Günün Turu", .leaderboardButton = "BtnGununTuru"},
     };
     return rows;
 }

@@ -1,5 +1,5 @@
-// The game's scored modes, one designated-initialiser row each: the six find variants and the
-// two elimination modes. A new variant or mode is a new row here.
+// The game's scored modes, one designated-initialiser row each: the six find variants, the
+// two elimination modes and the daily tour. A new variant or mode is a new row here.
 #pragma once
 
 #include <vector>
