@@ -36,11 +36,12 @@ struct CategoryChoice {
 };
 
 // A column for each way of asking, in the table's order (by name on the left, by plate on the
-// right): its find categories, then the elimination ones that ask the same.
+// right): the daily tour's first (today's category), its find categories, then the elimination
+// ones that ask the same.
 std::vector<std::vector<CategoryChoice>> choices(const ScoredModes& modes, ScoreboardScript& script) {
     std::vector<const AskTrait*> asked;
     std::vector<std::vector<CategoryChoice>> columns;
-    for (int category : {1, 2})
+    for (int category : {3, 1, 2})
         for (const ScoredMode* row : modes.of(category)) {
             auto at = std::find(asked.begin(), asked.end(), row->asks);
             if (at == asked.end()) {
