@@ -119,8 +119,9 @@ void FindRound::okButtonPressed() {
     if (right) {
         answers_.push_back({selectedCityNo, false, wrongTaps_});
         setShapeColor(selectedCityNo, colors::green);
-        endTour();
+        // Counted before the round ends: the end of the last round takes the game's result.
         score = score + 1;
+        endTour();
         writePointText();
         setEvaluationText("Doğru", 1);
     } else {
@@ -200,6 +201,7 @@ void FindRound::endTour() {
     if (round == maxRound) {
         show(nextButton, false);
         show(endGameButton, true);
+        lastRoundEnded();
     }
 }
 
@@ -279,6 +281,9 @@ void FindRound::continueGame() {
 
 void FindRound::exitMode() {
     resetMode();
+    // The screen is shared: the next game on it, of whichever mode, must not open on this end.
+    show(panelEndGame, false);
+    show(panelPracticeEnd, false);
     show(panelParent, false);
     gameObject().setActive(false);
     isPaused = false;
@@ -289,10 +294,14 @@ void FindRound::putMapAway() {
     GameManager::instance->map->setActive(false);
 }
 
-void FindRound::getRandomCity() {
+int FindRound::nextTarget(int count) {
     Random* random = scene().service<Random>();
+    return random ? random->range(0, count) : 0;
+}
+
+void FindRound::getRandomCity() {
     int count = static_cast<int>(cityList.size());
-    int index = random ? random->range(0, count) : 0;
+    int index = nextTarget(count);
     currentCity = cityList[static_cast<std::size_t>(index)];
     wrongTaps_ = 0;
     widget::setText(cityText, std::string(asks().prompt) + currentCity);

@@ -106,6 +106,10 @@ protected:
     virtual void nextRoundClocks() {}
     // The game out of sight (Input::covered) while it is on.
     virtual void whenCovered() {}
+    // Which of the `count` targets left the next round asks: by default one at random.
+    virtual int nextTarget(int count);
+    // The last round has just ended (answered or shown): the game's result is what it is now.
+    virtual void lastRoundEnded() {}
 
     // Clocks stopped, the map and the in-game panel put away behind the pause panel.
     void showPausePanel();

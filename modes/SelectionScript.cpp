@@ -19,23 +19,23 @@ using namespace modes;
 
 namespace {
 constexpr int kLeaderboardRows = 25;
-
-const FindVariant* runningVariant() { return findVariant(GameManager::instance->gameMode); }
 }  // namespace
+
+const ScoredMode* SelectionScript::playing() const { return findVariant(GameManager::instance->gameMode); }
 
 void SelectionScript::startGame() {
     FindRound::startGame();
-    if (const FindVariant* variant = runningVariant()) modeTitle = variant->title;
+    if (const ScoredMode* mode = playing()) modeTitle = mode->title;
 }
 
 const AskTrait& SelectionScript::asks() const {
-    const FindVariant* variant = runningVariant();
-    return variant ? *variant->asks : askTrait(FindAsks::CityName);
+    const ScoredMode* mode = playing();
+    return mode ? *mode->asks : askTrait(FindAsks::CityName);
 }
 
 int SelectionScript::rounds() const {
-    const FindVariant* variant = runningVariant();
-    return variant ? variant->rounds : 0;
+    const ScoredMode* mode = playing();
+    return mode ? mode->rounds : 0;
 }
 
 void SelectionScript::addTargets() { addCities(GameManager::instance->gameMode); }
@@ -47,7 +47,7 @@ void SelectionScript::addCities(int gameMode) {
 void SelectionScript::startClocks() {
     show(timerTrack, true);
     show(&chronometer->gameObject(), true);
-    if (const FindVariant* variant = runningVariant()) {
+    if (const ScoredMode* variant = playing()) {
         const float allowance[] = {easyModeMaxTime, mediumModeMaxTime, hardModeMaxTime};
         const float penalty[] = {easyModeTimePenalty, mediumModeTimePenalty, hardModeTimePenalty};
         const auto d = static_cast<std::size_t>(variant->difficulty);
@@ -71,28 +71,37 @@ void SelectionScript::exitMode() {
     FindRound::exitMode();
 }
 
-void SelectionScript::endGameButtonPressed() {
-    GameManager* gm = GameManager::instance;
-    putMapAway();
+long long SelectionScript::playedTime() const {
+    return timeCode(chronometer->getMinutes(), chronometer->getSeconds(), chronometer->getMiliseconds());
+}
 
+std::string SelectionScript::summary(long long code) {
     if (couldntFounds.empty())
         couldntFounds = "Yok";
     else if (couldntFounds.size() >= 2)
         couldntFounds.erase(couldntFounds.size() - 2);
+    return "Puan: " + std::to_string(score) + "/" + std::to_string(maxRound) + "\n\nSüre: " + clockText(code) +
+           "\n\nBulamadıklarınız: " + couldntFounds;
+}
 
-    int minutes = chronometer->getMinutes(), seconds = chronometer->getSeconds(), hundredths = chronometer->getMiliseconds();
-    const long long code = timeCode(minutes, seconds, hundredths);
-    widget::setText(endText, "Puan: " + std::to_string(score) + "/" + std::to_string(maxRound) + "\n\nSüre: " +
-                                 clockText(code) + "\n\nBulamadıklarınız: " + couldntFounds);
-
-    if (const FindVariant* variant = findVariant(gm->gameMode)) keepRecord(scene(), *variant, score, code, answers_);
-    keepSharedResult(score, maxRound, code);
-
-    if (gm->databaseHandler) gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText);
+void SelectionScript::showEndPanel(const std::string& text, LeaderboardOrder order) {
+    GameManager* gm = GameManager::instance;
+    putMapAway();
+    widget::setText(endText, text);
+    if (gm->databaseHandler)
+        gm->databaseHandler->printTopUsers(modeTitle, kLeaderboardRows, scrollPanel, loadingText, order);
     gm->CheckInternetConnection(loadingText);
     gameFinished(scene());
     panelInGame->setActive(false);
     panelEndGame->setActive(true);
+}
+
+void SelectionScript::endGameButtonPressed() {
+    const long long code = playedTime();
+    const std::string text = summary(code);
+    if (const ScoredMode* mode = playing()) keepRecord(scene(), *mode, score, code, answers_);
+    keepSharedResult(score, maxRound, code);
+    showEndPanel(text, LeaderboardOrder::ByTime);
 }
 
 }  // namespace ilavi

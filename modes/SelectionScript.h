@@ -7,8 +7,11 @@
 #include <string>
 
 #include "modes/FindRound.h"
+#include "scoreboard/LeaderboardOrder.h"
 
 namespace ilavi {
+
+struct ScoredMode;
 
 class SelectionScript : public FindRound {
 public:
@@ -36,6 +39,15 @@ public:
 
 protected:
     std::string shareTitle() const override { return modeTitle; }
+    // The row of the scored modes this game plays: the find variant the menu started.
+    virtual const ScoredMode* playing() const;
+    // The game's time code, as the chronometer stopped at the end of its last round.
+    long long playedTime() const;
+    // The end panel's summary (score, time, the targets not found), closing the list of those.
+    std::string summary(long long timeCode);
+    // The map put away, the summary and the category's leaderboard on the end panel.
+    void showEndPanel(const std::string& text, LeaderboardOrder order);
+
     const AskTrait& asks() const override;
     int rounds() const override;
     void addTargets() override;

@@ -2,6 +2,16 @@
 
 namespace ilavi {
 
+std::string categoryOn(const ScoredMode& mode, CivilDate day) {
+    std::string title(mode.title);
+    return mode.record == RecordKind::Daily ? title + " " + isoDate(day) : title;
+}
+
+std::string shownCategoryOn(const ScoredMode& mode, CivilDate day) {
+    std::string title(mode.title);
+    return mode.record == RecordKind::Daily ? title + " " + dottedDate(day) : title;
+}
+
 const ScoredMode* ScoredModes::find(int category, int mode) const {
     for (const ScoredMode& row : rows_)
         if (row.category == category && row.mode == mode) return &row;

@@ -10,11 +10,15 @@
 
 #include "rules/AskTrait.h"
 #include "rules/FindAsks.h"
+#include "rules/TurkeyDate.h"
 
 namespace ilavi {
 
-// The find mode keeps a best score and its time; the elimination mode a best time alone.
-enum class RecordKind { ScoreAndTime, Time };
+// The find mode keeps a best score and its time; the elimination mode a best time alone. A
+// daily mode keeps one record a day: the day's first finished try, score and time, never
+// replaced and uploaded whatever it is, under a category of that day ("Günün Turu 2026-12-30")
+// whose board ranks the score first, then the time.
+enum class RecordKind { ScoreAndTime, Time, Daily };
 
 struct ScoredMode {
     // 1 the find mode, 2 the elimination mode: over the whole country, or over one region (the
@@ -34,6 +38,12 @@ struct ScoredMode {
     // The region (as rules/Regions names it) whose provinces alone are asked; empty: all 81.
     std::string_view region;
 };
+
+// The mode's leaderboard category and record-key stem on `day`: its title, and for a daily
+// record a space and the day's date.
+std::string categoryOn(const ScoredMode& mode, CivilDate day);
+// The same as players read it: "Günün Turu 30.12.2026"; the title for any other mode.
+std::string shownCategoryOn(const ScoredMode& mode, CivilDate day);
 
 class ScoredModes {
 public:

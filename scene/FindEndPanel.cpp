@@ -1,7 +1,9 @@
 #include "scene/FindEndPanel.h"
 
+#include "modes/DailyScript.h"
 #include "modes/PracticeScript.h"
 #include "modes/SelectionScript.h"
+#include "platform/engine/GameObject.h"
 #include "scene/EndPanel.h"
 #include "shell/UIManager.h"
 
@@ -25,6 +27,18 @@ void buildPracticeEndPanel(Scene& scene, GameObject& end, PracticeScript& practi
                                    [&practice] { practice.returnMenuButtonPressed(); },
                                    [] { UIManager::instance->playAgainButtonPressed(1); });
     practice.practiceEndText = panel.endText;
+}
+
+void buildDailyEndPanel(Scene& scene, GameObject& end, DailyScript& daily) {
+    EndPanel panel = buildEndPanel(scene, end,
+                                   {"Tur Bitti", "Günün Turu", ""},
+                                   [&daily] { daily.returnMenuButtonPressed(); },
+                                   [] { UIManager::instance->playAgainButtonPressed(3); });
+    daily.endText = panel.endText;
+    daily.scrollPanel = panel.scrollPanel;
+    daily.loadingText = panel.loadingText;
+    daily.endSubtitle = end.find("summaryCard/summarySubtitle");
+    daily.endNote = end.find("summaryCard/summaryNote");
 }
 
 }  // namespace ilavi

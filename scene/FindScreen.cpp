@@ -7,6 +7,7 @@
 #include "map/MapAsset.h"
 #include "map/zoomButtonScript.h"
 #include "modes/ChronometerScript.h"
+#include "modes/DailyScript.h"
 #include "modes/PracticeScript.h"
 #include "modes/SelectionScript.h"
 #include "modes/TimerScript.h"
@@ -100,13 +101,19 @@ void buildFindScreen(SceneParts& p) {
     Scene& scene = p.scene;
     GameObject& mode = scene.createObject("GAMEMODE_Selection");
     auto& find = mode.addComponent<SelectionScript>();
-    find.easyModeMaxTime = kEasyTime;
-    find.mediumModeMaxTime = kMediumTime;
-    find.hardModeMaxTime = kHardTime;
-    find.easyModeTimePenalty = kEasyPenalty;
-    find.mediumModeTimePenalty = kMediumPenalty;
-    find.hardModeTimePenalty = kHardPenalty;
+    // The daily tour plays by the find mode's times, at its row's difficulty.
+    GameObject& dailyMode = scene.createObject("GAMEMODE_Daily");
+    auto& daily = dailyMode.addComponent<DailyScript>();
+    for (SelectionScript* game : {static_cast<SelectionScript*>(&find), static_cast<SelectionScript*>(&daily)}) {
+        game->easyModeMaxTime = kEasyTime;
+        game->mediumModeMaxTime = kMediumTime;
+        game->hardModeMaxTime = kHardTime;
+        game->easyModeTimePenalty = kEasyPenalty;
+        game->mediumModeTimePenalty = kMediumPenalty;
+        game->hardModeTimePenalty = kHardPenalty;
+    }
     p.gameManager->GAMEMODE_Selection = &mode;
+    p.gameManager->GAMEMODE_Daily = &dailyMode;
     GameObject& practiceMode = scene.createObject("GAMEMODE_Practice");
     auto& practice = practiceMode.addComponent<PracticeScript>();
     p.gameManager->GAMEMODE_Practice = &practiceMode;
@@ -133,6 +140,8 @@ void buildFindScreen(SceneParts& p) {
     GameObject& practiceEnd = uiFill(scene, screens, "panelPracticeEnd");
     find.panelPracticeEnd = &practiceEnd;
     buildPracticeEndPanel(scene, practiceEnd, practice);
+    GameObject& dailyEnd = uiFill(scene, screens, "panelDailyEnd");
+    buildDailyEndPanel(scene, dailyEnd, daily);
     for (const ProvinceShape& province : p.asset.provinces) practice.provinceAreas.push_back(areaKm2(province.area));
 
     // Top band: back and score at the left, the prompt over the countdown bar, the clock.
@@ -196,11 +205,15 @@ void buildFindScreen(SceneParts& p) {
     find.zoomOutButton = &zoomButton(p, panel, "zoomOutButton", {-kMargin, -kMargin - 2 * row}, "−", false);
 
     practice.shareScreenOf(find);
+    daily.shareScreenOf(find);
+    daily.panelEndGame = &dailyEnd;
     end.setActive(false);
     practiceEnd.setActive(false);
+    dailyEnd.setActive(false);
     screens.setActive(false);
     mode.setActive(false);
     practiceMode.setActive(false);
+    dailyMode.setActive(false);
 }
 
 }  // namespace ilavi

@@ -44,6 +44,18 @@ struct ChoiceColumn {
     std::vector<CategoryChoice> choices;
 };
 
+CategoryChoice choiceOf(const ScoredMode& row, std::string caption, ScoreboardScript& script) {
+    const ScoredMode* mode = &row;
+    return {std::string(row.leaderboardButton), std::move(caption), [&script, mode] { script.chooseMode(*mode); }};
+}
+
+// The daily tour's categories (today's), each a line across the columns above them.
+std::vector<CategoryChoice> wideChoices(const ScoredModes& modes, ScoreboardScript& script) {
+    std::vector<CategoryChoice> lines;
+    for (const ScoredMode* row : modes.of(3)) lines.push_back(choiceOf(*row, std::string(row->leaderboardLabel), script));
+    return lines;
+}
+
 // A column for each way of asking, in the table's order (by name on the left, by plate on the
 // right): its find categories, then the elimination ones that ask the same, the whole country's
 // and the regions'.
@@ -61,8 +73,7 @@ std::vector<ChoiceColumn> choices(const ScoredModes& modes, ScoreboardScript& sc
             // Under its column's heading a region's tour needs only the region's name.
             const std::string caption = row->region.empty() ? std::string(row->leaderboardLabel)
                                                             : "Bölge Turu: " + std::string(row->region);
-            columns[static_cast<std::size_t>(at - asked.begin())].choices.push_back(
-                {std::string(row->leaderboardButton), caption, [&script, row] { script.chooseMode(*row); }});
+            columns[static_cast<std::size_t>(at - asked.begin())].choices.push_back(choiceOf(*row, caption, script));
         }
     return columns;
 }
@@ -70,9 +81,11 @@ std::vector<ChoiceColumn> choices(const ScoredModes& modes, ScoreboardScript& sc
 // The chooser, under its button and over the list: the columns' headings, and under them the
 // categories in a window that scrolls, as many as there are.
 GameObject& categoryPanel(Scene& scene, GameObject& root, const ScoredModes& modes, ScoreboardScript& script) {
+    const auto wide = wideChoices(modes, script);
     const auto columns = choices(modes, script);
     std::size_t lines = 0;
     for (const auto& column : columns) lines = std::max(lines, column.choices.size());
+    lines += wide.size();
     const float gap = theme::touchGap;
     const float count = static_cast<float>(std::max<std::size_t>(columns.size(), 1));
     const float buttonW = (kListWidth - (count + 1) * gap) / count, buttonH = theme::touchMin;
@@ -104,11 +117,18 @@ GameObject& categoryPanel(Scene& scene, GameObject& root, const ScoredModes& mod
     auto& content = uiTopBand(scene, viewport, "Content", static_cast<float>(lines) * (buttonH + gap));
     scroll.content = &content;
 
+    for (std::size_t line = 0; line < wide.size(); ++line) {
+        const CategoryChoice& c = wide[line];
+        const float y = -static_cast<float>(line) * (buttonH + gap);
+        GameObject& b = uiObject(scene, content.gameObject(), c.handler, {0, 1}, {gap, y}, {kListWidth - 2 * gap, buttonH});
+        b.getComponent<RectTransform>()->pivot = {0, 1};
+        makeButton(scene, b, c.label, ButtonStyle::Secondary, c.choose, theme::bodySize);
+    }
     for (std::size_t column = 0; column < columns.size(); ++column)
         for (std::size_t line = 0; line < columns[column].choices.size(); ++line) {
             const CategoryChoice& c = columns[column].choices[line];
             const float x = gap + static_cast<float>(column) * (buttonW + gap);
-            const float y = -static_cast<float>(line) * (buttonH + gap);
+            const float y = -static_cast<float>(line + wide.size()) * (buttonH + gap);
             GameObject& b = uiObject(scene, content.gameObject(), c.handler, {0, 1}, {x, y}, {buttonW, buttonH});
             b.getComponent<RectTransform>()->pivot = {0, 1};
             makeButton(scene, b, c.label, ButtonStyle::Secondary, c.choose, theme::bodySize);

@@ -27,6 +27,7 @@
 #include "scene/Widgets.h"
 #include "shell/BackKeyButton.h"
 #include "shell/BackgroundScript.h"
+#include "shell/DailyPanel.h"
 #include "shell/GameManager.h"
 #include "shell/MenuNotice.h"
 #include "shell/PanelButtonScript.h"
@@ -58,6 +59,12 @@ constexpr float kPhoneChipHeight = 112;
 constexpr float kPhoneCardsTop = kPhoneMargin + kPhoneChipHeight + 8;
 constexpr float kPhoneButtonsBottom = 8;
 const char* const kNoTimeYet = "<sprite=0> --:--:--";
+// The daily tour's panel: right of the subtitle's end, left of the name's panel.
+constexpr float kDailyLeft = 540;
+constexpr Vec2 kDailySize{500, 128};
+constexpr float kPhoneDailyLeft = 500;
+constexpr float kDailyPad = 16;
+constexpr float kDailyButtonWidth = 120;
 
 // The stopwatch drawn before every best time: a ring with a crown and a hand, in the accent
 // colour, smoothed at its edges.
@@ -289,6 +296,36 @@ struct MenuBuilder {
                [&ui = ui] { ui.enableUsernamePanel(); });
     }
 
+    // The daily tour in the top band, between the subtitle and the name: its heading, today's
+    // result or that it waits, the streak, and its start button.
+    void dailyPanel(GameObject& mainMenu) {
+        const ScoredMode* daily = nullptr;
+        for (const ScoredMode* row : modes.of(3)) daily = row;
+        if (!daily) return;
+        GameObject& plate = uiObject(scene, mainMenu, "dailyPanel", {0, 1}, {kDailyLeft, -28}, kDailySize);
+        FingerLayout& phone = onPhone(plate);
+        phone.anchoredPosition = Vec2{kPhoneDailyLeft, -kPhoneMargin};
+        phone.sizeDelta = Vec2{kDailySize.x, kPhoneChipHeight};
+        makePanel(plate);
+        const float column = kDailySize.x - kDailyButtonWidth - 3 * kDailyPad;
+        Text& heading = label(plate, "dailyHeading", {0, 1}, {kDailyPad, -8}, {column, 40},
+                              std::string(daily->leaderboardLabel), theme::bodySize, theme::bodyText, HAlign::Left, true);
+        onPhone(heading.gameObject()).anchoredPosition = Vec2{kDailyPad, -4};
+        auto line = [&](const std::string& name, float y, float phoneY) -> GameObject& {
+            Text& t = label(plate, name, {0, 1}, {kDailyPad, y}, {column, 34}, "", theme::smallSize, theme::mutedText);
+            t.wrap = false;
+            t.ellipsis = true;
+            onPhone(t.gameObject()).anchoredPosition = Vec2{kDailyPad, phoneY};
+            return t.gameObject();
+        };
+        auto& panel = plate.addComponent<DailyPanel>();
+        panel.statusText = &line("dailyStatus", -50, -42);
+        panel.streakText = &line("dailyStreak", -86, -76);
+        GameObject& start = startButton(plate, "startDaily", {0, 0}, {kDailyButtonWidth, theme::touchMin},
+                                        std::string(daily->caption), daily->category, daily->mode, theme::bodySize);
+        start.getComponent<RectTransform>()->place({1, 0.5f}, {-kDailyPad, 0}, {kDailyButtonWidth, theme::touchMin});
+    }
+
     GameObject& cards(GameObject& mainMenu) {
         const std::vector<const AskTrait*> asked = findCards();
         const float modeCards = static_cast<float>(asked.size()) + 1;
@@ -487,6 +524,7 @@ struct MenuBuilder {
         GameObject& mainMenu = uiFill(scene, menu, "mainMenuPanel");
         ui.mainMenuPanel = &mainMenu;
         usernameChip(mainMenu);
+        dailyPanel(mainMenu);
         GameObject& row = cards(mainMenu);
         bottomBand(mainMenu);
         notice(mainMenu);

@@ -1,5 +1,7 @@
 #include "scene/ScoredModes.h"
 
+#include "rules/DailyDraw.h"
+
 namespace ilavi {
 
 const std::vector<ScoredMode>& gameModes() {
@@ -94,6 +96,9 @@ const std::vector<ScoredMode>& gameModes() {
          .difficulty = Difficulty::Hard, .rounds = 9, .record = RecordKind::Time, .caption = "Plaka",
          .scoreLabel = "", .timeLabel = "textRegion_GuneydoguAnadolu_Plate_time", .leaderboardLabel = "Bölge Turu: Güneydoğu Anadolu (Plaka)",
          .leaderboardButton = "BtnBolgeGuneydoguAnadoluPlaka", .region = "Güneydoğu Anadolu"},
+        {.category = 3, .mode = 1, .title = "Günün Turu", .asks = byName, .difficulty = Difficulty::Medium,
+         .rounds = kDailyRounds, .record = RecordKind::Daily, .caption = "Oyna", .scoreLabel = "", .timeLabel = "",
+         .leaderboardLabel = "Günün Turu", .leaderboardButton = "BtnGununTuru", .region = ""},
     };
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "scene/ScriptCommands.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -12,9 +13,12 @@
 #include "platform/engine/Decimal.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/system/SystemServices.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "rules/Catalogue.h"
+#include "rules/DailyDraw.h"
 #include "scene/ScreenWhole.h"
 #include "scene/TouchSizes.h"
 #include "shell/GameManager.h"
@@ -82,6 +86,21 @@ bool wanted(ScriptCall& call, bool& want) {
     }
     want = w == "true";
     return true;
+}
+
+// "2026-12-30T20:59:30Z" as milliseconds since the epoch: a moment in UTC, to the second.
+std::optional<std::int64_t> utcMoment(const std::string& text) {
+    const std::optional<CivilDate> date = parseIsoDate(std::string_view(text).substr(0, 10));
+    if (!date || text.size() != 20 || text[10] != 'T' || text[13] != ':' || text[16] != ':' || text[19] != 'Z')
+        return std::nullopt;
+    int parts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const char a = text[static_cast<std::size_t>(11 + 3 * i)], b = text[static_cast<std::size_t>(12 + 3 * i)];
+        if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+        parts[i] = (a - '0') * 10 + (b - '0');
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    return ((dayNumber(*date) * 24 + parts[0]) * 60 + parts[1]) * 60'000 + parts[2] * 1000;
 }
 
 std::optional<float> numberArg(const std::string& word) {
@@ -172,6 +191,25 @@ void addScriptCommands(ScriptCommands& commands, const MapAsset& asset) {
                       if (*value < *low || *value > *high)
                           call.fail(path + ": expected from " + call.args().at(1) + " to " + call.args().at(2) +
                                     ", found " + std::to_string(*value));
+                  }});
+    // The device's wall clock stands at this moment from now on: which day the daily tour plays.
+    commands.add({"clock", 1, false, "clock YYYY-MM-DDTHH:MM:SSZ", [](ScriptCall& call) {
+                      const std::optional<std::int64_t> at = utcMoment(call.args().at(0));
+                      if (!at) return call.error("expected a moment in UTC such as 2026-12-30T20:59:30Z, not " +
+                                                 quoted(call.args().at(0)));
+                      SystemServices* system = call.scene().service<SystemServices>();
+                      if (!system) return call.error("no system services to set the clock of");
+                      system->setClock(*at);
+                  }});
+    // The daily tour's provinces of a date, as this build draws them: plate codes in order.
+    commands.add({"expect-daily-draw", 1, true, "expect-daily-draw YYYY-MM-DD PLATES", [](ScriptCall& call) {
+                      const std::optional<CivilDate> day = parseIsoDate(call.args().at(0));
+                      if (!day) return call.error("expected a date such as 2026-12-30, not " + quoted(call.args().at(0)));
+                      std::string drawn;
+                      for (int cityNo : dailyDraw(*day)) drawn += (drawn.empty() ? "" : " ") + catalogue::plateCode(cityNo + 1);
+                      if (drawn != call.args().at(1))
+                          call.fail("the draw of " + call.args().at(0) + ": expected " + quoted(call.args().at(1)) +
+                                    ", found " + quoted(drawn));
                   }});
     commands.add({"expect-whole", 0, false, "expect-whole", [](ScriptCall& call) {
                       std::string cut;

@@ -113,7 +113,7 @@ void DatabaseHandler::showTopUsers(const DataSnapshot& records, GameObject& scro
     for (const DataSnapshot& record : leaderboardRows(records, order, most)) {
         GameObject& row = scene().instantiate(scrollPanel, list);
         widget::setText(row.child(0), rankAndNameText(rank, record));
-        widget::setText(row.child(1), scoreText(record));
+        widget::setText(row.child(1), order == LeaderboardOrder::ByScoreThenTime ? scoreAloneText(record) : scoreText(record));
         widget::setText(row.child(2), timeText(record));
         ++rank;
         row.setTag(kRowTag);

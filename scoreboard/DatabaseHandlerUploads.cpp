@@ -68,7 +68,7 @@ std::string currentName(const Prefs& prefs) {
 }
 
 std::vector<std::string> categories() {
-    return GameManager::instance ? GameManager::instance->scoredModes.titles() : std::vector<std::string>{};
+    return GameManager::instance ? GameManager::instance->categories() : std::vector<std::string>{};
 }
 
 }  // namespace
@@ -107,6 +107,7 @@ void DatabaseHandler::keepEarlierRecords() {
         earlier.setString(title + kUpload, recordText(score, static_cast<std::int32_t>(time)));
     };
     for (const ScoredMode& mode : gm->scoredModes.rows()) {
+        if (mode.record == RecordKind::Daily) continue;  // kept on the device from its first day
         const std::string title(mode.title);
         // A time record's game always finds them all.
         const int score = mode.record == RecordKind::Time ? mode.rounds : p->getInt(title + "score");

@@ -49,6 +49,10 @@ std::string scoreText(const DataSnapshot& record) {
     return score + "/" + score;
 }
 
+std::string scoreAloneText(const DataSnapshot& record) {
+    return record.hasChild("score") ? valueText(record.child("score")) : std::string();
+}
+
 std::string timeText(const DataSnapshot& record) {
     const auto& time = record.child("time").value();
     if (isTimeCode(time)) return clockText(time.get<std::uint64_t>());

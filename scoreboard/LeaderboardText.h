@@ -20,6 +20,8 @@ inline constexpr std::size_t kNameShown = 64;
 std::string rankAndNameText(int rank, const DataSnapshot& record);
 // "81/81" for a score of 81; empty for a record without a score.
 std::string scoreText(const DataSnapshot& record);
+// "9" for a score of 9: on a board ranked score first, where a score need not be all rounds.
+std::string scoreAloneText(const DataSnapshot& record);
 // The formatted time; empty for a record whose time is missing or not a whole number of zero
 // or more (only records the game did not write look like that).
 std::string timeText(const DataSnapshot& record);

@@ -15,7 +15,7 @@ void ScoreboardScript::onEnable() { BtnRefresh(); }
 void ScoreboardScript::BtnRefresh() {
     for (GameObject* row : scene().findGameObjectsWithTag("copyUserPanel")) scene().destroy(*row);
     GameManager* gm = GameManager::instance;
-    if (gm->databaseHandler) gm->databaseHandler->printTopUsers(currentCategory, 100, scrollPanel, loadingText);
+    if (gm->databaseHandler) gm->databaseHandler->printTopUsers(currentCategory, 100, scrollPanel, loadingText, currentOrder);
     gm->CheckInternetConnection(loadingText);
 }
 
@@ -33,7 +33,12 @@ void ScoreboardScript::choose(const std::string& title, std::string_view label) 
     widget::setText(categoryButton->child(0), std::string(label));
 }
 
-void ScoreboardScript::chooseMode(const ScoredMode& mode) { choose(std::string(mode.title), mode.leaderboardLabel); }
+void ScoreboardScript::chooseMode(const ScoredMode& mode) {
+    const bool daily = mode.record == RecordKind::Daily;
+    const CivilDate today = GameManager::instance->today();
+    currentOrder = daily ? LeaderboardOrder::ByScoreThenTime : LeaderboardOrder::ByTime;
+    choose(categoryOn(mode, today), daily ? shownCategoryOn(mode, today) : std::string(mode.leaderboardLabel));
+}
 
 void ScoreboardScript::chooseFind(std::size_t index) {
     const auto rows = GameManager::instance->scoredModes.of(1);
@@ -53,5 +58,8 @@ void ScoreboardScript::BtnBulPlakaOrta() { chooseFind(4); }
 void ScoreboardScript::BtnBulPlakaZor() { chooseFind(5); }
 void ScoreboardScript::BtnEliminasyonSehir() { chooseElimination(0); }
 void ScoreboardScript::BtnEliminasyonPlaka() { chooseElimination(1); }
+void ScoreboardScript::BtnGununTuru() {
+    for (const ScoredMode* row : GameManager::instance->scoredModes.of(3)) chooseMode(*row);
+}
 
 }  // namespace ilavi

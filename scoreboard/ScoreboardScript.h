@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
+#include "scoreboard/LeaderboardOrder.h"
 
 namespace ilavi {
 
@@ -17,6 +18,7 @@ class GameObject;
 class ScoreboardScript : public Behaviour {
 public:
     std::string currentCategory;        // the mode title whose records are shown
+    LeaderboardOrder currentOrder = LeaderboardOrder::ByTime;  // how its rows are ranked
     GameObject* scrollPanel = nullptr;  // the list's row template
     GameObject* buttonPanel = nullptr;  // holds a button per category
     GameObject* categoryButton = nullptr;  // names the category in the label of its child 0
@@ -32,7 +34,7 @@ public:
     // The screen's back: closes the open category chooser, else the screen.
     void BtnBack();
 
-    // Shows one scored mode's category.
+    // Shows one scored mode's category: a daily mode's today's, score first.
     void chooseMode(const ScoredMode& mode);
     // The category of find (or elimination) row index of the scored modes; the Btn* handlers
     // name the built-in ones.
@@ -46,6 +48,7 @@ public:
     void BtnBulPlakaZor();
     void BtnEliminasyonSehir();
     void BtnEliminasyonPlaka();
+    void BtnGununTuru();
 
 private:
     void choose(const std::string& title, std::string_view label);

@@ -62,7 +62,7 @@ void changeUsernamePanel::EditOnTatabase() {
     DatabaseHandler* db = gm->databaseHandler;
     if (!db) return;
     const std::string name = inputField->text();
-    for (const std::string& title : gm->scoredModes.titles()) db->changeUsername(title, name);
+    for (const std::string& category : gm->categories()) db->changeUsername(category, name);
 }
 
 }  // namespace ilavi

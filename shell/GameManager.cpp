@@ -38,10 +38,27 @@ void GameManager::startGame(int category, int mode) {
     if (category == 0) holder = GAMEMODE_ViewMap;
     if (category == 1) holder = mode == practiceMode() ? GAMEMODE_Practice : GAMEMODE_Selection;
     if (category == 2) holder = GAMEMODE_Elimination;
+    if (category == 3) holder = GAMEMODE_Daily;
     if (holder) script = holder->getComponent<ModeBehaviour>();
     if (!script) return;
     script->gameObject().setActive(true);
     script->startGame();
+}
+
+CivilDate GameManager::today() const {
+    SystemServices* sys = scene().service<SystemServices>();
+    return turkeyDate(sys ? sys->unixMillis() : 0);
+}
+
+std::vector<std::string> GameManager::categories() const {
+    std::vector<std::string> out;
+    const CivilDate now = today();
+    const CivilDate yesterday = dateOfDay(dayNumber(now) - 1);
+    for (const ScoredMode& row : scoredModes.rows()) {
+        out.push_back(categoryOn(row, now));
+        if (row.record == RecordKind::Daily) out.push_back(categoryOn(row, yesterday));
+    }
+    return out;
 }
 
 void GameManager::CheckInternetConnection(GameObject* loadingText) {

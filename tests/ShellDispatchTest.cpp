@@ -97,12 +97,12 @@ TEST(ShellDispatch, AnUnknownCategoryStoresTheNumberAndRestartsTheLastMode) {
     GameHarness game;
     StandIns modes = standInModes(game);
 
-    game.gm().startGame(3, 5);  // nothing started yet: only the number is kept
+    game.gm().startGame(9, 5);  // nothing started yet: only the number is kept
     EXPECT_EQ(game.gm().gameMode, 5);
     EXPECT_EQ(game.gm().script, nullptr);
 
     game.gm().startGame(1, 2);
-    game.gm().startGame(3, 1);
+    game.gm().startGame(9, 1);
     EXPECT_EQ(game.gm().gameMode, 1);
     EXPECT_EQ(game.gm().script, modes.find);
     EXPECT_EQ(modes.find->started, 2);
@@ -163,7 +163,7 @@ TEST(ShellDispatch, TheFindModeTakesItsTitleLeavesThroughThePausePanelAndStartsA
     EXPECT_FALSE(game.gm().map->activeSelf());
     EXPECT_FALSE(find->gameObject().activeSelf());
 
-    game.gm().startGame(3, 1);
+    game.gm().startGame(9, 1);
     EXPECT_EQ(game.gm().script, find);
     EXPECT_TRUE(find->gameObject().activeSelf());
     EXPECT_EQ(find->modeTitle, game.gm().gameModesFind[0]);

@@ -47,6 +47,7 @@ public:
     static bool hasUsableInterface(const ifaddrs* list);
 
 private:
+    std::int64_t deviceUnixMillis() override;
     bool spawnAndTrack(const std::vector<std::string>& argv);
     void reapFinished();
 

@@ -19,6 +19,8 @@ public:
     bool quitRequested() const override { return quit; }
     bool networkReachable() override { return reachable; }
     void askToKeepStores() override { ++keepStoresAsked; }
+    // A fixed day unless the test sets the clock: 2026-06-15 12:00 UTC.
+    std::int64_t deviceUnixMillis() override { return 1'781'524'800'000; }
 
     std::vector<std::string> openedUrls;  // every address passed to openUrl, in order
     bool quit = false;

@@ -1,8 +1,10 @@
 // What the game asks of the device beyond the scene: open a web page, quit, keep the stores,
-// and whether the network is reachable. DesktopSystem is the real one, FakeSystem the one tests
+// whether the network is reachable, and the wall clock. DesktopSystem is the real one, FakeSystem the one tests
 // use.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ilavi {
@@ -28,6 +30,19 @@ public:
 
     // Whether the device has any network it could reach the leaderboard through right now.
     virtual bool networkReachable() = 0;
+
+    // The wall clock: milliseconds since 1970-01-01 00:00 UTC. What day it is comes from here
+    // (the frame clock counts from the start of the run, not the calendar).
+    std::int64_t unixMillis() { return setClock_ ? *setClock_ : deviceUnixMillis(); }
+    // A time a script or a test gives: unixMillis() reads it until it is set again; nullopt
+    // gives back the device's clock.
+    void setClock(std::optional<std::int64_t> unixMillis) { setClock_ = unixMillis; }
+
+protected:
+    virtual std::int64_t deviceUnixMillis() = 0;
+
+private:
+    std::optional<std::int64_t> setClock_;
 };
 
 }  // namespace ilavi

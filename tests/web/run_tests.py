@@ -768,6 +768,27 @@ class Cases:
         second.send("Page.crash")
         assert third.wait_for_title(["ilavi: "], 60) == "ilavi: ok", third.title()
 
+    # The daily tour's ten of three dates, as the desktop's test fixes them (DailyDrawTest,
+    # TheDrawIsAPureFunctionOfTheDate): the page's own build must draw the same.
+    DAILY_DRAWS = {
+        "2026-12-30": "65 73 05 34 52 25 38 40 67 03",
+        "2027-01-01": "63 23 45 19 38 52 54 08 42 25",
+        "2028-02-29": "07 50 56 20 48 32 38 27 34 22",
+    }
+
+    def test_the_page_draws_the_days_ten_as_the_desktop_does(self):
+        lines = [f"expect-daily-draw {day} {plates}" for day, plates in self.DAILY_DRAWS.items()]
+        # And the page's tour plays that day's first province first: 65 is Van.
+        lines += ["clock 2026-12-30T10:00:00Z", "frames 5", "tap startDaily", "wait 0.5",
+                  "expect-text cityText Bul: Van"]
+        script = os.path.join(WEB, "web_daily_draw.script")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        try:
+            self.play(self.fresh(), "?script=web_daily_draw.script")
+        finally:
+            os.remove(script)
+
     def test_a_whole_elimination_game_by_script(self):
         page = self.fresh()
         self.play(page, "?script=elimination_names.script&seed=3", 300)
