@@ -124,7 +124,7 @@ TEST_P(LeaderboardInScoreOrder, RanksFollowScoreThenTime) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Scored& expected = all[i];  // the tens, fastest first
         EXPECT_EQ(cell(shown[i], 0), std::to_string(i + 1) + "- " + expected.name);
-        EXPECT_EQ(cell(shown[i], 1), "10/10");
+        EXPECT_EQ(cell(shown[i], 1), "10") << "a score-first board shows the score alone";
         EXPECT_EQ(isGreen(shown[i]), expected.key == "-Nk14") << i;
     }
 

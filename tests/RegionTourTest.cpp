@@ -235,15 +235,20 @@ TEST(RegionTour, TheLeaderboardsChooserReachesEveryCategory) {
         ASSERT_TRUE(game.press("categoryButton"));
         const std::string button(row.leaderboardButton);
         const Rect window = uiScreenRect(*game.find("buttonPanel")->find("chooserScroll/Viewport"));
-        // Dragged up, a finger's length at a time, until the button is in the window.
-        for (int drags = 0; drags < 20 && !window.contains(game.screenOf(button)); ++drags) {
-            game.drag(window.center() + Vec2{0, 150}, window.center() - Vec2{0, 150});
-            game.run(1);
+        // Dragged towards it, a short stroke at a time, until the button is in the window: the
+        // chooser keeps its scroll, so the next category may lie above or below.
+        for (int drags = 0; drags < 40 && !window.contains(game.screenOf(button)); ++drags) {
+            const Vec2 step{0, game.screenOf(button).y < window.y ? -40.0f : 40.0f};
+            game.drag(window.center() + step, window.center() - step);
+            game.run(60);  // the fling settles before the next look
         }
         ASSERT_TRUE(window.contains(game.screenOf(button)));
         ASSERT_TRUE(game.press(button));
-        EXPECT_EQ(board->currentCategory, row.title);
-        EXPECT_EQ(game.text("categoryButton"), row.leaderboardLabel);
+        // The daily tour's button opens today's category.
+        const bool daily = row.record == RecordKind::Daily;
+        EXPECT_EQ(board->currentCategory, daily ? categoryOn(row, game.gm().today()) : std::string(row.title));
+        EXPECT_EQ(game.text("categoryButton"),
+                  daily ? shownCategoryOn(row, game.gm().today()) : std::string(row.leaderboardLabel));
         EXPECT_FALSE(game.isShown("buttonPanel"));
     }
 }
