@@ -78,6 +78,11 @@ TEST(DailyTour, OnlyTheFirstFinishedTryOfTheDayIsScoredAndUploadedWhateverItsSco
     ASSERT_TRUE(game.press("endGameButton"));
     EXPECT_EQ(widget::textOf(daily(game).endSubtitle), "Günün Turu 30.12.2026");
     EXPECT_EQ(endNote(game), "Günün ilk turu: sonucun liderlik tablosunda. Seri: 1 gün.");
+    // Shared under the day's name as players read it, not its category's key.
+    ASSERT_TRUE(game.press("shareButton"));
+    ASSERT_EQ(game.share().shared.size(), 1u);
+    EXPECT_EQ(game.share().shared[0].rfind("İl Avı · Günün Turu 30.12.2026 · 9/10 · 00:", 0), 0u)
+        << game.share().shared[0];
     const std::string key = game.prefs().getString("UserKey");
     ASSERT_FALSE(key.empty());
     const std::string path = std::string(kCategory) + "/" + key;
