@@ -140,9 +140,9 @@ def changed_share(png_a, png_b, tolerance=30):
     return changed / total
 
 
-# What a first visit fetches: the page's six files, what the browser asks for beside them,
+# What a first visit fetches: the page's four files, what the browser asks for beside them,
 # and what the offline worker keeps.
-PAGE_FILES = ["index.html", "stores.js", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+PAGE_FILES = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
               "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
 
 
@@ -988,8 +988,9 @@ class Cases:
     def test_files_of_two_builds_reload_once_and_then_say_so(self):
         # Each file that carries the build id, in turn of another build (its id changed): the page
         # loads once more, from the network, then says in Turkish that it did not load; never a
-        # blank page, never a fault of its own in the console.
-        kinds = {"index.html": "text/html", "stores.js": "text/javascript", "index.js": "text/javascript",
+        # blank page, never a fault of its own in the console. A page of another build (its
+        # scripts are inside it) finds the game's files not of its build, whichever comes first.
+        kinds = {"index.html": "text/html", "index.js": "text/javascript",
                  "index.wasm": "application/wasm", "index.data": "application/octet-stream"}
         for name, kind in kinds.items():
             page = self.fresh()
@@ -1004,7 +1005,9 @@ class Cases:
                       source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
             page.open(self.server.url + "?script=web_menu.script")
             title = page.wait_for_title(["ilavi: "], 60)
-            assert title.startswith(f"ilavi: failed: the game did not load: {name} is not of build"), f"{name}: {title}"
+            blamed = [n for n in kinds if n != "index.html"] if name == "index.html" else [name]
+            assert any(title.startswith(f"ilavi: failed: the game did not load: {n} is not of build") for n in blamed), \
+                f"{name}: {title}"
             loads = page.evaluate("sessionStorage.loads")
             assert loads == "2", f"{name}: not one reload but {loads} loads"
             state = self.start_page_state(page)

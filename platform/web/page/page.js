@@ -69,8 +69,7 @@
   function checkPageBuild() {
     const meta = document.querySelector('meta[name="ilavi-build"]');
     if (!meta || meta.content !== BUILD) throw mixedBuild("index.html");
-    if (!window.ilaviStores) throw new Error("stores.js: did not load");
-    if (ilaviStores.build !== BUILD) throw mixedBuild("stores.js");
+    if (!window.ilaviStores) throw new Error("stores.js: did not run");
   }
 
   // The two big files, fetched here (the preload links in index.html already asked for them)

@@ -1,12 +1,10 @@
 // The page's side of the game's stores (preferences, leaderboard, outbox: SQLite files in
 // /data, kept in the browser's IndexedDB): one game per browser, and every write carried to
-// IndexedDB at once. Loaded before page.js, which starts both.
+// IndexedDB at once. Runs before page.js, which starts both (scripts/stamp-web puts both into
+// index.html).
 "use strict";
 
 window.ilaviStores = (function () {
-  // This build's id, filled in by scripts/stamp-web: page.js runs only with its own build's.
-  const BUILD = "@BUILD@";
-
   // The durability promise, which tests/web holds: a write survives the browser killed 50 ms
   // after it. Each change to /data goes to IndexedDB at the end of the task that made it, once
   // the game's call has returned (so never half a store transaction), in one IndexedDB
@@ -260,5 +258,5 @@ window.ilaviStores = (function () {
     ask();
   }
 
-  return { build: BUILD, open: open, oneGame: oneGame };
+  return { open: open, oneGame: oneGame };
 })();
