@@ -27,7 +27,7 @@ import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser, NetworkTally  # noqa: E402
+from devtools import Browser, NetworkTally, Page  # noqa: E402
 from standin import StandIn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -675,15 +675,23 @@ class Cases:
         self.play(self.fresh(), "?script=web_board_listed.script")
 
     def test_a_second_tab_waits_until_the_first_is_closed(self):
+        # A game played in the first tab while the second waits is in the stores the second
+        # reads once its turn comes.
         page = self.fresh()
-        self.play(page, "?script=web_menu.script")
-        second = self.browser.another_tab(self.server.url + "?script=web_menu.script")
+        page.open(self.server.url + "?script=find_easy.script&seed=3")
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the first tab's game")
+        # Behind the first, which stays in view: a hidden page's game pauses.
+        target = page.call("Target.createTarget", url=self.server.url + "?script=web_record_kept.script",
+                           background=True)["targetId"]
+        second = Page(self.browser.port, target)
         second.wait_for("getComputedStyle(document.getElementById('problem')).display === 'flex'", 30,
                         "the second tab's note")
         assert "başka bir sekmede" in second.evaluate("document.getElementById('problem').textContent")
+        assert page.wait_for_title(["ilavi: "], 180) == "ilavi: ok", page.title()
+        self.flushed(page)
         assert not second.evaluate("!!(window.Module && Module.calledRun)"), "two games on one store"
         second.call("Target.closeTarget", targetId=page.target_id)
-        assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok"
+        assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok", second.title()
         assert second.evaluate("getComputedStyle(document.getElementById('problem')).display") == "none"
 
     # A phone on a class's network opens the page over plain http by the machine's name: no
