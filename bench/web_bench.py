@@ -38,7 +38,7 @@ PROBE = os.path.join(ROOT, "build", "web-cmake", "start-probe")
 SETTLE_S = 5
 # What a first visit fetches: the page, what the browser asks for beside it, and what the
 # offline worker keeps besides.
-FIRST_VISIT = ["index.html", "stores.js", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+FIRST_VISIT = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
                "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
 PROBE_VISIT = ["index.html", "index.js", "index.wasm"]
 

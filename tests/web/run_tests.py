@@ -27,7 +27,7 @@ import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser, NetworkTally  # noqa: E402
+from devtools import Browser, NetworkTally, Page  # noqa: E402
 from standin import StandIn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -140,9 +140,9 @@ def changed_share(png_a, png_b, tolerance=30):
     return changed / total
 
 
-# What a first visit fetches: the page's six files, what the browser asks for beside them,
+# What a first visit fetches: the page's four files, what the browser asks for beside them,
 # and what the offline worker keeps.
-PAGE_FILES = ["index.html", "stores.js", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+PAGE_FILES = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
               "icon-192.png", "icon-512.png", "assets/privacy.html", "sw.js"]
 
 
@@ -706,15 +706,23 @@ class Cases:
             stand_in.stop()
 
     def test_a_second_tab_waits_until_the_first_is_closed(self):
+        # A game played in the first tab while the second waits is in the stores the second
+        # reads once its turn comes.
         page = self.fresh()
-        self.play(page, "?script=web_menu.script")
-        second = self.browser.another_tab(self.server.url + "?script=web_menu.script")
+        page.open(self.server.url + "?script=find_easy.script&seed=3")
+        page.wait_for("window.ilaviFirstFrameAt", 60, "the first tab's game")
+        # Behind the first, which stays in view: a hidden page's game pauses.
+        target = page.call("Target.createTarget", url=self.server.url + "?script=web_record_kept.script",
+                           background=True)["targetId"]
+        second = Page(self.browser.port, target)
         second.wait_for("getComputedStyle(document.getElementById('problem')).display === 'flex'", 30,
                         "the second tab's note")
         assert "başka bir sekmede" in second.evaluate("document.getElementById('problem').textContent")
+        assert page.wait_for_title(["ilavi: "], 180) == "ilavi: ok", page.title()
+        self.flushed(page)
         assert not second.evaluate("!!(window.Module && Module.calledRun)"), "two games on one store"
         second.call("Target.closeTarget", targetId=page.target_id)
-        assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok"
+        assert second.wait_for_title(["ilavi: "], 60) == "ilavi: ok", second.title()
         assert second.evaluate("getComputedStyle(document.getElementById('problem')).display") == "none"
 
     # A phone on a class's network opens the page over plain http by the machine's name: no
@@ -1088,8 +1096,9 @@ class Cases:
     def test_files_of_two_builds_reload_once_and_then_say_so(self):
         # Each file that carries the build id, in turn of another build (its id changed): the page
         # loads once more, from the network, then says in Turkish that it did not load; never a
-        # blank page, never a fault of its own in the console.
-        kinds = {"index.html": "text/html", "stores.js": "text/javascript", "index.js": "text/javascript",
+        # blank page, never a fault of its own in the console. A page of another build (its
+        # scripts are inside it) finds the game's files not of its build, whichever comes first.
+        kinds = {"index.html": "text/html", "index.js": "text/javascript",
                  "index.wasm": "application/wasm", "index.data": "application/octet-stream"}
         for name, kind in kinds.items():
             page = self.fresh()
@@ -1104,7 +1113,9 @@ class Cases:
                       source="sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1)")
             page.open(self.server.url + "?script=web_menu.script")
             title = page.wait_for_title(["ilavi: "], 60)
-            assert title.startswith(f"ilavi: failed: the game did not load: {name} is not of build"), f"{name}: {title}"
+            blamed = [n for n in kinds if n != "index.html"] if name == "index.html" else [name]
+            assert any(title.startswith(f"ilavi: failed: the game did not load: {n} is not of build") for n in blamed), \
+                f"{name}: {title}"
             loads = page.evaluate("sessionStorage.loads")
             assert loads == "2", f"{name}: not one reload but {loads} loads"
             state = self.start_page_state(page)

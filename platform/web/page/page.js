@@ -69,8 +69,7 @@
   function checkPageBuild() {
     const meta = document.querySelector('meta[name="ilavi-build"]');
     if (!meta || meta.content !== BUILD) throw mixedBuild("index.html");
-    if (!window.ilaviStores) throw new Error("stores.js: did not load");
-    if (ilaviStores.build !== BUILD) throw mixedBuild("stores.js");
+    if (!window.ilaviStores) throw new Error("stores.js: did not run");
   }
 
   // The two big files, fetched here (the preload links in index.html already asked for them)
@@ -283,11 +282,11 @@
   // One game per browser (platform/web/page/stores.js): a second tab says so and starts,
   // reading the stores only then, when the first has gone. A tab whose stores another took
   // (it lay frozen in the background meanwhile) is covered by the same note and starts anew.
-  function oneTabAtATime(start) {
+  // Asked for as the page starts, so that the stores are read while the game's code arrives.
+  function takeTheStores() {
     const note = "İl Avı başka bir sekmede açık. Orada oynayın ya da o sekmeyi kapatın; oyun burada açılır.";
-    ilaviStores.oneGame(function () {
+    ilaviStores.begin("/data", function () {
       if (problem.textContent === note) problem.style.display = "none";
-      start();
     }, function () { say(note); }, function () {
       pageLink.covered = true;
       say(note);
@@ -410,16 +409,14 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
-    // While the code arrives: the canvas's context, and the stores' database opened, so that
-    // reading them in preRun (which needs the game's memory) starts on an open database.
-    preInit: [prepareCanvas, function () { IDBFS.getDB("/data", function () {}); }],
+    // While the code arrives: the canvas's context.
+    preInit: [prepareCanvas],
     preRun: [noExtensions, askCompletenessOnce, function () {
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
+      // The files read meanwhile (takeTheStores), once this tab holds them.
       addRunDependency("ilavi-stores");
-      oneTabAtATime(function () {
-        ilaviStores.open("/data", function () { removeRunDependency("ilavi-stores"); });
-      });
+      ilaviStores.open(function () { removeRunDependency("ilavi-stores"); });
       addRunDependency("ilavi-config");
       config.then(function (text) { if (text) FS.writeFile("/config.json", text); })
         .finally(function () { removeRunDependency("ilavi-config"); });
@@ -467,6 +464,7 @@
   try {
     checkPageBuild();
     loadGame();
+    takeTheStores();
   } catch (err) {
     // The game's script is on its way beside this one and would start by itself: with files of
     // two builds it must never run, so its code is held back for good.

@@ -1,12 +1,10 @@
 // The page's side of the game's stores (preferences, leaderboard, outbox: SQLite files in
-// /data, kept in the browser's IndexedDB): one game per browser, and every write carried to
-// IndexedDB at once. Loaded before page.js, which starts both.
+// /data, kept in the browser's IndexedDB): one game per browser, the files read while the
+// game's code still arrives, and every write carried to IndexedDB at once. Runs before
+// page.js, which starts them (scripts/stamp-web puts both into index.html).
 "use strict";
 
 window.ilaviStores = (function () {
-  // This build's id, filled in by scripts/stamp-web: page.js runs only with its own build's.
-  const BUILD = "@BUILD@";
-
   // The durability promise, which tests/web holds: a write survives the browser killed 50 ms
   // after it. Each change to /data goes to IndexedDB at the end of the task that made it, once
   // the game's call has returned (so never half a store transaction), in one IndexedDB
@@ -19,7 +17,9 @@ window.ilaviStores = (function () {
     ready: false, syncs: 0, lastSyncAt: 0, error: "",
     lost: false,  // another tab took the stores: this one writes no more
   });
-  const STORE = "FILE_DATA";  // IDBFS's object store: it reads the files back at the next start
+  // The database is IDBFS's (the mount's path, its version, its object store, its entries), so
+  // the stores of earlier builds open as they are; the page alone reads and writes it.
+  const STORE = "FILE_DATA", VERSION = 21;
   let mount = "", db = null;
   const known = new Map();  // path -> mtime of what IndexedDB holds, once the transactions made are in
   const touched = new Set();  // written since the last flush, whatever their mtime says
@@ -121,26 +121,71 @@ window.ilaviStores = (function () {
     });
   }
 
-  // Reads the stores from IndexedDB into `at` (mounted there with IDBFS) and keeps them from
-  // then on; done(error) when they can be read.
-  function open(at, done) {
-    mount = at;
-    FS.syncfs(true, function (err) {
-      if (err) storage.error = String(err);
-      IDBFS.getDB(mount, function (e, opened) {
-        if (e) storage.error = String(e);
-        else db = opened;
-        local().forEach(function (st, path) { known.set(path, st.mtime.getTime()); });
-        watch();
-        storage.ready = true;
-        // Every second too, for a failed flush and a change none of the calls above told.
-        setInterval(flush, 1000);
-        document.addEventListener("visibilitychange", function () { if (document.hidden) flush(); });
-        window.addEventListener("pagehide", flush);
-        done(err);
-      });
+  // The database, opened as the page starts; the files in it, read once this tab holds the
+  // stores. Both are under way while the game's code arrives and compiles, so the game finds
+  // its files at once (an IndexedDB request waits for the browser's storage each time).
+  function opened(at) {
+    return new Promise(function (resolve, reject) {
+      const asked = indexedDB.open(at, VERSION);
+      asked.onupgradeneeded = function () {
+        const files = asked.result.objectStoreNames.contains(STORE) ? asked.transaction.objectStore(STORE)
+          : asked.result.createObjectStore(STORE);
+        if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      asked.onsuccess = function () { resolve(asked.result); };
+      asked.onerror = function (e) { e.preventDefault(); reject(asked.error); };
     });
   }
+  function filesIn(database) {
+    return new Promise(function (resolve, reject) {
+      const tx = database.transaction([STORE], "readonly"), files = tx.objectStore(STORE);
+      const paths = files.getAllKeys(), entries = files.getAll();
+      // Requests are answered in the order they were made: the entries come last.
+      entries.onsuccess = function () {
+        resolve(paths.result.map(function (path, i) { return [path, entries.result[i]]; }));
+      };
+      tx.onabort = function () { reject(tx.error || new Error("reading IndexedDB was aborted")); };
+    });
+  }
+  let reading = null;
+  // The stores at `at`: asked for at once (oneGame below), read once held, then held() is told.
+  function begin(at, held, waiting, lost) {
+    mount = at;
+    const database = opened(at);
+    database.catch(function () {});  // told once the files are asked for
+    let heldNow;
+    const isHeld = new Promise(function (resolve) { heldNow = resolve; });
+    // A database that opens but cannot be read is still written to; one that does not open is not.
+    reading = isHeld.then(function () { return database; }).then(function (d) {
+      return filesIn(d).then(function (entries) { return { db: d, entries: entries, error: null }; },
+                             function (err) { return { db: d, entries: [], error: err }; });
+    }, function (err) { return { db: null, entries: [], error: err }; });
+    oneGame(function () { heldNow(); held(); }, waiting, lost);
+  }
+  // Puts the files read into the mount (IDBFS's, in the game's file system), keeps them from
+  // then on, and calls done(error) once they can be read. Only once held() was told.
+  function open(done) {
+    reading.then(function (got) {
+      let failed = got.error;
+      db = got.db;
+      if (db) IDBFS.dbs[mount] = db;  // IDBFS itself, if ever asked, finds it open
+      // Folders before the files in them, as IDBFS puts them.
+      got.entries.sort(function (a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
+      got.entries.forEach(function (e) {
+        IDBFS.storeLocalEntry(e[0], e[1], function (err) { if (err && !failed) failed = err; });
+      });
+      if (failed) storage.error = String(failed);
+      local().forEach(function (st, path) { known.set(path, st.mtime.getTime()); });
+      watch();
+      storage.ready = true;
+      // Every second too, for a failed flush and a change none of the calls above told.
+      setInterval(flush, 1000);
+      document.addEventListener("visibilitychange", function () { if (document.hidden) flush(); });
+      window.addEventListener("pagehide", flush);
+      done(failed);
+    });
+  }
+
   // Whether every write so far is in IndexedDB.
   storage.settled = function () {
     if (!db || inFlight > 0 || queued) return false;
@@ -260,5 +305,5 @@ window.ilaviStores = (function () {
     ask();
   }
 
-  return { build: BUILD, open: open, oneGame: oneGame };
+  return { begin: begin, open: open };
 })();

@@ -1,16 +1,15 @@
 // The offline cache: the game's files are kept on the first visit, so the next starts without
 // the network. Each build has a cache of its own (its name carries the build's id). The files
 // are taken from the browser's own cache, where the visit that registered this worker left
-// them, not fetched again; each of the six the page is made of carries the build's id, and one
-// of another build is fetched anew or not kept. A new build's worker fills its cache, waits
+// them, not fetched again; each of the four the page is made of carries the build's id, and
+// one of another build is fetched anew or not kept. A new build's worker fills its cache, waits
 // until no page of the game is loading (one would get files of two builds), takes over and
 // drops the old caches: the next visit uses it.
 "use strict";
 const BUILD = "@BUILD@";
 const CACHE = "ilavi-build-" + BUILD;
 // index.wasm and index.data end with the id; the others hold it.
-const MARKED = { "index.html": "holds", "page.js": "holds", "stores.js": "holds", "index.js": "holds",
-                 "index.wasm": "ends", "index.data": "ends" };
+const MARKED = { "index.html": "holds", "index.js": "holds", "index.wasm": "ends", "index.data": "ends" };
 const FILES = Object.keys(MARKED).concat(["manifest.webmanifest", "icon-192.png", "icon-512.png",
                                           "assets/privacy.html"]);
 
