@@ -27,8 +27,6 @@ public:
     // The day's name as players read it, for the end panel and a shared result:
     // "Günün Turu 30.12.2026".
     std::string shownTitle() const;
-    // Whether this try became the day's record (known once its last round ended).
-    bool isScored() const { return scored_; }
 
 protected:
     const ScoredMode* playing() const override { return row_ ? &today_ : nullptr; }

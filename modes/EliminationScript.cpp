@@ -55,7 +55,6 @@ void EliminationScript::update() {
         float t = std::clamp((scene().time().time() - startTime) * gm->colorChangeSpeed, 0.0f, 1.0f);
         setShapeColor(selectedCityNo, lerp(gm->firstColor, colors::grey, t));
     }
-    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) modeTitle = mode->title;
 }
 
 void EliminationScript::resetMode() {
@@ -79,6 +78,7 @@ void EliminationScript::startGame() {
     GameManager* gm = GameManager::instance;
     UIManager* ui = UIManager::instance;
     resetMode();
+    if (const ScoredMode* mode = playing()) modeTitle = mode->title;
     gm->map->setActive(true);
     gm->isMapClickable = true;
     setPanAndZoom(scene(), true);
@@ -102,9 +102,13 @@ void EliminationScript::startGame() {
     if (const Region* r = region()) focusOnRegion(*r);
 }
 
+const ScoredMode* EliminationScript::playing() const {
+    const GameManager* gm = GameManager::instance;
+    return gm->scoredMode(2, gm->gameMode);
+}
+
 void EliminationScript::addCities() {
-    GameManager* gm = GameManager::instance;
-    const ScoredMode* mode = gm->scoredMode(2, gm->gameMode);
+    const ScoredMode* mode = playing();
     if (!mode) return;
     if (const Region* r = region()) {
         for (int cityNo : cityNosOf(*r)) cityList.push_back(mode->asks->targetOf(cityNo));
@@ -114,8 +118,7 @@ void EliminationScript::addCities() {
 }
 
 const Region* EliminationScript::region() const {
-    GameManager* gm = GameManager::instance;
-    const ScoredMode* mode = gm->scoredMode(2, gm->gameMode);
+    const ScoredMode* mode = playing();
     return mode && !mode->region.empty() ? regionNamed(mode->region) : nullptr;
 }
 
@@ -129,8 +132,7 @@ void EliminationScript::focusOnRegion(const Region& r) {
 }
 
 const AskTrait& EliminationScript::asks() const {
-    GameManager* gm = GameManager::instance;
-    const ScoredMode* mode = gm->scoredMode(2, gm->gameMode);
+    const ScoredMode* mode = playing();
     return mode ? *mode->asks : askTrait(FindAsks::CityName);
 }
 
@@ -233,7 +235,7 @@ void EliminationScript::endGameButtonPressed() {
     else
         widget::setText(endSubtitle, std::to_string(catalogue::kProvinceCount) + " ilin hepsini buldun.");
 
-    if (const ScoredMode* mode = gm->scoredMode(2, gm->gameMode)) {
+    if (const ScoredMode* mode = playing()) {
         keepRecord(scene(), *mode, mode->rounds, code, answers_);
         keepSharedResult(mode->rounds, mode->rounds, code);
     }

@@ -21,6 +21,7 @@ class GameObject;
 class ChronometerScript;
 class ProvinceRing;
 struct Region;
+struct ScoredMode;
 
 class EliminationScript : public ModeBehaviour {
 private:
@@ -98,6 +99,8 @@ private:
     void getRandomCity();
     void pauseGame();
     bool isCityMatching(const std::string& cityName, int cityNo);
+    // The scored mode being played; null for a mode number that is none.
+    const ScoredMode* playing() const;
     // What the running mode asks (by name for a mode number that is none).
     const AskTrait& asks() const;
     // The region the running mode keeps to; null for the whole country.

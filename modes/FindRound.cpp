@@ -15,7 +15,6 @@
 #include "platform/input/Input.h"
 #include "platform/physics/HitShape.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/system/Random.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -311,11 +310,6 @@ void FindRound::getRandomCity() {
 bool FindRound::isCityMatching(const std::string& cityName, int cityNo) {
     (void)cityName;  // the shape's name is its province's; the table judges by its number
     return isMatching(asks(), currentCity, cityNo - 1);
-}
-
-void FindRound::setShapeColor(int cityNo, Color color) {
-    GameObject* o = shape(cityNo);
-    if (auto* sprite = o ? o->getComponent<SpriteRenderer>() : nullptr) sprite->color = color;
 }
 
 void FindRound::writePointText() {

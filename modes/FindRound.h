@@ -124,7 +124,6 @@ protected:
 
 private:
     void bringIntoView(int cityNo);
-    void setShapeColor(int cityNo, Color color);
     void playSound(bool correct);
     // Whether the pause panel is up: a second back key then must not overwrite the clocks'
     // state from before the pause.

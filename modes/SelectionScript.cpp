@@ -38,10 +38,8 @@ int SelectionScript::rounds() const {
     return mode ? mode->rounds : 0;
 }
 
-void SelectionScript::addTargets() { addCities(GameManager::instance->gameMode); }
-
-void SelectionScript::addCities(int gameMode) {
-    if (const FindVariant* variant = findVariant(gameMode)) variant->asks->addFindTargets(cityList, variant->difficulty);
+void SelectionScript::addTargets() {
+    if (const ScoredMode* variant = playing()) variant->asks->addFindTargets(cityList, variant->difficulty);
 }
 
 void SelectionScript::startClocks() {

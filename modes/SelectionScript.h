@@ -34,9 +34,6 @@ public:
     // Closes the game: summary, record and leaderboard on the end screen.
     void endGameButtonPressed() override;
 
-    // The catalogue's targets of find mode gameMode.
-    void addCities(int gameMode);
-
 protected:
     std::string shareTitle() const override { return modeTitle; }
     // The row of the scored modes this game plays: the find variant the menu started.

@@ -25,11 +25,6 @@ void show(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
-MissHistory history(const Scene& scene) {
-    const Prefs* prefs = scene.service<Prefs>();
-    return prefs ? MissHistory::load(*prefs) : MissHistory();
-}
-
 // The scored modes' titles in the table's order, then any other mode the log holds, in its order.
 std::vector<std::string> modesInOrder(const GameLog& log) {
     std::vector<std::string> out;
@@ -51,13 +46,15 @@ void StatsScript::onEnable() { refresh(); }
 
 void StatsScript::refresh() {
     const Prefs* prefs = scene().service<Prefs>();
-    const GameLog log = prefs ? GameLog::load(*prefs) : GameLog();
-    fillGames(log);
-    fillRegions();
-    fillMissed();
+    log_ = prefs ? GameLog::load(*prefs) : GameLog();
+    const MissHistory history = prefs ? MissHistory::load(*prefs) : MissHistory();
+    const std::vector<std::string> modes = modesInOrder(log_);
+    fillGames(modes);
+    fillRegions(history);
+    fillMissed(history);
     plotModes_.clear();
-    for (const std::string& mode : modesInOrder(log)) {
-        const ModeLog* m = log.of(mode);
+    for (const std::string& mode : modes) {
+        const ModeLog* m = log_.of(mode);
         if (m && std::any_of(m->games.begin(), m->games.end(), [](const LoggedGame& g) { return g.bestTimeCode >= 0; }))
             plotModes_.push_back(mode);
     }
@@ -66,11 +63,11 @@ void StatsScript::refresh() {
     fillPlot();
 }
 
-void StatsScript::fillGames(const GameLog& log) {
+void StatsScript::fillGames(const std::vector<std::string>& modes) {
     long long total = 0;
     std::string lines;
-    for (const std::string& mode : modesInOrder(log))
-        if (const ModeLog* m = log.of(mode)) {
+    for (const std::string& mode : modes)
+        if (const ModeLog* m = log_.of(mode)) {
             total += m->played;
             lines += "\n" + std::to_string(m->played) + " · " + m->mode;
         }
@@ -78,8 +75,8 @@ void StatsScript::fillGames(const GameLog& log) {
                                           : "Toplam " + std::to_string(total) + " oyun" + lines);
 }
 
-void StatsScript::fillRegions() {
-    const std::vector<RegionAccuracy> rows = accuracyByRegion(history(scene()), regionOfCity, regions);
+void StatsScript::fillRegions(const MissHistory& history) {
+    const std::vector<RegionAccuracy> rows = accuracyByRegion(history);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RegionAccuracy& r = rows[i];
         if (i < regionValues.size()) widget::setText(regionValues[i], r.asked == 0 ? "—" : share(r.found, r.asked));
@@ -90,8 +87,8 @@ void StatsScript::fillRegions() {
     }
 }
 
-void StatsScript::fillMissed() {
-    const std::vector<MissedProvince> missed = mostMissed(history(scene()), missedRows.size());
+void StatsScript::fillMissed(const MissHistory& history) {
+    const std::vector<MissedProvince> missed = mostMissed(history, missedRows.size());
     missedCities_.clear();
     for (std::size_t i = 0; i < missedRows.size(); ++i) {
         GameObject* row = missedRows[i];
@@ -126,9 +123,7 @@ void StatsScript::fillPlot() {
     show(plotEmpty, !any);
     auto* chart = plot ? plot->getComponent<LinePlot>() : nullptr;
     if (!any || !chart) return;
-    const Prefs* prefs = scene().service<Prefs>();
-    const GameLog log = prefs ? GameLog::load(*prefs) : GameLog();
-    const ModeLog* m = log.of(plotted_);
+    const ModeLog* m = log_.of(plotted_);
     std::vector<LoggedGame> games;
     if (m)
         for (const LoggedGame& g : m->games)

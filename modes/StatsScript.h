@@ -9,20 +9,18 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "rules/GameLog.h"
 
 namespace ilavi {
 
 class GameObject;
-class GameLog;
+class MissHistory;
 
 class StatsScript : public Behaviour {
 public:
     GameObject* gamesText = nullptr;  // one label: a line per mode played
-    // The regions in the chart's order, and each province's region (by cityNo).
-    std::vector<std::string> regions;
-    std::vector<std::string> regionOfCity;
-    // Per region, in that order: its bar's fill (stretched across its track by anchors) and
-    // the label of its share.
+    // Per region, in the legend's order (rules/Regions): its bar's fill (stretched across its
+    // track by anchors) and the label of its share.
     std::vector<GameObject*> regionFills;
     std::vector<GameObject*> regionValues;
     // The rows of the provinces missed most, the first missed most; each a button whose child 0
@@ -58,11 +56,12 @@ public:
     const std::string& plottedMode() const;
 
 private:
-    void fillGames(const GameLog& log);
-    void fillRegions();
-    void fillMissed();
+    void fillGames(const std::vector<std::string>& modes);
+    void fillRegions(const MissHistory& history);
+    void fillMissed(const MissHistory& history);
     void fillPlot();
 
+    GameLog log_;  // as refresh() read it; the plot's steps draw from it
     std::vector<std::string> plotModes_;  // the modes with a timed game, in the table's order
     std::string plotted_;
     std::vector<int> missedCities_;

@@ -219,6 +219,12 @@ void ViewMap::regionsOff() {
     setActive(cityTexts, true);
 }
 
+void ViewMap::paintPlain() {
+    const GameManager& gm = *GameManager::instance;
+    paintEvery([&gm](int) { return gm.firstColor; });
+    firstColor = gm.firstColor;
+}
+
 void ViewMap::mistakesOff() {
     isMistakesOn = false;
     setActive(mistakeLegend, false);
@@ -239,8 +245,7 @@ void ViewMap::regionButtonPressed() {
     GameManager& gm = *GameManager::instance;
     if (isRegionsOn) {
         regionsOff();
-        paintEvery([&gm](int) { return gm.firstColor; });
-        firstColor = gm.firstColor;
+        paintPlain();
         return;
     }
     if (isMistakesOn) mistakesOff();
@@ -267,11 +272,9 @@ Color ViewMap::mistakeColor(int asked, int missed) const {
 }
 
 void ViewMap::mistakesButtonPressed() {
-    GameManager& gm = *GameManager::instance;
     if (isMistakesOn) {
         mistakesOff();
-        paintEvery([&gm](int) { return gm.firstColor; });
-        firstColor = gm.firstColor;
+        paintPlain();
         return;
     }
     if (isRegionsOn) regionsOff();
@@ -338,13 +341,9 @@ void ViewMap::returnMenuButtonPressed() {
     setActive(textFolder, false);
 
     setCaption(listButton, "Listeyi Aç");
-    setCaption(regionButton, "Bölgeleri Göster");
     setCaption(namesButton, "İsimleri Göster");
 
-    deactivateAllChildTexts();
-    setActive(cityTexts, true);
-    setActive(regionLegend, false);
-    isRegionsOn = false;
+    regionsOff();
     mistakesOff();
 
     setActive(panelViewMap, false);

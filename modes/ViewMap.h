@@ -93,6 +93,8 @@ private:
     // Gives every province the colour colorOf(cityNo), the selected one's included as the
     // colour it returns to.
     void paintEvery(const std::function<Color(int cityNo)>& colorOf);
+    // Every province back in its plain colour, the colouring off.
+    void paintPlain();
 
     EventSystem* eventSystem_ = nullptr;  // holds the UI's current selection
 };

@@ -49,8 +49,6 @@ std::vector<const AskTrait*>& table() {
 
 const AskTrait& askTrait(FindAsks asks) { return asks == FindAsks::CityName ? kByName : kByPlate; }
 
-const std::vector<const AskTrait*>& askTraits() { return table(); }
-
 void addAskTrait(const AskTrait& trait) {
     if (!askTraitOf(trait.historyLetter)) table().push_back(&trait);
 }

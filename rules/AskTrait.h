@@ -32,8 +32,6 @@ struct AskTrait {
 
 // The built-in rows: by name and by plate code.
 const AskTrait& askTrait(FindAsks asks);
-// Every row the game knows, the built-in ones first; the history keeps a tally for each.
-const std::vector<const AskTrait*>& askTraits();
 // Adds a row (kept by the caller for as long as the program runs); nothing if its letter is taken.
 void addAskTrait(const AskTrait& trait);
 const AskTrait* askTraitOf(char historyLetter);

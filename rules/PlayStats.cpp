@@ -2,20 +2,19 @@
 
 #include <algorithm>
 
+#include "rules/Regions.h"
+
 namespace ilavi {
 
-std::vector<RegionAccuracy> accuracyByRegion(const MissHistory& history, const std::vector<std::string>& regionOf,
-                                             const std::vector<std::string>& regions) {
+std::vector<RegionAccuracy> accuracyByRegion(const MissHistory& history) {
     std::vector<RegionAccuracy> out;
-    for (const std::string& r : regions) out.push_back({r, 0, 0});
-    const int provinces = std::min(static_cast<int>(regionOf.size()), catalogue::kProvinceCount);
-    for (int cityNo = 0; cityNo < provinces; ++cityNo) {
-        auto at = std::find(regions.begin(), regions.end(), regionOf[static_cast<std::size_t>(cityNo)]);
-        if (at == regions.end()) continue;
-        const ProvinceTally t = history.total(cityNo);
-        RegionAccuracy& a = out[static_cast<std::size_t>(at - regions.begin())];
-        a.asked += t.asked;
-        a.found += t.asked - t.missed;
+    for (const Region& r : regions()) {
+        RegionAccuracy& a = out.emplace_back(RegionAccuracy{std::string(r.name), 0, 0});
+        for (int cityNo : cityNosOf(r)) {
+            const ProvinceTally t = history.total(cityNo);
+            a.asked += t.asked;
+            a.found += t.asked - t.missed;
+        }
     }
     return out;
 }

@@ -16,10 +16,8 @@ struct RegionAccuracy {
     int found = 0;
 };
 
-// One entry per region of `regions`, in that order: the asks of its provinces, however asked.
-// regionOf[cityNo] names each province's region; a province of no listed region counts nowhere.
-std::vector<RegionAccuracy> accuracyByRegion(const MissHistory& history, const std::vector<std::string>& regionOf,
-                                             const std::vector<std::string>& regions);
+// One entry per region of rules/Regions, in its order: the asks of its provinces, however asked.
+std::vector<RegionAccuracy> accuracyByRegion(const MissHistory& history);
 
 struct MissedProvince {
     int cityNo = 0;

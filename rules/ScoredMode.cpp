@@ -25,10 +25,4 @@ std::vector<const ScoredMode*> ScoredModes::of(int category) const {
     return out;
 }
 
-std::vector<std::string> ScoredModes::titles() const {
-    std::vector<std::string> out;
-    for (const ScoredMode& row : rows_) out.emplace_back(row.title);
-    return out;
-}
-
 }  // namespace ilavi

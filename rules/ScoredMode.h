@@ -55,8 +55,6 @@ public:
     const ScoredMode* find(int category, int mode) const;
     // The rows of one category, in the table's order.
     std::vector<const ScoredMode*> of(int category) const;
-    // Every leaderboard category, in the table's order.
-    std::vector<std::string> titles() const;
 
 private:
     std::vector<ScoredMode> rows_;

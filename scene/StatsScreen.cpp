@@ -3,7 +3,6 @@
 // region's share of provinces found, and the list of the provinces missed most.
 #include <string>
 
-#include "map/MapAsset.h"
 #include "modes/StatsScript.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ShrinkTextToFit.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "rules/Regions.h"
 #include "scene/SceneParts.h"
 #include "scene/Theme.h"
 #include "scene/Widgets.h"
@@ -62,8 +62,8 @@ Text& heading(Scene& scene, GameObject& panel, const std::string& name, const st
     return makeLabel(o, text, theme::bodySize, theme::bodyText, HAlign::Left, true);
 }
 
-// A scroll window filling the panel under its heading; returns the content, which grows down.
-GameObject& scrollBody(Scene& scene, GameObject& panel, const std::string& name, float bottom) {
+// A scroll window filling the panel under its heading, whose content grows down.
+ScrollView& scrollBody(Scene& scene, GameObject& panel, const std::string& name, float bottom) {
     GameObject& scroll = span(scene, panel, name, {0, 0}, {1, 1}, kPad, kPad, bottom, kBodyTop);
     auto& view = scroll.addComponent<ScrollView>();
     GameObject& viewport = uiFill(scene, scroll, name + "Viewport");
@@ -72,7 +72,7 @@ GameObject& scrollBody(Scene& scene, GameObject& panel, const std::string& name,
     RectTransform& content = uiTopBand(scene, viewport, name + "Content", 0);
     content.gameObject().addComponent<VerticalLayoutGroup>();
     view.content = &content;
-    return content.gameObject();
+    return view;
 }
 
 struct StatsBuilder {
@@ -84,8 +84,8 @@ struct StatsBuilder {
         GameObject& panel = span(scene, column, "statsGamesPanel", {0, 1 - kGamesShare}, {1, 1}, 0, 0, kGap / 2, 0);
         makePanel(panel);
         heading(scene, panel, "statsGamesHeading", "Oyunlar");
-        GameObject& content = scrollBody(scene, panel, "statsGamesScroll", kPad);
-        GameObject& text = uiTopBand(scene, content, "statsGamesText", 0).gameObject();
+        ScrollView& view = scrollBody(scene, panel, "statsGamesScroll", kPad);
+        GameObject& text = uiTopBand(scene, view.content->gameObject(), "statsGamesText", 0).gameObject();
         Text& t = makeLabel(text, "", theme::smallSize, theme::bodyText, HAlign::Left);
         t.valign = VAlign::Top;
         // Shrinks to nothing: the text grows its label, which scrolls in the window; a short text
@@ -93,7 +93,7 @@ struct StatsBuilder {
         auto& fit = text.addComponent<ShrinkTextToFit>();
         fit.largest = fit.smallest = theme::smallSize;
         fit.windowHeight = theme::touchMin;
-        fit.view = panel.find("statsGamesScroll")->getComponent<ScrollView>();
+        fit.view = &view;
         stats->gamesText = &text;
     }
 
@@ -159,16 +159,9 @@ struct StatsBuilder {
     void regions(GameObject& column) {
         makePanel(column);
         heading(scene, column, "statsRegionsHeading", "Bölgelere göre doğruluk");
-        for (const ProvinceShape& p : parts.asset.provinces) {
-            std::string region;
-            for (const RegionLabelPoint& r : parts.asset.regions)
-                if (p.region == std::string(r.name) + " Bölgesi") region = r.name;
-            stats->regionOfCity.push_back(region);
-        }
         float y = -kBodyTop;
-        for (const RegionLabelPoint& r : parts.asset.regions) {
+        for (const Region& r : ilavi::regions()) {  // qualified: this builder's regions() hides it
             const std::string name(r.name);
-            stats->regions.push_back(name);
             GameObject& row = span(scene, column, "statsRegion " + name, {0, 1}, {1, 1}, kPad, kPad, 0, 0);
             auto* rt = row.getComponent<RectTransform>();
             rt->pivot = {0.5f, 1};
@@ -204,7 +197,7 @@ struct StatsBuilder {
     void missed(GameObject& column) {
         makePanel(column);
         heading(scene, column, "statsMissedHeading", "En çok kaçırdıkların");
-        GameObject& content = scrollBody(scene, column, "statsMissedScroll", kPad);
+        GameObject& content = scrollBody(scene, column, "statsMissedScroll", kPad).content->gameObject();
         auto* stack = content.getComponent<VerticalLayoutGroup>();
         stack->spacing = theme::touchGap;
         for (int i = 0; i < kMissedRows; ++i) {

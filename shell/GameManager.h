@@ -2,7 +2,6 @@
 // colour of the provinces, the sounds and mode titles, and the running mode (script).
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>

@@ -10,35 +10,8 @@
 
 namespace ilavi {
 
-namespace {
-
-struct LabelField {
-    std::string_view name;
-    GameObject* RecordLabels::*field;
-};
-constexpr LabelField kLabelFields[] = {
-    {"textFind_CityName_easy_score", &RecordLabels::textFind_CityName_easy_score},
-    {"textFind_CityName_easy_time", &RecordLabels::textFind_CityName_easy_time},
-    {"textFind_CityName_medium_score", &RecordLabels::textFind_CityName_medium_score},
-    {"textFind_CityName_medium_time", &RecordLabels::textFind_CityName_medium_time},
-    {"textFind_CityName_hard_score", &RecordLabels::textFind_CityName_hard_score},
-    {"textFind_CityName_hard_time", &RecordLabels::textFind_CityName_hard_time},
-    {"textFind_Plate_easy_score", &RecordLabels::textFind_Plate_easy_score},
-    {"textFind_Plate_easy_time", &RecordLabels::textFind_Plate_easy_time},
-    {"textFind_Plate_medium_score", &RecordLabels::textFind_Plate_medium_score},
-    {"textFind_Plate_medium_time", &RecordLabels::textFind_Plate_medium_time},
-    {"textFind_Plate_hard_score", &RecordLabels::textFind_Plate_hard_score},
-    {"textFind_Plate_hard_time", &RecordLabels::textFind_Plate_hard_time},
-    {"textElimination_Plate_time", &RecordLabels::textElimination_Plate_time},
-    {"textElimination_CityName_time", &RecordLabels::textElimination_CityName_time},
-};
-
-}  // namespace
-
 void RecordLabels::add(std::string_view name, GameObject* label) {
     labels.insert_or_assign(std::string(name), label);
-    for (const LabelField& f : kLabelFields)
-        if (f.name == name) this->*f.field = label;
 }
 
 GameObject* RecordLabels::labelOf(std::string_view name) const {

@@ -17,16 +17,6 @@ void UIManager::awake() {
 
 void UIManager::setText(GameObject* textObject, const std::string& s) { widget::setText(textObject, s); }
 
-void UIManager::setRichText(GameObject* textObject, const std::string& s) { widget::setRichText(textObject, s); }
-
-void UIManager::setTextColor(GameObject* textObject, Color color) { widget::setTextColor(textObject, color); }
-
-void UIManager::setImageColor(GameObject* imageParent, Color color) { widget::setImageColor(imageParent, color); }
-
-void UIManager::setButtonInteractable(GameObject* buttonObjext, bool b) { widget::setButtonInteractable(buttonObjext, b); }
-
-void UIManager::snapTo(GameObject* scrollView, RectTransform* target) { widget::snapTo(scrollView, target); }
-
 std::string UIManager::getUsername() { return widget::textOf(textUsername); }
 
 void UIManager::setRecordLabels() {

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
 
 namespace ilavi {
 
 class GameObject;
 class Text;
 class Toggle;
-class RectTransform;
 class RecordLabels;
 
 class UIManager : public Behaviour {
@@ -48,14 +46,8 @@ public:
     // input is told that the back key would leave the game.
     void update() override;
 
-    // Widget writes: each finds the widget on the given object at every call.
+    // Widget write: finds the text on the given object at every call.
     void setText(GameObject* textObject, const std::string& s);
-    void setRichText(GameObject* textObject, const std::string& s);
-    void setTextColor(GameObject* textObject, Color color);
-    void setImageColor(GameObject* imageParent, Color color);
-    void setButtonInteractable(GameObject* buttonObjext, bool b);
-    // Scrolls the scroll view's content so that target comes to the view's reference height.
-    void snapTo(GameObject* scrollView, RectTransform* target);
     // The username the menu shows now (not the stored one).
     std::string getUsername();
 
