@@ -34,7 +34,7 @@ struct ScoredMode {
     std::string_view scoreLabel;     // the menu's best score label (none for a time record)
     std::string_view timeLabel;      // the menu's best time label
     std::string_view leaderboardLabel;   // the category as the leaderboard's chooser writes it
-    std::string_view leaderboardButton;  // the chooser's button for it, named for its Btn* handler
+    std::string_view leaderboardButton;  // the name of the chooser's button object for it
     // The region (as rules/Regions names it) whose provinces alone are asked; empty: all 81.
     std::string_view region;
 };

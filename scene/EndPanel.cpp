@@ -97,6 +97,7 @@ EndPanel buildEndPanel(Scene& scene, GameObject& end, const EndPanelTexts& texts
     panel.endText = &summaryObject;
     Text& note = label("summaryNote", {0.5f, 0}, {0, noteBottom}, {inner, kNoteHeight}, texts.note, theme::smallSize,
                        theme::mutedText, HAlign::Center, false);
+    panel.note = &note.gameObject();
     if (texts.share) {
         // What became of a share takes the note's place for a moment.
         GameObject& share = uiObject(scene, card, "shareButton", {0.5f, 0}, {(inner - kShareWidth) / 2, kFootPad},

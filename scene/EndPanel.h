@@ -22,6 +22,7 @@ struct EndPanelTexts {
 struct EndPanel {
     GameObject* endText = nullptr;      // the summary label; its letters shrink until the text fits
     GameObject* subtitle = nullptr;     // the line under the heading
+    GameObject* note = nullptr;         // the small print at the card's foot
     GameObject* scrollPanel = nullptr;  // the list's row template (none without a leaderboard)
     GameObject* loadingText = nullptr;  // the list's loading label
 };

@@ -70,8 +70,6 @@ constexpr float kLegendColumnGap = 32;
 // size (the letters snap to whole pixels): this much room to spare, so none runs into the next.
 constexpr float kLegendNameSlack = 1.12f;
 
-Color lighten(Color c) { return lerp(c, colors::white, theme::regionFillLighten); }
-
 // How far a province reaches from p along a line through it: the nearer of its two edges.
 float reach(const ProvinceShape& shape, Vec2 p, bool horizontal) {
     float before = std::numeric_limits<float>::max(), after = before;
@@ -401,13 +399,13 @@ void buildExplorerScreen(SceneParts& parts) {
 
     GameObject& modeObject = scene.createObject("GAMEMODE_ViewMap");
     ViewMap& mode = modeObject.addComponent<ViewMap>();
-    mode.colorIcAnadolu = lighten(theme::regionIcAnadolu);
-    mode.colorKaradeniz = lighten(theme::regionKaradeniz);
-    mode.colorMarmara = lighten(theme::regionMarmara);
-    mode.colorEge = lighten(theme::regionEge);
-    mode.colorAkdeniz = lighten(theme::regionAkdeniz);
-    mode.colorDoguAnadolu = lighten(theme::regionDoguAnadolu);
-    mode.colorGuneydoguAnadolu = lighten(theme::regionGuneydoguAnadolu);
+    mode.colorIcAnadolu = theme::lightened(theme::regionIcAnadolu);
+    mode.colorKaradeniz = theme::lightened(theme::regionKaradeniz);
+    mode.colorMarmara = theme::lightened(theme::regionMarmara);
+    mode.colorEge = theme::lightened(theme::regionEge);
+    mode.colorAkdeniz = theme::lightened(theme::regionAkdeniz);
+    mode.colorDoguAnadolu = theme::lightened(theme::regionDoguAnadolu);
+    mode.colorGuneydoguAnadolu = theme::lightened(theme::regionGuneydoguAnadolu);
     std::copy(theme::mistakeScale.begin(), theme::mistakeScale.end(), mode.mistakeColors.begin());
     mode.neverAskedColor = theme::mistakeNeverAsked;
     mode.mistakesOnColor = theme::primary;

@@ -37,8 +37,8 @@ void buildDailyEndPanel(Scene& scene, GameObject& end, DailyScript& daily) {
     daily.endText = panel.endText;
     daily.scrollPanel = panel.scrollPanel;
     daily.loadingText = panel.loadingText;
-    daily.endSubtitle = end.find("summaryCard/summarySubtitle");
-    daily.endNote = end.find("summaryCard/summaryNote");
+    daily.endSubtitle = panel.subtitle;
+    daily.endNote = panel.note;
 }
 
 }  // namespace ilavi

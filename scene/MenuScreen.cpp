@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "modes/SelectionScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Assets.h"
 #include "platform/anim/Clips.h"

@@ -210,7 +210,9 @@ inline Color regionColor(std::string_view name) {
         if (r.name == name) return r.color;
     return mutedText;
 }
+// A region colour as the map fills it: regionFillLighten of the way towards white.
+inline Color lightened(Color c) { return lerp(c, colors::white, regionFillLighten); }
 // Its fill, lightened as the map's.
-inline Color regionFill(std::string_view name) { return lerp(regionColor(name), colors::white, regionFillLighten); }
+inline Color regionFill(std::string_view name) { return lightened(regionColor(name)); }
 
 }  // namespace ilavi::theme

@@ -40,26 +40,4 @@ void ScoreboardScript::chooseMode(const ScoredMode& mode) {
     choose(categoryOn(mode, today), daily ? shownCategoryOn(mode, today) : std::string(mode.leaderboardLabel));
 }
 
-void ScoreboardScript::chooseFind(std::size_t index) {
-    const auto rows = GameManager::instance->scoredModes.of(1);
-    if (index < rows.size()) chooseMode(*rows[index]);
-}
-
-void ScoreboardScript::chooseElimination(std::size_t index) {
-    const auto rows = GameManager::instance->scoredModes.of(2);
-    if (index < rows.size()) chooseMode(*rows[index]);
-}
-
-void ScoreboardScript::BtnBulSehirKolay() { chooseFind(0); }
-void ScoreboardScript::BtnBulSehirOrta() { chooseFind(1); }
-void ScoreboardScript::BtnBulSehirZor() { chooseFind(2); }
-void ScoreboardScript::BtnBulPlakaKolay() { chooseFind(3); }
-void ScoreboardScript::BtnBulPlakaOrta() { chooseFind(4); }
-void ScoreboardScript::BtnBulPlakaZor() { chooseFind(5); }
-void ScoreboardScript::BtnEliminasyonSehir() { chooseElimination(0); }
-void ScoreboardScript::BtnEliminasyonPlaka() { chooseElimination(1); }
-void ScoreboardScript::BtnGununTuru() {
-    for (const ScoredMode* row : GameManager::instance->scoredModes.of(3)) chooseMode(*row);
-}
-
 }  // namespace ilavi

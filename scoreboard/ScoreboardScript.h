@@ -2,7 +2,6 @@
 // among the scored modes' categories.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -36,19 +35,6 @@ public:
 
     // Shows one scored mode's category: a daily mode's today's, score first.
     void chooseMode(const ScoredMode& mode);
-    // The category of find (or elimination) row index of the scored modes; the Btn* handlers
-    // name the built-in ones.
-    void chooseFind(std::size_t index);
-    void chooseElimination(std::size_t index);
-    void BtnBulSehirKolay();
-    void BtnBulSehirOrta();
-    void BtnBulSehirZor();
-    void BtnBulPlakaKolay();
-    void BtnBulPlakaOrta();
-    void BtnBulPlakaZor();
-    void BtnEliminasyonSehir();
-    void BtnEliminasyonPlaka();
-    void BtnGununTuru();
 
 private:
     void choose(const std::string& title, std::string_view label);
