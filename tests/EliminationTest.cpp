@@ -6,7 +6,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/storage/Prefs.h"
 #include "platform/system/Random.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "rules/Catalogue.h"
@@ -19,8 +18,6 @@ using namespace ilavi::elimtest;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-bool okEnabled(GameHarness& game) { return game.find("okButton")->getComponent<Button>()->interactable; }
 
 // The root object that copies a found province (the map's own shape is not a root).
 GameObject* copyOf(GameHarness& game, int cityNo) {

@@ -10,6 +10,7 @@
 #include "modes/ChronometerScript.h"
 #include "modes/EliminationScript.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/GameManager.h"
 #include "tests/support/GameHarness.h"
@@ -47,6 +48,9 @@ inline std::string target(GameHarness& game) {
     }
     return prompt.substr(prefix.size());
 }
+
+// Whether the confirm button takes a press.
+inline bool okEnabled(GameHarness& game) { return game.find("okButton")->getComponent<Button>()->interactable; }
 
 inline cityScript& city(GameHarness& game, int cityNo) { return *game.gm().map->child(cityNo)->getComponent<cityScript>(); }
 

@@ -24,15 +24,6 @@ using json = nlohmann::json;
 
 namespace {
 
-// A press and release in frames too short to move the chronometer by a hundredth.
-void tapGently(GameHarness& game, Vec2 at) {
-    game.backend().pointerMove(at);
-    game.backend().pointerPress(at);
-    game.step(1, 0.0001f);
-    game.backend().pointerRelease(at);
-    game.step(1, 0.0001f);
-}
-
 struct Game {
     int mode = 1;
     std::set<int> shownRounds;     // rounds (from 1) given up with the show button

@@ -80,6 +80,15 @@ inline void playRounds(GameHarness& game, bool slip, const std::function<void(in
     }
 }
 
+// A press and release in frames too short to move the chronometer by a hundredth.
+inline void tapGently(GameHarness& game, Vec2 at) {
+    game.backend().pointerMove(at);
+    game.backend().pointerPress(at);
+    game.step(1, 0.0001f);
+    game.backend().pointerRelease(at);
+    game.step(1, 0.0001f);
+}
+
 inline float barValue(SelectionScript& find) { return find.timerBar->gameObject().getComponent<Slider>()->value(); }
 inline float shadowValue(SelectionScript& find) { return find.timerBar->wrongSlider->value(); }
 

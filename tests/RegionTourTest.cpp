@@ -11,10 +11,8 @@
 
 #include "map/PanZoom.h"
 #include "map/RegionFocus.h"
-#include "platform/db/Database.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "rules/Regions.h"
 #include "scene/ScoredModes.h"
@@ -22,6 +20,7 @@
 #include "scoreboard/ScoreboardScript.h"
 #include "shell/StartGameButton.h"
 #include "tests/EliminationTesting.h"
+#include "tests/ScoreboardTesting.h"
 
 using namespace ilavi;
 using namespace ilavi::elimtest;
@@ -43,14 +42,6 @@ void startEgeTour(GameHarness& game, int button) {
     ASSERT_TRUE(game.press("placeNext"));
     ASSERT_EQ(game.text("placeName"), "Ege");
     startElimination(game, button);
-}
-
-bool okEnabled(GameHarness& game) { return game.find("okButton")->getComponent<Button>()->interactable; }
-
-json stored(GameHarness& game, const std::string& path) {
-    auto task = game.scene().service<Database>()->getReference(path).getValueAsync();
-    EXPECT_TRUE(game.waitFor([&] { return task->isCompleted(); })) << "the database never answered";
-    return task->isFaulted() ? json() : task->result().value();
 }
 
 }  // namespace
@@ -217,7 +208,7 @@ TEST(RegionTour, TheBestTimeIsKeptAndUploadedInTheToursOwnCategoryOnlyWhenFaster
             EXPECT_EQ(key, "") << "nothing was sent";
         } else {
             ASSERT_FALSE(key.empty());
-            EXPECT_EQ(stored(game, std::string(kEgeByName) + "/" + key),
+            EXPECT_EQ(test::valueAt(game, std::string(kEgeByName) + "/" + key),
                       (json{{"username", "Oyuncu"}, {"score", 8}, {"time", c.uploaded}}));
         }
         ASSERT_TRUE(game.press("endBackButton"));

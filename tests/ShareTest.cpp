@@ -22,15 +22,6 @@ namespace {
 
 using Faults = std::vector<std::string>;
 
-// A press and release in frames too short to move the chronometer by a hundredth.
-void tapGently(GameHarness& game, Vec2 at) {
-    game.backend().pointerMove(at);
-    game.backend().pointerPress(at);
-    game.step(1, 0.0001f);
-    game.backend().pointerRelease(at);
-    game.step(1, 0.0001f);
-}
-
 // An easy find game by name to its end panel: the first round given up, the last answered at
 // `seconds` on the chronometer.
 void playFindTo(GameHarness& game, float seconds) {
@@ -43,7 +34,7 @@ void playFindTo(GameHarness& game, float seconds) {
             game.tapProvince(target);
             if (round == find.maxRound) {
                 find.chronometer->timerTime = seconds + 0.0025f;
-                tapGently(game, game.screenOfProvince(target));
+                findtest::tapGently(game, game.screenOfProvince(target));
             } else {
                 game.tapProvince(target);
             }

@@ -2,6 +2,7 @@
 // values that can be copied freely; every request returns a task at once and never waits.
 #pragma once
 
+#include "platform/db/ChildOrder.h"
 #include "platform/db/DbPath.h"
 #include "platform/db/DbTask.h"
 
@@ -21,6 +22,10 @@ struct DbQuery {
     std::optional<std::string> orderByChild;
     std::optional<std::size_t> limitToFirst;
     std::optional<std::size_t> limitToLast;
+
+    // The limit the read applies, if any, and the end of the order it keeps.
+    std::optional<std::size_t> limit() const { return limitToLast ? limitToLast : limitToFirst; }
+    db::LimitFrom limitFrom() const { return limitToLast ? db::LimitFrom::Last : db::LimitFrom::First; }
 };
 
 class Query;

@@ -10,7 +10,7 @@ namespace {
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-void appendDisc(std::vector<Vertex>& v, Vec2 c, float r, Color color) {
+void appendFan(std::vector<Vertex>& v, Vec2 c, float r, Color color) {
     if (!(r > 0)) return;
     // A chord's sag under a quarter pixel: a dot looks round at any size.
     const int segments = std::clamp(static_cast<int>(std::ceil(std::numbers::pi_v<float> / std::acos(std::max(0.0f, 1 - 0.25f / r)))), 6, 48);
@@ -25,10 +25,8 @@ void appendDisc(std::vector<Vertex>& v, Vec2 c, float r, Color color) {
 
 }  // namespace
 
-std::vector<Vertex> discTriangles(Vec2 centre, float radius, Color color) {
-    std::vector<Vertex> v;
-    if (finite(centre)) appendDisc(v, centre, radius, color);
-    return v;
+void appendDisc(std::vector<Vertex>& out, Vec2 centre, float radius, Color color) {
+    if (finite(centre)) appendFan(out, centre, radius, color);
 }
 
 std::vector<Vertex> lineStripTriangles(const std::vector<Vec2>& points, float width, Color color) {
@@ -39,7 +37,7 @@ std::vector<Vertex> lineStripTriangles(const std::vector<Vec2>& points, float wi
         if (finite(p) && (pts.empty() || !(pts.back() == p))) pts.push_back(p);
     const float hw = width / 2;
     if (pts.size() == 1) {
-        appendDisc(v, pts[0], hw, color);
+        appendFan(v, pts[0], hw, color);
         return v;
     }
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -48,7 +46,7 @@ std::vector<Vertex> lineStripTriangles(const std::vector<Vec2>& points, float wi
         const Vec2 n{-d.y / len * hw, d.x / len * hw};
         v.insert(v.end(), {{a + n, color}, {b + n, color}, {b - n, color}, {a + n, color}, {b - n, color}, {a - n, color}});
         // The join: a round cap over the gap two segments leave on the outside of a bend.
-        if (i + 2 < pts.size()) appendDisc(v, b, hw, color);
+        if (i + 2 < pts.size()) appendFan(v, b, hw, color);
     }
     return v;
 }

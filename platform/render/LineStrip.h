@@ -12,7 +12,8 @@ namespace ilavi {
 // A line `width` pixels wide through the points in order, its joins rounded; a lone point is a
 // dot. Points that are not finite are skipped.
 std::vector<Vertex> lineStripTriangles(const std::vector<Vec2>& points, float width, Color color);
-// A filled circle as a fan of chords, fine enough to look round at its size.
-std::vector<Vertex> discTriangles(Vec2 centre, float radius, Color color);
+// Appends a filled circle as a fan of chords, fine enough to look round at its size; nothing
+// for a centre that is not finite.
+void appendDisc(std::vector<Vertex>& out, Vec2 centre, float radius, Color color);
 
 }  // namespace ilavi

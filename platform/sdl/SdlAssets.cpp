@@ -1,18 +1,24 @@
 #include "platform/sdl/SdlAssets.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/assets/AssetFolder.h"
 #include "platform/sdl/SdlPaths.h"
 
 namespace ilavi {
+namespace {
 
+// The folders looked in, in order, for a program in `programDir` (ending in '/').
 std::vector<std::string> assetFolderCandidates(const std::string& programDir) {
     // The installed layout: bin/ilavi beside share/ilavi/assets, however the prefix moves.
     const std::filesystem::path here(programDir);
     return {(here / "assets").lexically_normal().string(),
             (here / ILAVI_INSTALLED_ASSETS).lexically_normal().string()};
 }
+
+}  // namespace
 
 std::shared_ptr<const Assets> openProgramAssets(std::string& why) {
     const std::string programDir = sdlBasePath();

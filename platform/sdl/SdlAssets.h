@@ -5,14 +5,11 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/assets/Assets.h"
 
 namespace ilavi {
 
-// The folders looked in, in order, for a program in `programDir` (ending in '/').
-std::vector<std::string> assetFolderCandidates(const std::string& programDir);
 // The assets, or nullptr with a message for the player in `why` when there are none.
 std::shared_ptr<const Assets> openProgramAssets(std::string& why);
 

@@ -5,8 +5,6 @@
 
 namespace ilavi {
 
-std::vector<std::string> assetFolderCandidates(const std::string&) { return {"/assets"}; }
-
 std::shared_ptr<const Assets> openProgramAssets(std::string&) {
     return std::make_shared<const AssetFolder>("/assets");
 }

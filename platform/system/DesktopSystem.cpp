@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 extern char** environ;
@@ -82,12 +81,6 @@ bool DesktopSystem::spawnAndTrack(const std::vector<std::string>& argv) {
 // Handlers usually exit at once after passing the address on; collect them without waiting.
 void DesktopSystem::reapFinished() {
     std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
-// The system's calendar clock (in a browser, the page's Date.now()).
-std::int64_t DesktopSystem::deviceUnixMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 bool DesktopSystem::networkReachable() {

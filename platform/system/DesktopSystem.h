@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,7 +49,11 @@ public:
     static bool hasUsableInterface(const ifaddrs* list);
 
 private:
-    std::int64_t deviceUnixMillis() override;
+    // The system's calendar clock (in a browser, the page's Date.now()).
+    std::int64_t deviceUnixMillis() override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    }
     bool spawnAndTrack(const std::vector<std::string>& argv);
     void reapFinished();
 

@@ -4,7 +4,6 @@
 // is ever spawned.
 #include <emscripten.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "platform/system/DesktopSystem.h"
@@ -48,12 +47,6 @@ void DesktopSystem::askToKeepStores() {
 bool DesktopSystem::spawnAndTrack(const std::vector<std::string>&) { return false; }
 
 void DesktopSystem::reapFinished() {}
-
-// The system's calendar clock (in a browser, the page's Date.now()).
-std::int64_t DesktopSystem::deviceUnixMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 bool DesktopSystem::networkReachable() {
     if (override_) return *override_;

@@ -1,5 +1,8 @@
 #include "platform/ui/LinePlot.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/LineStrip.h"
 
@@ -19,8 +22,12 @@ void LinePlot::paint(const PaintContext& ctx) const {
         screen.reserve(s.points.size());
         for (Vec2 p : s.points) screen.push_back(toScreen(p, area));
         if (s.lineWidth > 0) ctx.out.triangles(lineStripTriangles(screen, s.lineWidth * ctx.unit, c));
-        if (s.dotRadius > 0)
-            for (Vec2 p : screen) ctx.out.triangles(discTriangles(p, s.dotRadius * ctx.unit, c));
+        if (s.dotRadius > 0) {
+            // One buffer for all of a series' dots, not one per dot every frame.
+            std::vector<Vertex> dots;
+            for (Vec2 p : screen) appendDisc(dots, p, s.dotRadius * ctx.unit, c);
+            ctx.out.triangles(std::move(dots));
+        }
     }
 }
 

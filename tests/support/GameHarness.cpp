@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/Options.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/sdl/SdlAssets.h"
 #include "platform/render/Camera.h"

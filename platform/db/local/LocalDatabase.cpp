@@ -61,8 +61,7 @@ void LocalDatabase::read(const DbPath& path, const DbQuery& query, std::shared_p
             done.deliver(DataSnapshot(std::move(key), store.get(path)));
             return;
         }
-        auto result = query.limitToLast ? store.ordered(path, *query.orderByChild, query.limitToLast, LimitFrom::Last)
-                                        : store.ordered(path, *query.orderByChild, query.limitToFirst);
+        auto result = store.ordered(path, *query.orderByChild, query.limit(), query.limitFrom());
         done.deliver(DataSnapshot(std::move(key), std::move(result.value), std::move(result.order)));
     });
 }

@@ -86,8 +86,7 @@ ReadReply parseReadReply(std::string_view body, std::string key, const DbQuery& 
         reply.snapshot = DataSnapshot(std::move(key), std::move(value));
         return reply;
     }
-    auto order = query.limitToLast ? orderedChildKeys(value, *query.orderByChild, query.limitToLast, LimitFrom::Last)
-                                   : orderedChildKeys(value, *query.orderByChild, query.limitToFirst);
+    auto order = orderedChildKeys(value, *query.orderByChild, query.limit(), query.limitFrom());
     json kept = json::object();
     for (const auto& childKey : order) {
         json& member = value.is_array() ? value[std::stoul(childKey)] : value[childKey];

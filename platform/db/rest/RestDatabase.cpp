@@ -73,7 +73,8 @@ std::string RestDatabase::storeNotice() const {
         return "Sonuçlarınız bu oturumda liderlik tablosuna gönderilemiyor (gönderim dosyası açılamadı); cihazda saklı kalıyorlar.";
     if (outboxInMemory_)
         return "Gönderilmeyi bekleyen sonuçların dosyası açılamadı; bu oturumun sonuçları yine de gönderiliyor ve cihazda saklı kalıyor.";
-    if (!movedAsideOutbox().empty())
+    // Asked every frame: the moved file's name is not built to learn there is one.
+    if (outbox_ && outbox_->movedAside() && !outbox_->movedAside()->empty())
         return "Gönderilmeyi bekleyen sonuçların dosyası okunamadı; bir kopyası saklandı, sonuçlarınız yeniden gönderilecek.";
     return {};
 }

@@ -14,7 +14,7 @@ window.ilaviStores = (function () {
   // and none is ever put off, so the page's closing cannot cut one short: when the page hides or
   // closes, a last one finds nothing left, or carries what a failed one left.
   const storage = (window.ilaviStorage = {
-    ready: false, syncs: 0, lastSyncAt: 0, error: "",
+    error: "",
     lost: false,  // another tab took the stores: this one writes no more
   });
   // The database is IDBFS's (the mount's path, its version, its object store, its entries), so
@@ -76,13 +76,8 @@ window.ilaviStores = (function () {
     c.put.forEach(function (path) { known.set(path, c.now.get(path).mtime.getTime()); });
     c.gone.forEach(function (path) { known.delete(path); });
     touched.clear();
-    const started = performance.now();
     inFlight++;
-    tx.oncomplete = function () {
-      inFlight--;
-      storage.syncs++;
-      storage.lastSyncAt = started;
-    };
+    tx.oncomplete = function () { inFlight--; };
     tx.onabort = function () {
       inFlight--;
       storage.error = String(tx.error || "the write to IndexedDB was aborted");
@@ -168,7 +163,6 @@ window.ilaviStores = (function () {
     reading.then(function (got) {
       let failed = got.error;
       db = got.db;
-      if (db) IDBFS.dbs[mount] = db;  // IDBFS itself, if ever asked, finds it open
       // Folders before the files in them, as IDBFS puts them.
       got.entries.sort(function (a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
       got.entries.forEach(function (e) {
@@ -177,7 +171,6 @@ window.ilaviStores = (function () {
       if (failed) storage.error = String(failed);
       local().forEach(function (st, path) { known.set(path, st.mtime.getTime()); });
       watch();
-      storage.ready = true;
       // Every second too, for a failed flush and a change none of the calls above told.
       setInterval(flush, 1000);
       document.addEventListener("visibilitychange", function () { if (document.hidden) flush(); });
